@@ -1,0 +1,32 @@
+# ragshot_game_library(NAME DEPENDS dep...) builds src/NAME/*.cpp into the static library
+# `ragshot_NAME`, linking only the platform and the subsystems it is allowed to build on.
+function(ragshot_game_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(sources)
+    add_library(ragshot_${name} STATIC ${sources})
+  else()
+    add_library(ragshot_${name} INTERFACE)
+  endif()
+  set(deps platform)
+  foreach(dep IN LISTS ARG_DEPENDS)
+    list(APPEND deps ragshot_${dep})
+  endforeach()
+  if(sources)
+    target_link_libraries(ragshot_${name} PUBLIC ${deps})
+  else()
+    target_link_libraries(ragshot_${name} INTERFACE ${deps})
+  endif()
+endfunction()
+
+# ragshot_test(NAME SOURCES_DIR LIBS...) builds every test file of a folder into one GoogleTest program.
+function(ragshot_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} ragshot_test_support GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "RAGSHOT_ASSETS=${RAGSHOT_SOURCE_ASSETS}")
+endfunction()

@@ -1,0 +1,127 @@
+#pragma once
+// Base of everything attached to a scene object: platform parts (bodies, colliders, widgets)
+// and scripted behaviours alike.
+//
+// The frame, in this order (Engine::step_frame):
+//   1. input is read and pointer events go to the UI (pointer hooks);
+//   2. on_start of every enabled component that has not started;
+//   3. fixed steps: while the accumulated scaled time holds a whole fixed_step, each step runs
+//      fixed_update hooks, one physics step, then the contact reports (collision enter,
+//      trigger enter/stay/exit, particle collisions);
+//   4. update hooks;
+//   5. the scheduler: due delayed calls, then resumed routines;
+//   6. late_update hooks;
+//   7. drawing, post effects, the UI, and in editor mode the debug overlay;
+//   8. end of frame: deferred destructions, then a pending scene change.
+// Lifecycle: on_create once when the object is first active in the hierarchy (after a scene's
+// fields are all set), on_enable/on_disable whenever "enabled and active in hierarchy" changes,
+// on_start once before the first update, on_destroy when the engine removes it (only if created).
+// A component runs its per-frame hooks only while enabled and active in hierarchy.
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/math/vec.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class Engine;
+class Collider;
+class Rigid_body;
+class Debug_draw;
+struct Collision;
+struct Pointer_event;
+
+// Which per-frame hooks a component type overrides, so the engine calls only those.
+enum Hook_bits : unsigned {
+    hook_update = 1u << 0,
+    hook_late_update = 1u << 1,
+    hook_fixed_update = 1u << 2,
+};
+
+class Component : public Tracked {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    // The registered type name ("Cannon", "Rigid_body"); empty for unregistered types.
+    const std::string& type_name() const { return type_name_; }
+
+    bool enabled() const { return enabled_; }
+    // Switches the component's own flag; on_enable/on_disable follow when the effect changes.
+    void set_enabled(bool on);
+    // Enabled and its object active in hierarchy: the state in which hooks run.
+    bool is_active_and_enabled() const;
+    bool started() const { return started_; }
+    bool created() const { return created_; }
+
+    // Lifecycle hooks (see the frame order above).
+    virtual void on_create() {}
+    virtual void on_enable() {}
+    virtual void on_start() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void fixed_update() {}
+
+    // Contact and pointer hooks; `Collision` and `Pointer_event` are defined by the physics and
+    // UI parts of the platform.
+    virtual void on_collision_enter(const Collision&) {}
+    virtual void on_trigger_enter(Collider&) {}
+    virtual void on_trigger_stay(Collider&) {}
+    virtual void on_trigger_exit(Collider&) {}
+    virtual void on_particle_collision(SceneObject&) {}
+    virtual void on_pointer_enter(const Pointer_event&) {}
+    virtual void on_pointer_exit(const Pointer_event&) {}
+    virtual void on_pointer_down(const Pointer_event&) {}
+    virtual void on_pointer_up(const Pointer_event&) {}
+    virtual void on_pointer_click(const Pointer_event&) {}
+    virtual void on_pointer_drag(const Pointer_event&) {}
+    // Editor mode only: draw helper lines.
+    virtual void on_debug_overlay(Debug_draw&) {}
+
+    // Called by the object when the component's effective state may have changed.
+    void refresh_active_state();
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    SceneObject* object_ = nullptr;
+    std::string type_name_;
+    unsigned hooks_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool effective_ = false;  // last state reported through on_enable/on_disable
+    bool destroying_ = false;
+    int update_slot_ = -1;
+    int late_slot_ = -1;
+    int fixed_slot_ = -1;
+    int start_slot_ = -1;
+    int type_slot_ = -1;
+};
+
+// The per-frame hooks that T overrides, found at compile time.
+template <class T>
+constexpr unsigned hook_mask() {
+    unsigned m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>) m |= hook_update;
+    if constexpr (!std::is_same_v<decltype(&T::late_update), decltype(&Component::late_update)>)
+        m |= hook_late_update;
+    if constexpr (!std::is_same_v<decltype(&T::fixed_update), decltype(&Component::fixed_update)>)
+        m |= hook_fixed_update;
+    return m;
+}
+
+}  // namespace platform

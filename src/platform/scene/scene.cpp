@@ -1,0 +1,16 @@
+#include "platform/scene/scene.h"
+
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+Scene::~Scene() = default;
+
+std::vector<SceneObject*> Scene::root_objects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace platform
