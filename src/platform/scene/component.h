@@ -93,6 +93,9 @@ public:
     // Called by the object when the component's effective state may have changed.
     void refresh_active_state();
 
+    // True once Engine::destroy was asked for this component (it goes at the end of the frame).
+    bool destroy_pending() const { return destroy_pending_; }
+
 private:
     friend class SceneObject;
     friend class Engine;
@@ -105,6 +108,7 @@ private:
     bool started_ = false;
     bool effective_ = false;  // last state reported through on_enable/on_disable
     bool destroying_ = false;
+    bool destroy_pending_ = false;
     int update_slot_ = -1;
     int late_slot_ = -1;
     int fixed_slot_ = -1;

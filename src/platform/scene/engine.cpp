@@ -198,7 +198,8 @@ void Engine::destroy(SceneObject& object) {
 }
 
 void Engine::destroy(Component& component) {
-    if (component.destroying_ || !component.alive()) return;
+    if (component.destroying_ || component.destroy_pending_ || !component.alive()) return;
+    component.destroy_pending_ = true;
     component_destroy_queue_.push_back(&component);
 }
 

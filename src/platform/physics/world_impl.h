@@ -1,0 +1,227 @@
+#pragma once
+// The Bullet world behind Physics_world. Internal to src/platform/physics/.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/rigid_body.h"
+
+namespace platform {
+class Engine;
+class Transform;
+}  // namespace platform
+
+namespace platform::detail {
+
+struct Body_entry;
+struct Collider_entry;
+
+// What a Bullet collision object stands for (its user pointer).
+struct Bt_owner {
+    Body_entry* body = nullptr;          // the body it moves with
+    Collider_entry* collider = nullptr;  // set on the own objects of static and trigger colliders
+};
+
+// A collider's Bullet shape with the mesh data it points into.
+struct Shape_data {
+    std::unique_ptr<btCollisionShape> shape;  // null for an empty or broken mesh
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+};
+
+struct Collider_entry {
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;   // new for each registration; contacts are keyed by it
+    Body_entry* body = nullptr;  // the body it moves with, or null when static
+    bool trigger = false;
+    int layer = 0;
+    Shape_data shape;
+    // Static and trigger colliders have an object of their own; solid colliders of a body are
+    // children of the body's shape.
+    std::unique_ptr<btCollisionObject> object;
+    Bt_owner owner;
+    std::uint64_t chain_revision = 0;
+    bool in_body_shape = false;
+    bool refilter = false;  // its broadphase pairs must be filtered again
+};
+
+struct Body_entry {
+    Rigid_body* rb = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // unless one centred collider is the shape
+    std::vector<Collider_entry*> attached;      // solids and riding triggers, by serial
+    std::vector<Collider_entry*> shape_parts;   // collider of each compound child, or the one
+    Bt_owner owner;
+    bool dirty = true;       // Bullet state must be rebuilt from the component
+    bool in_world = false;
+    bool kinematic = false;  // as Bullet has it
+    int layer = 0;
+    unsigned own_revision = 0;
+    std::uint64_t chain_revision = 0;
+    btVector3 velocity_before{0, 0, 0};
+};
+
+struct Joint_entry {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    Body_entry* own = nullptr;
+    Body_entry* other = nullptr;
+    btTransform frame_own, frame_other;
+    bool frames_set = false;
+};
+
+// Collision filter groups. Broadphase pairs go through our own filter (layers, triggers, body
+// kinds); the groups only keep continuous-collision sweeps of dynamic bodies to static and
+// kinematic objects, so that the limbs of one figure moving together do not stop each other.
+inline constexpr int k_group_fixed = 1;
+inline constexpr int k_group_dynamic = 2;
+inline constexpr int k_mask_all = -1;
+
+btVector3 to_bt(Vec3 v);
+btQuaternion to_bt(Quat q);
+Vec3 from_bt(const btVector3& v);
+Quat from_bt(const btQuaternion& q);
+// World pose (unscaled) of a transform.
+btTransform world_pose(const Transform& t);
+// A stamp of the revisions of a transform and its ancestors: it changes whenever the world pose
+// may have changed.
+std::uint64_t chain_stamp(const Transform& t);
+
+class World_impl {
+public:
+    explicit World_impl(Engine& engine);
+    ~World_impl();
+    World_impl(const World_impl&) = delete;
+    World_impl& operator=(const World_impl&) = delete;
+
+    // --- Components ---------------------------------------------------------------------
+    void add_body(Rigid_body& rb);
+    void remove_body(Rigid_body& rb);
+    // The body's flags, mass or shape changed: rebuilt before the next step or Bullet use.
+    void mark_dirty(Body_entry& b) { b.dirty = true; }
+    // Brings the Bullet body up to date with its component now.
+    void make_current(Body_entry& b);
+    void update_ccd(Body_entry& b);
+    void update_gravity(Body_entry& b);
+
+    void add_collider(Collider& c);
+    void remove_collider(Collider& c);
+    // Kind (solid or trigger) or size changed.
+    void collider_changed(Collider& c);
+
+    void add_joint(Joint& j);
+    void remove_joint(Joint& j);
+    void joint_changed(Joint& j, bool new_frame);
+
+    void component_destroyed(Component& c);
+
+    // --- The step and queries -------------------------------------------------------------
+    void step(float dt);
+    std::optional<Ray_hit> ray_test(Vec3 from, Vec3 to, Layer_mask mask, Query_triggers triggers);
+    std::uint64_t pose_hash() const;
+
+    // --- Settings -------------------------------------------------------------------------
+    Vec3 gravity() const { return gravity_; }
+    void set_gravity(Vec3 g);
+    bool queries_hit_triggers = true;
+    bool layers_collide(int a, int b) const { return (matrix_[a] >> b) & 1u; }
+    void set_layers_collide(int a, int b, bool on);
+    int solver_iterations() const;
+    void set_solver_iterations(int n);
+
+    size_t body_count() const { return bodies_.size(); }
+    size_t collider_count() const { return colliders_.size(); }
+    long long steps() const { return steps_; }
+
+    btDiscreteDynamicsWorld& bt_world() { return *world_; }
+
+private:
+    struct Filter;
+    struct Pair_key {
+        std::uint64_t a = 0, b = 0;  // serials, a < b
+        bool operator==(const Pair_key&) const = default;
+        bool operator<(const Pair_key& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct Point_record {
+        Pair_key key;
+        Collider_entry* ea;
+        Collider_entry* eb;
+        btVector3 on_a, on_b, normal_b_to_a;
+        float distance;
+        bool acting;  // overlapping, or pushed apart by the solver in this step
+    };
+    enum class Report_kind { collision_enter, trigger_enter, trigger_stay, trigger_exit };
+    struct Report {
+        Report_kind kind;
+        Pair_key key;
+        size_t first_point = 0, point_count = 0;  // into points_ (collision enter only)
+    };
+
+    Collider_entry* make_collider_entry(Collider& c, Body_entry* body);
+    // `rebuild`: rebuild the body that carries it (false when that body goes too).
+    void drop_collider_entry(Collider_entry* e, bool rebuild);
+    Shape_data build_shape(const Collider& c) const;
+    // The Bullet object of a static or trigger collider.
+    void make_own_object(Collider_entry& e);
+    void place_own_object(Collider_entry& e);
+    Body_entry* body_for(const Collider& c) const;
+    void reattach_colliders_under(SceneObject& root);
+    void rebuild_body(Body_entry& b);
+    void remove_body_from_world(Body_entry& b);
+    void add_body_to_world(Body_entry& b);
+    void relink_joints();
+    void link_joint(Joint_entry& j);
+    void unlink_joint(Joint_entry& j);
+
+    void flush();
+    void sync_from_transforms();
+    void write_back();
+    void collect_contacts();
+    void deliver_reports();
+    bool reportable(const Collider_entry* e) const;
+    Collider_entry* find(std::uint64_t serial) const;
+    Collider_entry* collider_of_point(const btCollisionObject* o, int index) const;
+
+    Engine* engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<btRigidBody> fixed_body_;
+
+    std::vector<std::unique_ptr<Body_entry>> bodies_;        // by serial
+    std::vector<std::unique_ptr<Collider_entry>> colliders_;  // by serial
+    std::vector<std::unique_ptr<Joint_entry>> joints_;        // in the order added
+    std::unordered_map<std::uint64_t, Collider_entry*> by_serial_;
+    std::uint64_t next_serial_ = 1;
+
+    std::array<std::uint32_t, k_layer_count> matrix_;
+    Vec3 gravity_{0, -9.81f, 0};
+    long long steps_ = 0;
+    float step_ = 0;
+
+    // Contacts: the pairs touching after the last step (sorted), and this step's reports.
+    struct Pair_state {
+        Pair_key key;
+        bool trigger;
+        bool operator<(const Pair_state& o) const { return key < o.key; }
+    };
+    std::vector<Pair_state> touching_;
+    std::vector<Point_record> points_;
+    std::vector<Report> reports_;
+};
+
+}  // namespace platform::detail

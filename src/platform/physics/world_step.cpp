@@ -1,0 +1,336 @@
+// The physics step, its transform sync and contact reports, and the queries.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/physics/world_impl.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform::detail {
+
+void World_impl::flush() {
+    for (auto& b : bodies_) {
+        if (b->rb->object().layer() != b->layer) b->dirty = true;
+        if (b->dirty) rebuild_body(*b);
+    }
+    for (auto& e : colliders_) {
+        const int layer = e->collider->object().layer();
+        if (layer == e->layer && !e->refilter) continue;
+        e->layer = layer;
+        e->refilter = false;
+        if (e->object) {
+            // Re-entering the broadphase filters its pairs again.
+            world_->removeCollisionObject(e->object.get());
+            world_->addCollisionObject(e->object.get(), k_group_fixed, k_mask_all);
+        }
+    }
+    relink_joints();
+}
+
+void World_impl::sync_from_transforms() {
+    for (auto& bp : bodies_) {
+        Body_entry& b = *bp;
+        const Transform& t = b.rb->transform();
+        if (b.kinematic) {
+            // Bullet turns the change of pose into the velocity with which it pushes others.
+            std::uint64_t stamp = chain_stamp(t);
+            if (stamp == b.chain_revision) continue;
+            b.chain_revision = stamp;
+            b.body->setWorldTransform(world_pose(t));
+            world_->updateSingleAabb(b.body.get());
+        } else if (t.revision() != b.own_revision) {
+            // Moved from code: the body jumps there and keeps its velocity.
+            btTransform pose = world_pose(t);
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
+            b.body->activate(true);
+            b.own_revision = t.revision();
+            b.chain_revision = chain_stamp(t);
+            world_->updateSingleAabb(b.body.get());
+        }
+    }
+    for (auto& e : colliders_) {
+        if (!e->object) continue;
+        if (chain_stamp(e->collider->transform()) != e->chain_revision) place_own_object(*e);
+    }
+}
+
+void World_impl::step(float dt) {
+    flush();
+    sync_from_transforms();
+    for (auto& bp : bodies_) {
+        Body_entry& b = *bp;
+        Rigid_body& rb = *b.rb;
+        if (!b.kinematic && rb.pending_force_ != Vec3{}) {
+            b.body->applyCentralForce(to_bt(rb.pending_force_));
+            b.body->activate(true);
+        }
+        rb.pending_force_ = {};
+        b.velocity_before = b.body->getLinearVelocity();
+    }
+    step_ = dt;
+    // No substeps: exactly one simulation step of `dt`.
+    world_->stepSimulation(dt, 0, dt);
+    ++steps_;
+    for (auto& bp : bodies_) {
+        Body_entry& b = *bp;
+        if (b.kinematic || !b.body->isActive()) continue;
+        const Rigid_body& rb = *b.rb;
+        if (rb.drag_ > 0) b.body->setLinearVelocity(b.body->getLinearVelocity() / (1 + rb.drag_ * dt));
+        if (rb.angular_drag_ > 0)
+            b.body->setAngularVelocity(b.body->getAngularVelocity() / (1 + rb.angular_drag_ * dt));
+    }
+    write_back();
+    collect_contacts();
+    deliver_reports();
+}
+
+void World_impl::write_back() {
+    for (auto& bp : bodies_) {
+        Body_entry& b = *bp;
+        if (b.kinematic) continue;
+        Transform& t = b.rb->transform();
+        // A sleeping body has not moved, but a parent that moved would carry it along.
+        if (!b.body->isActive() && (!t.parent() || chain_stamp(t) == b.chain_revision)) continue;
+        const btTransform& pose = b.body->getWorldTransform();
+        t.set_position(from_bt(pose.getOrigin()));
+        t.set_rotation(from_bt(pose.getRotation()));
+        b.own_revision = t.revision();
+        b.chain_revision = chain_stamp(t);
+    }
+}
+
+Collider_entry* World_impl::find(std::uint64_t serial) const {
+    auto it = by_serial_.find(serial);
+    return it == by_serial_.end() ? nullptr : it->second;
+}
+
+Collider_entry* World_impl::collider_of_point(const btCollisionObject* o, int index) const {
+    auto* owner = static_cast<const Bt_owner*>(o->getUserPointer());
+    if (!owner) return nullptr;
+    if (owner->collider) return owner->collider;
+    const auto& parts = owner->body->shape_parts;
+    if (parts.size() == 1) return parts[0];
+    if (index >= 0 && static_cast<size_t>(index) < parts.size()) return parts[static_cast<size_t>(index)];
+    return nullptr;
+}
+
+void World_impl::collect_contacts() {
+    points_.clear();
+    reports_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider_entry* c0 = collider_of_point(m->getBody0(), pt.m_index0);
+            Collider_entry* c1 = collider_of_point(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            // The solver acts on points that are about to touch, before they overlap.
+            const bool acting = pt.getDistance() < 0 || pt.getAppliedImpulse() > 0;
+            Point_record r;
+            if (c0->serial < c1->serial) {
+                r = {{c0->serial, c1->serial}, c0, c1, pt.getPositionWorldOnA(), pt.getPositionWorldOnB(),
+                     pt.m_normalWorldOnB, pt.getDistance(), acting};
+            } else {
+                r = {{c1->serial, c0->serial}, c1, c0, pt.getPositionWorldOnB(), pt.getPositionWorldOnA(),
+                     -pt.m_normalWorldOnB, pt.getDistance(), acting};
+            }
+            points_.push_back(r);
+        }
+        // Points of a trigger pair are kept by nothing but us, and Bullet would keep a point that
+        // moves deeper along its normal long after the overlap ended: start afresh each step.
+        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
+    }
+    std::stable_sort(points_.begin(), points_.end(),
+                     [](const Point_record& x, const Point_record& y) { return x.key < y.key; });
+
+    // A pair begins to touch at its first overlapping (or pushing) point and touches while Bullet
+    // keeps any point of it, so that a resting contact does not flicker.
+    auto touched_before = [&](const Pair_key& k) {
+        return std::binary_search(touching_.begin(), touching_.end(), Pair_state{k, false});
+    };
+    std::vector<Pair_state> now;
+    for (size_t i = 0; i < points_.size();) {
+        size_t end = i;
+        bool overlap = false;
+        while (end < points_.size() && points_[end].key == points_[i].key) {
+            overlap |= points_[end].acting;
+            ++end;
+        }
+        const Point_record& r = points_[i];
+        const bool before = touched_before(r.key);
+        if (overlap || before) {
+            const bool trigger = r.ea->trigger || r.eb->trigger;
+            now.push_back({r.key, trigger});
+            if (!before) {
+                reports_.push_back({trigger ? Report_kind::trigger_enter : Report_kind::collision_enter, r.key, i,
+                                    end - i});
+            } else if (trigger) {
+                reports_.push_back({Report_kind::trigger_stay, r.key, 0, 0});
+            }
+        }
+        i = end;
+    }
+    for (const Pair_state& s : touching_) {
+        if (std::binary_search(now.begin(), now.end(), s)) continue;
+        // Ended overlaps report an exit only while both colliders are still in the world.
+        if (s.trigger && find(s.key.a) && find(s.key.b)) reports_.push_back({Report_kind::trigger_exit, s.key, 0, 0});
+    }
+    std::stable_sort(reports_.begin(), reports_.end(), [](const Report& x, const Report& y) { return x.key < y.key; });
+    touching_ = std::move(now);
+}
+
+bool World_impl::reportable(const Collider_entry* e) const {
+    if (!e) return false;
+    const Collider& c = *e->collider;
+    if (!c.is_active_and_enabled() || c.destroy_pending() || c.object().destroy_pending()) return false;
+    return !e->body || !e->body->rb->destroy_pending();
+}
+
+void World_impl::deliver_reports() {
+    for (const Report& r : reports_) {
+        for (int side = 0; side < 2; ++side) {
+            const std::uint64_t self_serial = side == 0 ? r.key.a : r.key.b;
+            const std::uint64_t other_serial = side == 0 ? r.key.b : r.key.a;
+            auto valid = [&] { return reportable(find(self_serial)) && reportable(find(other_serial)); };
+            if (!valid()) break;
+            Collider_entry* self = find(self_serial);
+            Collider_entry* other = find(other_serial);
+
+            Collision collision;
+            if (r.kind == Report_kind::collision_enter) {
+                collision.collider = other->collider;
+                collision.rigid_body = other->body ? other->body->rb : nullptr;
+                collision.object = collision.rigid_body ? &collision.rigid_body->object() : &other->collider->object();
+                for (size_t i = r.first_point; i < r.first_point + r.point_count; ++i) {
+                    const Point_record& p = points_[i];
+                    if (side == 0) {
+                        collision.contacts.push_back({from_bt(p.on_b), from_bt(p.normal_b_to_a), p.distance});
+                    } else {
+                        collision.contacts.push_back({from_bt(p.on_a), from_bt(-p.normal_b_to_a), p.distance});
+                    }
+                }
+                btVector3 v_self = self->body ? self->body->velocity_before : btVector3(0, 0, 0);
+                btVector3 v_other = other->body ? other->body->velocity_before : btVector3(0, 0, 0);
+                collision.relative_velocity = from_bt(v_self - v_other);
+            }
+            Collider* other_collider = other->collider;
+
+            // The collider's object hears it, and the body's object when that is another one.
+            SceneObject* receivers[2] = {&self->collider->object(), nullptr};
+            if (self->body && &self->body->rb->object() != receivers[0]) receivers[1] = &self->body->rb->object();
+            bool stop = false;
+            for (SceneObject* o : receivers) {
+                if (!o || stop) continue;
+                const auto& components = o->components();
+                for (size_t i = 0; i < components.size(); ++i) {
+                    Component& c = *components[i];
+                    if (!c.is_active_and_enabled()) continue;
+                    switch (r.kind) {
+                        case Report_kind::collision_enter: c.on_collision_enter(collision); break;
+                        case Report_kind::trigger_enter: c.on_trigger_enter(*other_collider); break;
+                        case Report_kind::trigger_stay: c.on_trigger_stay(*other_collider); break;
+                        case Report_kind::trigger_exit: c.on_trigger_exit(*other_collider); break;
+                    }
+                    // A hook may have taken either collider out of the world.
+                    if (!valid()) {
+                        stop = true;
+                        break;
+                    }
+                }
+            }
+            if (stop) break;
+        }
+    }
+}
+
+// --- Queries --------------------------------------------------------------------------------
+
+namespace {
+
+struct Ray_callback : btCollisionWorld::ClosestRayResultCallback {
+    Ray_callback(const btVector3& from, const btVector3& to, Layer_mask mask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+
+    bool wanted(const Collider_entry* e) const {
+        return e && ((mask >> e->layer) & 1u) && (triggers || !e->trigger);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* owner = static_cast<const Bt_owner*>(o->getUserPointer());
+        if (!owner) return false;
+        if (owner->collider) return wanted(owner->collider);
+        return !owner->body->shape_parts.empty();  // its parts are checked one by one
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        auto* owner = static_cast<const Bt_owner*>(r.m_collisionObject->getUserPointer());
+        const Collider_entry* e = owner->collider;
+        if (!e) {
+            const auto& parts = owner->body->shape_parts;
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+            if (parts.size() == 1) {
+                e = parts[0];
+            } else if (child >= 0 && static_cast<size_t>(child) < parts.size()) {
+                e = parts[static_cast<size_t>(child)];
+            }
+        }
+        if (!wanted(e)) return m_closestHitFraction;
+        hit = e;
+        return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+    }
+
+    Layer_mask mask;
+    bool triggers;
+    const Collider_entry* hit = nullptr;
+};
+
+}  // namespace
+
+std::optional<Ray_hit> World_impl::ray_test(Vec3 from, Vec3 to, Layer_mask mask, Query_triggers triggers) {
+    flush();
+    sync_from_transforms();
+    const bool hit_triggers = triggers == Query_triggers::use_global ? queries_hit_triggers
+                                                                     : triggers == Query_triggers::collide;
+    const btVector3 a = to_bt(from), b = to_bt(to);
+    if ((b - a).length2() < 1e-12f) return std::nullopt;
+    Ray_callback cb(a, b, mask, hit_triggers);
+    world_->rayTest(a, b, cb);
+    if (!cb.hasHit() || !cb.hit) return std::nullopt;
+    Ray_hit hit;
+    hit.point = from_bt(cb.m_hitPointWorld);
+    hit.normal = from_bt(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * (b - a).length();
+    hit.collider = cb.hit->collider;
+    hit.rigid_body = cb.hit->body ? cb.hit->body->rb : nullptr;
+    return hit;
+}
+
+std::uint64_t World_impl::pose_hash() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xffu)) * 1099511628211ull;
+    };
+    auto mix3 = [&](const btVector3& v) {
+        mix(v.x());
+        mix(v.y());
+        mix(v.z());
+    };
+    for (const auto& b : bodies_) {
+        const btTransform& t = b->body->getWorldTransform();
+        mix3(t.getOrigin());
+        btQuaternion q = t.getRotation();
+        mix(q.x());
+        mix(q.y());
+        mix(q.z());
+        mix(q.w());
+        mix3(b->body->getLinearVelocity());
+        mix3(b->body->getAngularVelocity());
+    }
+    return h;
+}
+
+}  // namespace platform::detail

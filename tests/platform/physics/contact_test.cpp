@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/contact_recorder.h"
+#include "support/physics_builders.h"
+
+using namespace platform;
+using namespace test_support;
+using Kind = Contact_recorder::Kind;
+
+namespace {
+
+constexpr float k_step = 0.02f;
+
+// A ball dropped from 1.5 units above a static floor whose top is at y = 0.
+struct Drop : ::testing::Test {
+    Drop()
+        : floor(static_box(w, "Floor", {0, -0.5f, 0}, {10, 1, 10})),
+          ball_object(ball(w, "Ball", {0, 2, 0}, 0.5f, 2)),
+          on_floor(floor.add_component<Contact_recorder>()),
+          on_ball(ball_object.add_component<Contact_recorder>()) {}
+    Test_world w;
+    SceneObject& floor;
+    SceneObject& ball_object;
+    Contact_recorder& on_floor;
+    Contact_recorder& on_ball;
+};
+
+TEST_F(Drop, CollisionEnterIsReportedOnceToBothSidesWithSurfacePointAndOutwardNormal) {
+    w.step_seconds(3, k_step);
+    ASSERT_EQ(on_ball.count(Kind::collision_enter), 1) << "a resting contact does not begin again";
+    ASSERT_EQ(on_floor.count(Kind::collision_enter), 1);
+
+    const Collision& hit_ball = on_ball.first(Kind::collision_enter)->collision;
+    EXPECT_EQ(on_ball.first(Kind::collision_enter)->other, "Floor");
+    EXPECT_EQ(hit_ball.rigid_body, nullptr) << "the floor is static";
+    ASSERT_FALSE(hit_ball.contacts.empty());
+    for (const Contact_point& p : hit_ball.contacts) {
+        EXPECT_NEAR(p.point.y, 0, 0.05f) << "on the floor's top";
+        EXPECT_GT(p.normal.y, 0.99f) << "out of the floor, toward the ball";
+    }
+    EXPECT_LT(hit_ball.relative_velocity.y, -4) << "the ball came down at about 5 units per second";
+
+    const Collision& hit_floor = on_floor.first(Kind::collision_enter)->collision;
+    EXPECT_EQ(on_floor.first(Kind::collision_enter)->other, "Ball");
+    ASSERT_FALSE(hit_floor.contacts.empty());
+    for (const Contact_point& p : hit_floor.contacts) {
+        EXPECT_NEAR(p.point.y, 0, 0.05f) << "on the ball's bottom";
+        EXPECT_LT(p.normal.y, -0.99f) << "out of the ball, toward the floor";
+    }
+    EXPECT_GT(hit_floor.relative_velocity.y, 4);
+    EXPECT_NEAR(ball_object.transform().position().y, 0.5f, 0.05f) << "the ball rests on the floor";
+}
+
+TEST_F(Drop, ABodyThatLeavesAndLandsAgainBeginsANewContact) {
+    w.step_seconds(2, k_step);
+    ball_object.transform().set_position({0, 2, 0});
+    w.step_seconds(2, k_step);
+    EXPECT_EQ(on_ball.count(Kind::collision_enter), 2);
+}
+
+// Changes made to the ball inside the floor's report, which comes first (the floor entered the
+// world first): the ball hears nothing of that contact and nothing breaks.
+TEST_F(Drop, ABallTakenOutOfTheContactInsideTheReportHearsNothingStale) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> change;
+    };
+    const Case cases[] = {
+        {"collider disabled", [](SceneObject& b) { b.get_component<Collider>()->set_enabled(false); }},
+        {"body disabled", [](SceneObject& b) { b.get_component<Rigid_body>()->set_enabled(false); }},
+        {"made a trigger", [](SceneObject& b) { b.get_component<Collider>()->set_trigger(true); }},
+        {"object deactivated", [](SceneObject& b) { b.set_active(false); }},
+        {"object destroyed", [](SceneObject& b) { b.engine().destroy(b); }},
+        {"collider destroyed", [](SceneObject& b) { b.engine().destroy(*b.get_component<Collider>()); }},
+        {"body destroyed", [](SceneObject& b) { b.engine().destroy(*b.get_component<Rigid_body>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Test_world world;
+        SceneObject& floor_object = static_box(world, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+        SceneObject& b = ball(world, "Ball", {0, 1, 0});
+        auto& floor_log = floor_object.add_component<Contact_recorder>();
+        auto& ball_log = b.add_component<Contact_recorder>();
+        Ref<SceneObject> ball_ref(b);
+        bool changed = false;
+        floor_log.action = [&](const Contact_recorder::Event& e) {
+            if (e.kind == Kind::collision_enter && !changed) {
+                changed = true;
+                c.change(b);
+            }
+        };
+        world.step_seconds(2, k_step);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(floor_log.count(Kind::collision_enter), 1);
+        if (ball_ref) {
+            EXPECT_EQ(ball_log.count(Kind::collision_enter), 0);
+        }
+        // A ball made a trigger falls through the floor: a new overlap, begun and ended.
+        EXPECT_LE(floor_log.count(Kind::trigger_exit), floor_log.count(Kind::trigger_enter));
+    }
+}
+
+TEST_F(Drop, DisablingACollidingObjectBetweenStepsDropsItsContactSilently) {
+    w.step_seconds(2, k_step);
+    ASSERT_EQ(on_floor.count(Kind::collision_enter), 1);
+    ball_object.get_component<Collider>()->set_enabled(false);
+    w.step_frames(3, k_step);
+    ball_object.transform().set_position({0, 0.5f, 0});
+    ball_object.get_component<Rigid_body>()->set_velocity({});
+    ball_object.get_component<Collider>()->set_enabled(true);
+    w.step_seconds(1, k_step);
+    EXPECT_EQ(on_floor.count(Kind::collision_enter), 2) << "enabled again on the floor: a new contact";
+    EXPECT_EQ(on_ball.count(Kind::collision_enter), 2);
+}
+
+TEST(Triggers, ABodyPassingThroughEntersOnceStaysEveryStepBetweenAndExitsOnce) {
+    Test_world w;
+    SceneObject& gate = trigger_box(w, "Gate", {0, 0, 0}, {1, 1, 1});
+    SceneObject& runner = ball(w, "Runner", {-2, 0, 0}, 0.1f);
+    auto& rb = *runner.get_component<Rigid_body>();
+    rb.set_use_gravity(false);
+    rb.set_velocity({2, 0, 0});
+    auto& at_gate = gate.add_component<Contact_recorder>();
+    auto& at_runner = runner.add_component<Contact_recorder>();
+    w.step_seconds(2.5f, k_step);
+
+    for (Contact_recorder* log : {&at_gate, &at_runner}) {
+        ASSERT_EQ(log->count(Kind::trigger_enter), 1);
+        ASSERT_EQ(log->count(Kind::trigger_exit), 1);
+        long long entered = log->first(Kind::trigger_enter)->step;
+        long long left = log->first(Kind::trigger_exit)->step;
+        EXPECT_EQ(log->count(Kind::trigger_stay), left - entered - 1) << "a stay for every step in between";
+        // Overlapping for 1.2 units at 0.04 units per step.
+        EXPECT_NEAR(static_cast<double>(left - entered), 30, 1.5);
+    }
+    EXPECT_EQ(at_gate.first(Kind::trigger_enter)->other, "Runner");
+    EXPECT_EQ(at_runner.first(Kind::trigger_enter)->other, "Gate");
+    EXPECT_EQ(at_gate.count(Kind::collision_enter) + at_runner.count(Kind::collision_enter), 0);
+    EXPECT_NEAR(runner.transform().position().x, 3, 0.01f) << "a trigger stops nothing";
+}
+
+TEST(Triggers, WhoTakesPartInAnOverlap) {
+    struct Case {
+        const char* name;
+        bool body, kinematic, moved_by_transform, reported;
+    };
+    for (const Case& c : {Case{"dynamic body", true, false, false, true},
+                          Case{"kinematic body moved by its transform", true, true, true, true},
+                          Case{"static collider", false, false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        Test_world w;
+        SceneObject& zone = trigger_box(w, "Zone", {0, 0, 0}, {2, 2, 2});
+        auto& log = zone.add_component<Contact_recorder>();
+        SceneObject& visitor = w.object("Visitor");
+        visitor.transform().set_position({c.moved_by_transform ? -3.0f : 0.0f, 0, 0});
+        if (c.body) {
+            auto& rb = visitor.add_component<Rigid_body>();
+            rb.set_kinematic(c.kinematic);
+            rb.set_use_gravity(false);
+        }
+        visitor.add_component<Box_collider>();
+        for (int i = 0; i < 10; ++i) {
+            if (c.moved_by_transform) visitor.transform().translate({0.3f, 0, 0});
+            w.step_frames(1, k_step);
+        }
+        EXPECT_EQ(log.count(Kind::trigger_enter), c.reported ? 1 : 0);
+    }
+}
+
+TEST(Triggers, ASleepingBodyInsideKeepsStaying) {
+    Test_world w;
+    SceneObject& zone = trigger_box(w, "Zone", {0, 0, 0}, {4, 4, 4});
+    auto& log = zone.add_component<Contact_recorder>();
+    auto& rb = *ball(w, "Sleeper", {0, 0, 0}, 0.2f).get_component<Rigid_body>();
+    rb.set_use_gravity(false);
+    w.step_seconds(4, k_step);
+    EXPECT_TRUE(rb.is_sleeping());
+    EXPECT_EQ(log.count(Kind::trigger_enter), 1);
+    EXPECT_EQ(log.count(Kind::trigger_exit), 0);
+    EXPECT_EQ(log.count(Kind::trigger_stay), 199);
+}
+
+TEST(Triggers, ATriggerMadeSolidMidOverlapEndsItWithoutAnExit) {
+    Test_world w;
+    SceneObject& zone = trigger_box(w, "Zone", {0, 0, 0}, {2, 2, 2});
+    auto& log = zone.add_component<Contact_recorder>();
+    auto& rb = *ball(w, "Visitor", {0, 0, 0}, 0.2f).get_component<Rigid_body>();
+    rb.set_use_gravity(false);
+    w.step_frames(3, k_step);
+    ASSERT_EQ(log.count(Kind::trigger_enter), 1);
+    zone.get_component<Collider>()->set_trigger(false);
+    w.step_frames(3, k_step);
+    EXPECT_EQ(log.count(Kind::trigger_exit), 0);
+    EXPECT_EQ(log.count(Kind::collision_enter), 1) << "now a solid contact with the ball inside it";
+    zone.get_component<Collider>()->set_trigger(true);
+    w.step_frames(2, k_step);
+    EXPECT_EQ(log.count(Kind::trigger_enter), 2);
+}
+
+TEST(Triggers, ATriggerRidingABodyMovesWithIt) {
+    Test_world w;
+    SceneObject& carrier = ball(w, "Carrier", {-3, 0, 0}, 0.2f);
+    auto& rb = *carrier.get_component<Rigid_body>();
+    rb.set_use_gravity(false);
+    rb.set_velocity({3, 0, 0});
+    SceneObject& sensor = w.engine().create_child(carrier, "Sensor");
+    sensor.add_component<Sphere_collider>().set_trigger(true);
+    auto& log = sensor.add_component<Contact_recorder>();
+    auto& carrier_log = carrier.add_component<Contact_recorder>();
+    // Above the carrier's path, within its sensor's reach.
+    static_box(w, "Post", {0, 0.4f, 0}, {0.2f, 0.2f, 0.2f});
+    w.step_seconds(1, k_step);
+    EXPECT_EQ(log.count(Kind::trigger_enter, "Post"), 1);
+    EXPECT_EQ(carrier_log.count(Kind::trigger_enter, "Post"), 1) << "the body's object hears its triggers too";
+    EXPECT_EQ(log.count(Kind::trigger_exit, "Post"), 0) << "still overlapping the post";
+    EXPECT_EQ(log.count(Kind::trigger_enter, "Carrier"), 0) << "a body's own parts do not meet";
+}
+
+}  // namespace
