@@ -517,7 +517,8 @@ void World_impl::link_joint(Joint_entry& je) {
     if (j.kind() == Joint::Kind::hinge) {
         const auto& h = static_cast<const Hinge_joint&>(j);
         auto c = std::make_unique<btHingeConstraint>(a, b, je.frame_own, je.frame_other, false);
-        c->setLimit(h.lower_limit() * k_deg_to_rad, h.upper_limit() * k_deg_to_rad);
+        // No bounce off the limits (Bullet bounces fully by default).
+        c->setLimit(h.lower_limit() * k_deg_to_rad, h.upper_limit() * k_deg_to_rad, 0.9f, 0.3f, 0.0f);
         je.constraint = std::move(c);
     } else {
         const auto& ct = static_cast<const Cone_twist_joint&>(j);

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/app/log.h"
+#include "support/contact_recorder.h"
+#include "support/physics_builders.h"
+
+using namespace platform;
+using namespace test_support;
+
+namespace {
+
+constexpr float k_step = 0.02f;
+
+// Along the line from z = -10 to z = 10: a trigger, then solids on layers 0, 8, 2 (which
+// default queries pass through) and a dynamic body on layer 4.
+struct Line_of_objects : ::testing::Test {
+    Line_of_objects() {
+        trigger_box(w, "Trigger", {0, 0, -6}, {1, 1, 1});
+        static_box(w, "Wall", {0, 0, -2}, {1, 1, 1});
+        static_box(w, "On_8", {0, 0, 1}, {1, 1, 1}).set_layer(8);
+        static_box(w, "On_2", {0, 0, 4}, {1, 1, 1}).set_layer(k_ignore_queries_layer);
+        body_box(w, "Body_on_4", {0, 0, 7}, {1, 1, 1}).set_layer(4);
+    }
+    std::string first_hit(Layer_mask mask, Query_triggers triggers = Query_triggers::use_global) {
+        auto hit = physics(w).line_cast({0, 0, -10}, {0, 0, 10}, mask, triggers);
+        return hit ? hit->collider->object().name() : "nothing";
+    }
+    Test_world w;
+};
+
+TEST_F(Line_of_objects, LineCastsFindTheFirstColliderOnTheLayersAsked) {
+    const Layer_mask all_but_0_and_8 = k_default_query_layers & ~1u & ~(1u << 8);
+    struct Case {
+        const char* name;
+        Layer_mask mask;
+        Query_triggers triggers;
+        bool global_triggers;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"default layers, triggers on", k_default_query_layers, Query_triggers::use_global, true, "Trigger"},
+             Case{"default layers, triggers off", k_default_query_layers, Query_triggers::use_global, false, "Wall"},
+             Case{"triggers ignored by the query", k_default_query_layers, Query_triggers::ignore, true, "Wall"},
+             Case{"triggers asked by the query", k_default_query_layers, Query_triggers::collide, false, "Trigger"},
+             Case{"layer 8 only", 1u << 8, Query_triggers::use_global, true, "On_8"},
+             Case{"default layers skip layer 2", all_but_0_and_8, Query_triggers::use_global, true, "Body_on_4"},
+             Case{"layer 2 asked for", 1u << 2, Query_triggers::use_global, true, "On_2"},
+             Case{"an empty layer", 1u << 5, Query_triggers::use_global, true, "nothing"},
+         }) {
+        SCOPED_TRACE(c.name);
+        physics(w).set_queries_hit_triggers(c.global_triggers);
+        EXPECT_EQ(first_hit(c.mask, c.triggers), c.expected);
+    }
+}
+
+TEST_F(Line_of_objects, AHitGivesThePointNormalDistanceAndBody) {
+    auto hit = physics(w).line_cast({0, 0, -10}, {0, 0, 10}, 1u << 0, Query_triggers::ignore);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, -2.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+    EXPECT_EQ(hit->rigid_body, nullptr);
+    auto body_hit = physics(w).ray_cast({0, 0, 20}, {0, 0, -1}, 100, 1u << 4);
+    ASSERT_TRUE(body_hit);
+    EXPECT_EQ(body_hit->rigid_body, w.engine().find_object("Body_on_4")->get_component<Rigid_body>());
+    EXPECT_FALSE(physics(w).line_cast({0, 0, -10}, {0, 0, -9}));
+}
+
+TEST_F(Line_of_objects, DisabledAndMovedCollidersAreSeenAtOnce) {
+    w.engine().find_object("Trigger")->get_component<Collider>()->set_enabled(false);
+    EXPECT_EQ(first_hit(k_default_query_layers), "Wall");
+    w.engine().find_object("Wall")->transform().set_position({5, 0, -2});
+    EXPECT_EQ(first_hit(1u), "nothing");
+}
+
+TEST(Layers, TheCollisionMatrixDecidesWhichLayersMeet) {
+    Test_world w;
+    static_box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& kept = ball(w, "Kept", {-2, 1, 0});
+    SceneObject& ghost = ball(w, "Ghost", {2, 1, 0});
+    ghost.set_layer(9);
+    physics(w).set_layers_collide(0, 9, false);
+    EXPECT_FALSE(physics(w).layers_collide(9, 0));
+    auto& log = ghost.add_component<Contact_recorder>();
+    w.step_seconds(1, k_step);
+    EXPECT_NEAR(kept.transform().position().y, 0.5f, 0.05f);
+    EXPECT_LT(ghost.transform().position().y, -1) << "layers 0 and 9 pass through each other";
+    EXPECT_EQ(log.count(Contact_recorder::Kind::collision_enter), 0);
+
+    physics(w).set_layers_collide(0, 9, true);
+    ghost.transform().set_position({2, 1, 0});
+    ghost.get_component<Rigid_body>()->set_velocity({});
+    kept.set_layer(9);  // a layer change is seen at the next step
+    w.step_seconds(1, k_step);
+    EXPECT_NEAR(ghost.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(kept.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST(Continuous_collision, FastBodiesStopAtThinWallsOfLayersTheyMeet) {
+    struct Case {
+        const char* name;
+        bool continuous, trigger_wall;
+        int wall_layer;
+        bool stopped;
+    };
+    for (const Case& c : {Case{"continuous", true, false, 0, true}, Case{"discrete", false, false, 0, false},
+                          Case{"continuous, wall on a layer it does not meet", true, false, 9, false},
+                          Case{"continuous, trigger wall", true, true, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        Test_world w;
+        physics(w).set_layers_collide(0, 9, false);
+        SceneObject& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 0.1f});
+        wall.set_layer(c.wall_layer);
+        wall.get_component<Collider>()->set_trigger(c.trigger_wall);
+        auto& rb = *ball(w, "Bullet", {0, 0, 0}, 0.1f).get_component<Rigid_body>();
+        rb.set_use_gravity(false);
+        rb.set_continuous(c.continuous);
+        rb.set_velocity({0, 0, 150});  // 3 units per step
+        w.step_frames(10, k_step);
+        if (c.stopped) {
+            EXPECT_LT(rb.transform().position().z, 5);
+        } else {
+            EXPECT_GT(rb.transform().position().z, 20);
+        }
+    }
+}
+
+TEST(Mesh_collider, BodiesRestOnAStaticTriangleMeshAndDynamicMeshesAreRefused) {
+    Test_world w;
+    SceneObject& ground = w.object("Ground");
+    // A 10 x 10 square at y = 0 in two triangles.
+    ground.add_component<Mesh_collider>().set_mesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                                   {0, 2, 1, 0, 3, 2});
+    SceneObject& b = ball(w, "Ball", {1, 2, 1}, 0.5f);
+    w.step_seconds(2, k_step);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
+    auto hit = physics(w).line_cast({-2, 3, -2}, {-2, -3, -2});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object().name(), "Ground");
+
+    Log_capture log;
+    SceneObject& bad = w.object("Broken");
+    bad.add_component<Mesh_collider>().set_mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7});
+    EXPECT_TRUE(log.contains("vertex index 7")) << "a bad index is named";
+    SceneObject& dynamic_mesh = w.object("Dynamic_mesh");
+    dynamic_mesh.add_component<Rigid_body>();
+    dynamic_mesh.add_component<Mesh_collider>().set_mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    w.step_frames(1, k_step);
+    EXPECT_TRUE(log.contains("left out of its dynamic body"));
+}
+
+}  // namespace
