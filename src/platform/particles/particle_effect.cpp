@@ -18,7 +18,7 @@ void Particle_effect::play() {
     cycle_bursts_ = bursts;
     std::stable_sort(cycle_bursts_.begin(), cycle_bursts_.end(),
                      [](const Particle_burst& a, const Particle_burst& b) { return a.time < b.time; });
-    random_.set_seed(random_seed);
+    random_.set_seed(static_cast<std::uint64_t>(random_seed));
 }
 
 void Particle_effect::stop(bool clear_particles) {

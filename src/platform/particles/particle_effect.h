@@ -52,7 +52,7 @@ public:
     float cone_angle = 25;          // degrees between the forward direction and the cone's side
     int max_particles = 1000;       // emission pauses while this many are alive
     bool play_on_awake = true;
-    std::uint64_t random_seed = 1;  // directions repeat from play to play; never the game's source
+    int random_seed = 1;            // same directions at every play; not the game's random source
 
     // Starts a new cycle of emission from time 0; does nothing while already playing.
     void play();
