@@ -231,6 +231,7 @@ TEST(Settings_store, AFileThatIsNotAReadableStoreIsMovedAsideAndAFreshOneUsed) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;
+        bool with_log = false;
     };
     const std::vector<Case> cases = {
         {"garbage bytes", [](const fs::path& p) { write_file(p, std::string(5000, '\x5a')); }},
@@ -252,6 +253,20 @@ TEST(Settings_store, AFileThatIsNotAReadableStoreIsMovedAsideAndAFreshOneUsed) {
              raw_exec(p, "DROP TABLE settings; CREATE TABLE settings(name TEXT, data BLOB);");
          }},
         {"newer schema version", [](const fs::path& p) { raw_exec(p, "PRAGMA user_version=2;"); }},
+        {"garbage beside a write-ahead log of another store",
+         [](const fs::path& p) {
+             // A log left by a kill, which must not be replayed into the fresh store.
+             const fs::path wal = p.string() + "-wal";
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE settings SET value = 'changed';", nullptr,
+                          nullptr, nullptr);
+             fs::copy_file(wal, p.string() + ".log");
+             sqlite3_close(db);
+             write_file(p, std::string(5000, '\x5a'));
+             fs::rename(p.string() + ".log", wal);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +287,10 @@ TEST(Settings_store, AFileThatIsNotAReadableStoreIsMovedAsideAndAFreshOneUsed) {
         EXPECT_NE(line.find(path.string() + " "), std::string::npos) << line;
         EXPECT_NE(line.find(aside.string()), std::string::npos) << line;
         ASSERT_TRUE(fs::exists(aside));
-        EXPECT_EQ(read_file(aside), spoiled) << "the old file is kept as it was";
+        EXPECT_TRUE(read_file(aside) == spoiled) << "the old file is kept as it was";
+        if (c.with_log) {
+            EXPECT_TRUE(fs::exists(aside.string() + "-wal")) << "its log goes with it";
+        }
 
         s.set_int("fresh", 1);
         ASSERT_TRUE(s.save());

@@ -455,6 +455,14 @@ bool Settings_store::save() {
 
 Settings_store& settings() {
     assert(g_current && "no settings store on this thread");
+    if (!g_current) {
+        // Builds without asserts keep running on a store of this thread that saves nothing.
+        static thread_local Settings_store spare;
+        static thread_local bool reported = false;
+        if (!reported) log_error("no settings store on this thread; settings are not kept");
+        reported = true;
+        return spare;
+    }
     return *g_current;
 }
 

@@ -66,7 +66,7 @@ private:
 };
 
 // The store of this thread, set by the application (or a test world) for game code.
-// settings() asserts when there is none.
+// settings() asserts when there is none (without asserts: logs once, uses a memory store).
 Settings_store& settings();
 Settings_store* settings_or_null();
 // Makes `store` (may be null) the store of this thread; returns the previous one so that the
