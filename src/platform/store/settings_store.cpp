@@ -173,6 +173,9 @@ Attempt attempt_open(const fs::path& path) {
     if (rc != SQLITE_OK) return fail_rc(std::move(a), rc);
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, k_busy_timeout_ms);
+    // Until the file has proved readable, closing must not fold a log into it: a file that is
+    // moved aside stays as it was found.
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::int64_t objects = 0;
     if (rc = query_int(a.db, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK)
@@ -184,6 +187,7 @@ Attempt attempt_open(const fs::path& path) {
         if (a.outcome != Outcome::ok) return a;
     }
 
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // A write ahead log with a synchronous commit: a commit that returned is on disk. Where the
     // log cannot be used (some network file systems) the rollback journal stays, also synchronous.
     if (rc = exec(a.db, "PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return fail_rc(std::move(a), rc);
