@@ -34,7 +34,7 @@ TEST(Json_lines_analytics, WritesOneValidJsonObjectPerEventAndAppendsAcrossRuns)
     {
         Json_lines_analytics sink(path);
         sink.game_started("quote \" newline \n tab \t end");
-        sink.game_finished(false, -1.0f, std::string("bad utf-8 \xff\xfe", 14));
+        sink.game_finished(false, -1.0f, std::string("bad utf-8 ") + "\xff\xfe");
     }
     const auto lines = lines_of(path);
     ASSERT_EQ(lines.size(), 4u);

@@ -210,24 +210,28 @@ Attempt attempt_open(const fs::path& path) {
     return a;
 }
 
-// "<file>.unreadable-<n>" with the first n that names nothing.
+// "<file>.unreadable-<n>" with the first n that names nothing; empty when none is free.
 fs::path aside_name(const fs::path& path) {
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= 1000; ++n) {
         fs::path candidate = path;
         candidate += ".unreadable-" + std::to_string(n);
         std::error_code ec;
         if (!fs::exists(candidate, ec) && !ec) return candidate;
-        if (n > 10000) return candidate;
     }
+    return {};
 }
 
 // Moves the file and its journals aside together: a log left beside a fresh file would be
 // replayed into it. The shared-memory index is rebuilt from the log, so it is removed.
 bool move_aside(const fs::path& path, const fs::path& aside, std::string& error) {
+    if (aside.empty()) {
+        error = "no free name beside it";
+        return false;
+    }
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
-        error = ec.message();
+        error = aside.string() + ": " + ec.message();
         return false;
     }
     for (const char* suffix : {"-wal", "-journal"}) {
@@ -347,8 +351,8 @@ bool Settings_store::open(const fs::path& given) {
         fs::path aside = aside_name(m.path);
         std::string move_error;
         if (!move_aside(m.path, aside, move_error))
-            return to_memory("it is not readable: " + a.reason + ", and moving it aside to " +
-                             aside.string() + " failed: " + move_error);
+            return to_memory("it is not readable: " + a.reason + ", and it could not be moved aside (" +
+                             move_error + ")");
         log_warning("settings store " + shown + " is not readable (" + a.reason + "); moved it to " +
                     aside.string() + " and started a fresh store");
         a = attempt_open(m.path);
