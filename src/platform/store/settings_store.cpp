@@ -188,13 +188,13 @@ Attempt attempt_open(const fs::path& path) {
     }
 
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    // A write ahead log with a synchronous commit: a commit that returned is on disk. Where the
+    // A write-ahead log with a synchronous commit: a commit that returned is on disk. Where the
     // log cannot be used (some network file systems) the rollback journal stays, also synchronous.
-    if (rc = exec(a.db, "PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return fail_rc(std::move(a), rc);
-    if (rc = exec(a.db, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) return fail_rc(std::move(a), rc);
-    // Always writes, so that a file or folder that cannot be written is found now, not at the
-    // first save.
+    // The schema is written every time, so that a file or folder that cannot be written is found
+    // now, not at the first save.
     const std::string init =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
         "BEGIN IMMEDIATE;"
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
         "PRAGMA application_id=" + std::to_string(k_application_id) + ";"
@@ -205,7 +205,6 @@ Attempt attempt_open(const fs::path& path) {
         auto values = std::move(a.values);
         a = fail_rc(std::move(a), rc);
         a.values = std::move(values);  // what was read stays usable in memory
-        return a;
     }
     return a;
 }
