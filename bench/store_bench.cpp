@@ -16,10 +16,12 @@ struct Store_file {
     std::filesystem::path dir;
     platform::Settings_store store;
     Store_file() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ragshot-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ragshot-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         store.open(dir / "settings.sqlite");
-        for (int level = 1; level <= 99; ++level) store.set_int("Money_value" + std::to_string(level), level);
+        for (int level = 1; level <= 99; ++level)
+            store.set_int("Money_value" + std::to_string(level), level);
         store.save();
         platform::set_current_settings(&store);
     }
@@ -33,14 +35,16 @@ struct Store_file {
 void BM_know_parameter_per_level(benchmark::State& state) {
     Store_file f;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_lvl, 7));
+        benchmark::DoNotOptimize(
+            Save_Storehold::Know_parameter(Type_parameter_value_int::Money_lvl, 7));
 }
 BENCHMARK(BM_know_parameter_per_level);
 
 void BM_save_parameter_one_change(benchmark::State& state) {
     Store_file f;
     int value = 0;
-    for (auto _ : state) Save_Storehold::Save_parameter(Type_parameter_value_int::Money_value, 7, ++value);
+    for (auto _ : state)
+        Save_Storehold::Save_parameter(Type_parameter_value_int::Money_value, 7, ++value);
 }
 BENCHMARK(BM_save_parameter_one_change)->Unit(benchmark::kMillisecond);
 

@@ -41,11 +41,17 @@ int step(int value, int by) {
 }
 }  // namespace
 
-std::string Save_Storehold::Key(Type_parameter_value_float parameter) { return std::string(to_string(parameter)); }
+std::string Save_Storehold::Key(Type_parameter_value_float parameter) {
+    return std::string(to_string(parameter));
+}
 
-std::string Save_Storehold::Key(Type_parameter_value_int parameter) { return std::string(to_string(parameter)); }
+std::string Save_Storehold::Key(Type_parameter_value_int parameter) {
+    return std::string(to_string(parameter));
+}
 
-std::string Save_Storehold::Key(Type_parameter_bool parameter) { return std::string(to_string(parameter)); }
+std::string Save_Storehold::Key(Type_parameter_bool parameter) {
+    return std::string(to_string(parameter));
+}
 
 std::string Save_Storehold::Key(Type_parameter_value_int parameter, int index_lvl) {
     std::string name(to_string(parameter));
@@ -53,11 +59,13 @@ std::string Save_Storehold::Key(Type_parameter_value_int parameter, int index_lv
 }
 
 void Save_Storehold::Save_parameter(Type_parameter_value_float parameter, float value) {
-    save_under(Key(parameter), raw(parameter), [&](auto& store, const std::string& key) { store.set_float(key, value); });
+    save_under(Key(parameter), raw(parameter),
+               [&](auto& store, const std::string& key) { store.set_float(key, value); });
 }
 
 void Save_Storehold::Save_parameter(Type_parameter_value_int parameter, int value) {
-    save_under(Key(parameter), raw(parameter), [&](auto& store, const std::string& key) { store.set_int(key, value); });
+    save_under(Key(parameter), raw(parameter),
+               [&](auto& store, const std::string& key) { store.set_int(key, value); });
 }
 
 void Save_Storehold::Save_parameter(Type_parameter_bool parameter, bool value) {
@@ -76,7 +84,9 @@ float Save_Storehold::Know_parameter(Type_parameter_value_float parameter) {
     return platform::settings().get_float(key, k_missing_float);
 }
 
-int Save_Storehold::Know_parameter(Type_parameter_value_int parameter) { return read_int(Key(parameter)); }
+int Save_Storehold::Know_parameter(Type_parameter_value_int parameter) {
+    return read_int(Key(parameter));
+}
 
 int Save_Storehold::Know_parameter(Type_parameter_value_int parameter, int index_lvl) {
     return read_int(Key(parameter, index_lvl));

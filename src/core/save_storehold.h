@@ -42,10 +42,11 @@ inline constexpr std::array<std::pair<Type_parameter_value_int, std::string_view
         {Type_parameter_value_int::Value_shot, "Value_shot"},
     }};
 
-inline constexpr std::array<std::pair<Type_parameter_bool, std::string_view>, 2> Type_parameter_bool_names{{
-    {Type_parameter_bool::Alert_bool, "Alert_bool"},
-    {Type_parameter_bool::Vibration_bool, "Vibration_bool"},
-}};
+inline constexpr std::array<std::pair<Type_parameter_bool, std::string_view>, 2>
+    Type_parameter_bool_names{{
+        {Type_parameter_bool::Alert_bool, "Alert_bool"},
+        {Type_parameter_bool::Vibration_bool, "Vibration_bool"},
+    }};
 
 namespace save_storehold_detail {
 template <class Table, class E>

@@ -33,7 +33,8 @@ TEST(Save_Storehold, KeysAreTheValueNamesWithTheLevelAppended) {
         using E = typename std::decay_t<decltype(table)>::value_type::first_type;
         for (size_t i = 0; i < table.size(); ++i) {
             auto [value, name] = table[i];
-            EXPECT_EQ(static_cast<size_t>(value), i) << name << ": the values are 0, 1, 2, ... in order";
+            EXPECT_EQ(static_cast<size_t>(value), i)
+                << name << ": the values are 0, 1, 2, ... in order";
             EXPECT_EQ(to_string(value), name);
             EXPECT_EQ(parameter_from_string<E>(name), value);
         }
@@ -42,7 +43,8 @@ TEST(Save_Storehold, KeysAreTheValueNamesWithTheLevelAppended) {
     round_trip(Type_parameter_value_int_names);
     round_trip(Type_parameter_bool_names);
     static_assert(to_string(I::Value_shot) == "Value_shot");
-    static_assert(static_cast<int>(I::Value_shot) == 5 && static_cast<int>(B::Vibration_bool) == 1 &&
+    static_assert(static_cast<int>(I::Value_shot) == 5 &&
+                  static_cast<int>(B::Vibration_bool) == 1 &&
                   static_cast<int>(F::Sound_effect) == 1);
     EXPECT_EQ(parameter_from_string<F>("Sound_effect"), F::Sound_effect);
     EXPECT_EQ(parameter_from_string<B>("Alert_bool"), B::Alert_bool);
@@ -53,16 +55,19 @@ TEST(Save_Storehold, KeysAreTheValueNamesWithTheLevelAppended) {
 TEST(Save_Storehold, EveryParameterReadsItsDefaultOnAnEmptyStoreAndAfterClearing) {
     Test_world world;
     auto expect_defaults = [] {
-        for (auto& [p, name] : Type_parameter_value_float_names) EXPECT_EQ(Save_Storehold::Know_parameter(p), 1.0f) << name;
+        for (auto& [p, name] : Type_parameter_value_float_names)
+            EXPECT_EQ(Save_Storehold::Know_parameter(p), 1.0f) << name;
         for (auto& [p, name] : Type_parameter_value_int_names) {
             EXPECT_EQ(Save_Storehold::Know_parameter(p), 1) << name;
             EXPECT_EQ(Save_Storehold::Know_parameter(p, 7), 1) << name << 7;
         }
-        for (auto& [p, name] : Type_parameter_bool_names) EXPECT_TRUE(Save_Storehold::Know_parameter(p)) << name;
+        for (auto& [p, name] : Type_parameter_bool_names)
+            EXPECT_TRUE(Save_Storehold::Know_parameter(p)) << name;
     };
     expect_defaults();
 
-    for (auto& [p, name] : Type_parameter_value_float_names) Save_Storehold::Save_parameter(p, 0.25f);
+    for (auto& [p, name] : Type_parameter_value_float_names)
+        Save_Storehold::Save_parameter(p, 0.25f);
     for (auto& [p, name] : Type_parameter_value_int_names) {
         Save_Storehold::Save_parameter(p, 40);
         Save_Storehold::Save_parameter(p, 7, 41);
@@ -110,10 +115,12 @@ TEST(Save_Storehold, BoolsAreStoredAsOneOrZeroAndOnlyOneReadsTrue) {
     };
     for (Case c : {Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
         world.store().set_int("Vibration_bool", c.stored);
-        EXPECT_EQ(Save_Storehold::Know_parameter(B::Vibration_bool), c.reads) << "stored " << c.stored;
+        EXPECT_EQ(Save_Storehold::Know_parameter(B::Vibration_bool), c.reads)
+            << "stored " << c.stored;
     }
     world.store().set_float("Vibration_bool", 1.0f);
-    EXPECT_FALSE(Save_Storehold::Know_parameter(B::Vibration_bool)) << "a float is not the integer 1";
+    EXPECT_FALSE(Save_Storehold::Know_parameter(B::Vibration_bool))
+        << "a float is not the integer 1";
 }
 
 TEST(Save_Storehold, CountersStepFromTheirDefaultWithoutBound) {
@@ -135,7 +142,8 @@ TEST(Save_Storehold, CountersStepFromTheirDefaultWithoutBound) {
 
     world.store().set_int("Super_shot_range_lvl", std::numeric_limits<int>::max());
     Save_Storehold::Up_range_super_shot();
-    EXPECT_EQ(Save_Storehold::Know_parameter(I::Super_shot_range_lvl), std::numeric_limits<int>::max())
+    EXPECT_EQ(Save_Storehold::Know_parameter(I::Super_shot_range_lvl),
+              std::numeric_limits<int>::max())
         << "held at the end of the range rather than overflowing";
 }
 
@@ -157,13 +165,17 @@ TEST(Save_Storehold, EverySaveIsOnDiskWhenItReturns) {
          [] { return Save_Storehold::Know_parameter(I::Power_lvl, 2) == 5; }},
         {"bool", [] { Save_Storehold::Save_parameter(B::Vibration_bool, false); },
          [] { return !Save_Storehold::Know_parameter(B::Vibration_bool); }},
-        {"shot count", [] { Save_Storehold::Up_shot(1); }, [] { return Save_Storehold::Know_parameter(I::Value_shot, 1) == 2; }},
+        {"shot count", [] { Save_Storehold::Up_shot(1); },
+         [] { return Save_Storehold::Know_parameter(I::Value_shot, 1) == 2; }},
         {"range up", [] { Save_Storehold::Up_range_super_shot(); },
          [] { return Save_Storehold::Know_parameter(I::Super_shot_range_lvl) == 2; }},
         {"range down", [] { Save_Storehold::Down_range_super_shot(); },
-         [] { return Save_Storehold::Know_parameter(I::Super_shot_range_lvl) == 1 &&
-                     platform::settings().has_key("Super_shot_range_lvl"); }},
-        {"clear", [] { Save_Storehold::Clear_save(); }, [] { return platform::settings().size() == 0; }},
+         [] {
+             return Save_Storehold::Know_parameter(I::Super_shot_range_lvl) == 1 &&
+                    platform::settings().has_key("Super_shot_range_lvl");
+         }},
+        {"clear", [] { Save_Storehold::Clear_save(); },
+         [] { return platform::settings().size() == 0; }},
     };
     for (const Step& s : steps) {
         s.write();

@@ -19,12 +19,16 @@ class Env_override {
 public:
     Env_override(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~Env_override() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -44,7 +48,8 @@ TEST(Data_dir, TheOverrideWinsThenXdgDataHomeThenTheHomeFolder) {
         {"override", "/data/here", "/xdg", "/data/here"},
         {"relative override from the working folder", "saves", "/xdg", cwd + "/saves"},
         {"XDG_DATA_HOME", "", "/xdg", "/xdg/ragshot"},
-        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg", "/home/player/.local/share/ragshot"},
+        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg",
+         "/home/player/.local/share/ragshot"},
         {"empty XDG_DATA_HOME is ignored", "", "", "/home/player/.local/share/ragshot"},
         {"no XDG_DATA_HOME", "", std::nullopt, "/home/player/.local/share/ragshot"},
     };

@@ -49,7 +49,8 @@ long long raw_count(const fs::path& p, const std::string& sql) {
     sqlite3* db = nullptr;
     sqlite3_stmt* s = nullptr;
     long long n = -1;
-    if (sqlite3_open(p.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+    if (sqlite3_open(p.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)
         n = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
@@ -65,9 +66,12 @@ struct Quiet_log {
 using Stored = std::variant<std::int32_t, float, std::string>;
 
 void put(Settings_store& s, const std::string& key, const Stored& v) {
-    if (auto* i = std::get_if<std::int32_t>(&v)) s.set_int(key, *i);
-    else if (auto* f = std::get_if<float>(&v)) s.set_float(key, *f);
-    else s.set_string(key, std::get<std::string>(v));
+    if (auto* i = std::get_if<std::int32_t>(&v))
+        s.set_int(key, *i);
+    else if (auto* f = std::get_if<float>(&v))
+        s.set_float(key, *f);
+    else
+        s.set_string(key, std::get<std::string>(v));
 }
 
 void expect_holds(const Settings_store& s, const std::string& key, const Stored& v) {
@@ -78,8 +82,10 @@ void expect_holds(const Settings_store& s, const std::string& key, const Stored&
         EXPECT_EQ(s.get_float(key, 7.5f), 7.5f) << "another kind reads its default";
     } else if (auto* f = std::get_if<float>(&v)) {
         float got = s.get_float(key, 7.5f);
-        if (std::isnan(*f)) EXPECT_TRUE(std::isnan(got));
-        else EXPECT_EQ(std::memcmp(&got, f, sizeof got), 0) << got << " vs " << *f;
+        if (std::isnan(*f))
+            EXPECT_TRUE(std::isnan(got));
+        else
+            EXPECT_EQ(std::memcmp(&got, f, sizeof got), 0) << got << " vs " << *f;
         EXPECT_EQ(s.get_int(key, 12345), 12345);
     } else {
         EXPECT_EQ(s.get_string(key, "default"), std::get<std::string>(v));
@@ -128,8 +134,15 @@ TEST(Settings_store, KeysAndTextsWithSqlAreStoredVerbatim) {
     Temp_dir dir;
     const fs::path path = dir / "settings.sqlite";
     const std::vector<std::string> keys = {
-        "'; DROP TABLE settings; --", "Robert'); DELETE FROM settings WHERE ('1'='1",
-        "a\"b", "?1", ":key", "%_*", "", std::string("nul\0inside", 10), "Money_value7",
+        "'; DROP TABLE settings; --",
+        "Robert'); DELETE FROM settings WHERE ('1'='1",
+        "a\"b",
+        "?1",
+        ":key",
+        "%_*",
+        "",
+        std::string("nul\0inside", 10),
+        "Money_value7",
     };
     {
         Settings_store s;
@@ -139,7 +152,8 @@ TEST(Settings_store, KeysAndTextsWithSqlAreStoredVerbatim) {
         for (auto& k : keys) s.delete_key(k == "Money_value7" ? "Money_value%" : k + "x");
         ASSERT_TRUE(s.save()) << "deleting keys that hold none removes nothing";
     }
-    EXPECT_EQ(raw_count(path, "SELECT count(*) FROM settings"), static_cast<long long>(keys.size()));
+    EXPECT_EQ(raw_count(path, "SELECT count(*) FROM settings"),
+              static_cast<long long>(keys.size()));
     Settings_store again;
     ASSERT_TRUE(again.open(path));
     EXPECT_EQ(again.size(), keys.size());
@@ -221,7 +235,8 @@ fs::path make_store(const Temp_dir& dir) {
     fs::path path = dir / "settings.sqlite";
     Settings_store s;
     s.open(path);
-    for (int i = 0; i < 300; ++i) s.set_string("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    for (int i = 0; i < 300; ++i)
+        s.set_string("key" + std::to_string(i), std::string(100, 'a' + i % 26));
     s.save();
     return path;
 }
@@ -246,7 +261,9 @@ TEST(Settings_store, AFileThatIsNotAReadableStoreIsMovedAsideAndAFreshOneUsed) {
         {"foreign database",
          [](const fs::path& p) {
              fs::remove(p);
-             raw_exec(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);");
+             raw_exec(p,
+                      "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores "
+                      "VALUES('x', 1);");
          }},
         {"settings table of another form",
          [](const fs::path& p) {
@@ -259,8 +276,8 @@ TEST(Settings_store, AFileThatIsNotAReadableStoreIsMovedAsideAndAFreshOneUsed) {
              const fs::path wal = p.string() + "-wal";
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE settings SET value = 'changed';", nullptr,
-                          nullptr, nullptr);
+             sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE settings SET value = 'changed';",
+                          nullptr, nullptr, nullptr);
              fs::copy_file(wal, p.string() + ".log");
              sqlite3_close(db);
              write_file(p, std::string(5000, '\x5a'));
@@ -381,7 +398,8 @@ TEST(Settings_store, AFailedSaveKeepsTheChangesAndALaterSaveWritesThem) {
         s.delete_key("kept");
         Log_capture log;
         if (s.save()) _exit(13);
-        if (log.lines().size() != 1 || log.lines()[0].find(path.string()) == std::string::npos) _exit(14);
+        if (log.lines().size() != 1 || log.lines()[0].find(path.string()) == std::string::npos)
+            _exit(14);
         if (s.get_string("big") != big || s.has_key("kept") || !s.has_unsaved_changes()) _exit(15);
         setrlimit(RLIMIT_FSIZE, &old);
         if (!s.save()) _exit(16);
@@ -420,7 +438,8 @@ TEST(Settings_store, ASaveThatReturnedSurvivesAKillDuringLaterSaves) {
         close(fds[1]);
         // Kill after one to three reported saves, while the child is in the middle of the next.
         std::int32_t last = 0;
-        for (int i = 0; i <= round % 3; ++i) ASSERT_EQ(read(fds[0], &last, sizeof last), (ssize_t)sizeof last);
+        for (int i = 0; i <= round % 3; ++i)
+            ASSERT_EQ(read(fds[0], &last, sizeof last), (ssize_t)sizeof last);
         kill(pid, SIGKILL);
         ASSERT_EQ(wait_child(pid), -SIGKILL);
         std::int32_t more = 0;
@@ -435,7 +454,8 @@ TEST(Settings_store, ASaveThatReturnedSurvivesAKillDuringLaterSaves) {
         std::int32_t held = s.get_int("counter");
         EXPECT_GE(held, last) << "every reported save is on disk";
         EXPECT_LE(held, last + 1) << "at most the save that was running when killed";
-        EXPECT_EQ(s.get_string("note"), "value " + std::to_string(held)) << "one save is all or nothing";
+        EXPECT_EQ(s.get_string("note"), "value " + std::to_string(held))
+            << "one save is all or nothing";
         expected_floor = held;
     }
 }

@@ -6,7 +6,8 @@ namespace test_support {
 
 Test_world::Test_world() {
     store_ = std::make_unique<platform::Settings_store>();
-    if (!store_->open(store_path())) throw std::runtime_error("cannot open the test settings store");
+    if (!store_->open(store_path()))
+        throw std::runtime_error("cannot open the test settings store");
     previous_store_ = platform::set_current_settings(store_.get());
     previous_analytics_ = platform::set_current_analytics(&analytics_);
     engine_ = std::make_unique<platform::Engine>();
@@ -22,7 +23,8 @@ platform::Settings_store& Test_world::reopen_store() {
     bool current = platform::settings_or_null() == store_.get();
     store_.reset();
     store_ = std::make_unique<platform::Settings_store>();
-    if (!store_->open(store_path())) throw std::runtime_error("cannot reopen the test settings store");
+    if (!store_->open(store_path()))
+        throw std::runtime_error("cannot reopen the test settings store");
     if (current) platform::set_current_settings(store_.get());
     return *store_;
 }

@@ -31,10 +31,14 @@ public:
     platform::Settings_store& reopen_store();
     // The analytics events sent while the world lives, in order.
     platform::Recording_analytics& analytics() { return analytics_; }
-    const std::vector<platform::Recording_analytics::Event>& analytics_events() const { return analytics_.events(); }
+    const std::vector<platform::Recording_analytics::Event>& analytics_events() const {
+        return analytics_.events();
+    }
 
     // A new active root object in the active scene.
-    platform::SceneObject& object(std::string name = "Object") { return engine_->create_object(std::move(name)); }
+    platform::SceneObject& object(std::string name = "Object") {
+        return engine_->create_object(std::move(name));
+    }
     // An inactive object, so that fields can be set before its components wake.
     platform::SceneObject& inactive_object(std::string name = "Object") {
         auto& o = engine_->create_object(std::move(name));

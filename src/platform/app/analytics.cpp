@@ -26,7 +26,8 @@ Analytics::~Analytics() {
 
 Json_lines_analytics::Json_lines_analytics(const std::filesystem::path& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "a");
-    if (!file_) log_warning("cannot open the analytics log " + path.string() + "; events are dropped");
+    if (!file_)
+        log_warning("cannot open the analytics log " + path.string() + "; events are dropped");
 }
 
 Json_lines_analytics::~Json_lines_analytics() {
@@ -38,12 +39,14 @@ void Json_lines_analytics::game_started(std::string_view text) {
 }
 
 void Json_lines_analytics::game_finished(bool completed, float score, std::string_view text) {
-    write_line(to_line({{"event", "game_finished"}, {"text", text}, {"completed", completed}, {"score", score}}));
+    write_line(to_line(
+        {{"event", "game_finished"}, {"text", text}, {"completed", completed}, {"score", score}}));
 }
 
 void Json_lines_analytics::write_line(const std::string& line) {
     if (!file_) return;
-    bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF;
+    bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
+              std::fputc('\n', file_) != EOF;
     ok = std::fflush(file_) == 0 && ok;
     if (!ok && !write_failed_)
         log_warning("cannot write to the analytics log " + path_.string() + "; events may be lost");
@@ -63,7 +66,9 @@ Analytics& analytics() {
     return g_current ? *g_current : dropping;
 }
 
-Analytics* analytics_or_null() { return g_current; }
+Analytics* analytics_or_null() {
+    return g_current;
+}
 
 Analytics* set_current_analytics(Analytics* sink) {
     Analytics* previous = g_current;

@@ -56,11 +56,15 @@ std::string one_line(std::string text) {
     return text;
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(sqlite3* db, const char* sql) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -106,26 +110,33 @@ Attempt fail_rc(Attempt a, int rc) {
 Attempt check_form(Attempt a) {
     {
         Statement check(a.db, "PRAGMA quick_check(1)");
-        if (check.prepare_result() != SQLITE_OK) return fail_rc(std::move(a), check.prepare_result());
+        if (check.prepare_result() != SQLITE_OK)
+            return fail_rc(std::move(a), check.prepare_result());
         int rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) return fail_rc(std::move(a), rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
         std::string verdict = column_text(check.get(), 0);
-        if (verdict != "ok") return fail(std::move(a), Outcome::unreadable, "damaged: " + one_line(verdict));
+        if (verdict != "ok")
+            return fail(std::move(a), Outcome::unreadable, "damaged: " + one_line(verdict));
     }
     std::int64_t id = 0, version = 0;
-    if (int rc = query_int(a.db, "PRAGMA application_id", id); rc != SQLITE_OK) return fail_rc(std::move(a), rc);
+    if (int rc = query_int(a.db, "PRAGMA application_id", id); rc != SQLITE_OK)
+        return fail_rc(std::move(a), rc);
     if (id != k_application_id)
         return fail(std::move(a), Outcome::unreadable, "another program's database");
-    if (int rc = query_int(a.db, "PRAGMA user_version", version); rc != SQLITE_OK) return fail_rc(std::move(a), rc);
+    if (int rc = query_int(a.db, "PRAGMA user_version", version); rc != SQLITE_OK)
+        return fail_rc(std::move(a), rc);
     if (version != k_schema_version)
         return fail(std::move(a), Outcome::unreadable,
-                    "schema version " + std::to_string(version) + ", expected " + std::to_string(k_schema_version));
+                    "schema version " + std::to_string(version) + ", expected " +
+                        std::to_string(k_schema_version));
 
     Statement columns(a.db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid");
-    if (columns.prepare_result() != SQLITE_OK) return fail_rc(std::move(a), columns.prepare_result());
+    if (columns.prepare_result() != SQLITE_OK)
+        return fail_rc(std::move(a), columns.prepare_result());
     std::string names;
     int rc;
-    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) names += column_text(columns.get(), 0) + ",";
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW)
+        names += column_text(columns.get(), 0) + ",";
     if (rc != SQLITE_DONE) return fail_rc(std::move(a), rc);
     if (names != "key,kind,value,")
         return fail(std::move(a), Outcome::unreadable, "no settings table of the expected form");
@@ -144,7 +155,8 @@ Attempt load_rows(Attempt a, const fs::path& path) {
         int type = sqlite3_column_type(s, 2);
         if (kind == kind_int && type == SQLITE_INTEGER) {
             std::int64_t v = sqlite3_column_int64(s, 2);
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max()) {
                 a.values[key] = static_cast<std::int32_t>(v);
                 continue;
             }
@@ -159,8 +171,8 @@ Attempt load_rows(Attempt a, const fs::path& path) {
             a.values[key] = column_text(s, 2);
             continue;
         }
-        log_warning("settings store " + path.string() + ": ignoring the unreadable value under key '" +
-                    key + "'");
+        log_warning("settings store " + path.string() +
+                    ": ignoring the unreadable value under key '" + key + "'");
     }
     if (rc != SQLITE_DONE) return fail_rc(std::move(a), rc);
     return a;
@@ -196,9 +208,14 @@ Attempt attempt_open(const fs::path& path) {
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=FULL;"
         "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-        "PRAGMA application_id=" + std::to_string(k_application_id) + ";"
-        "PRAGMA user_version=" + std::to_string(k_schema_version) + ";"
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+        "value);"
+        "PRAGMA application_id=" +
+        std::to_string(k_application_id) +
+        ";"
+        "PRAGMA user_version=" +
+        std::to_string(k_schema_version) +
+        ";"
         "COMMIT;";
     if (rc = exec(a.db, init.c_str()); rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(a.db)) exec(a.db, "ROLLBACK");
@@ -294,8 +311,10 @@ struct Settings_store::Impl {
             if (auto* i = std::get_if<std::int32_t>(&v)) {
                 sqlite3_bind_int(s, 3, *i);
             } else if (auto* f = std::get_if<float>(&v)) {
-                if (std::isnan(*f)) sqlite3_bind_null(s, 3);
-                else sqlite3_bind_double(s, 3, *f);
+                if (std::isnan(*f))
+                    sqlite3_bind_null(s, 3);
+                else
+                    sqlite3_bind_double(s, 3, *f);
             } else {
                 const std::string& t = std::get<std::string>(v);
                 sqlite3_bind_text64(s, 3, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -350,10 +369,10 @@ bool Settings_store::open(const fs::path& given) {
         fs::path aside = aside_name(m.path);
         std::string move_error;
         if (!move_aside(m.path, aside, move_error))
-            return to_memory("it is not readable: " + a.reason + ", and it could not be moved aside (" +
-                             move_error + ")");
-        log_warning("settings store " + shown + " is not readable (" + a.reason + "); moved it to " +
-                    aside.string() + " and started a fresh store");
+            return to_memory("it is not readable: " + a.reason +
+                             ", and it could not be moved aside (" + move_error + ")");
+        log_warning("settings store " + shown + " is not readable (" + a.reason +
+                    "); moved it to " + aside.string() + " and started a fresh store");
         a = attempt_open(m.path);
     }
     if (a.outcome != Outcome::ok) {
@@ -363,10 +382,11 @@ bool Settings_store::open(const fs::path& given) {
 
     m.db = a.db;
     m.values = std::move(a.values);
-    sqlite3_prepare_v2(m.db,
-                       "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                       -1, &m.upsert, nullptr);
+    sqlite3_prepare_v2(
+        m.db,
+        "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+        -1, &m.upsert, nullptr);
     sqlite3_prepare_v2(m.db, "DELETE FROM settings WHERE key = ?1", -1, &m.remove, nullptr);
     if (!m.upsert || !m.remove) {
         std::string why = error_text(m.db, SQLITE_ERROR);
@@ -376,9 +396,13 @@ bool Settings_store::open(const fs::path& given) {
     return true;
 }
 
-bool Settings_store::in_memory() const { return impl_->db == nullptr; }
+bool Settings_store::in_memory() const {
+    return impl_->db == nullptr;
+}
 
-const fs::path& Settings_store::path() const { return impl_->path; }
+const fs::path& Settings_store::path() const {
+    return impl_->path;
+}
 
 void Settings_store::set_int(std::string_view key, std::int32_t value) {
     impl_->values.insert_or_assign(std::string(key), value);
@@ -427,9 +451,13 @@ void Settings_store::delete_all() {
     impl_->clear_pending = true;
 }
 
-std::size_t Settings_store::size() const { return impl_->values.size(); }
+std::size_t Settings_store::size() const {
+    return impl_->values.size();
+}
 
-bool Settings_store::has_unsaved_changes() const { return impl_->clear_pending || !impl_->dirty.empty(); }
+bool Settings_store::has_unsaved_changes() const {
+    return impl_->clear_pending || !impl_->dirty.empty();
+}
 
 bool Settings_store::save() {
     Impl& m = *impl_;
@@ -473,7 +501,9 @@ Settings_store& settings() {
     return *g_current;
 }
 
-Settings_store* settings_or_null() { return g_current; }
+Settings_store* settings_or_null() {
+    return g_current;
+}
 
 Settings_store* set_current_settings(Settings_store* store) {
     Settings_store* previous = g_current;
