@@ -38,5 +38,6 @@ void Blinking_effect::Color_step(float blend) {
     // A renderer listed after the own colours were recorded has no own colour to return to.
     const size_t n = std::min(Material_body_array.size(), Default_color_body_array.size());
     for (size_t i = 0; i < n; ++i)
-        if (auto& r = Material_body_array[i]) r->material().set_color(platform::lerp(Default_color_body_array[i], Color_damage, t));
+        if (auto& r = Material_body_array[i])
+            r->material().set_color(platform::lerp(Default_color_body_array[i], Color_damage, t));
 }

@@ -8,7 +8,7 @@
 #include "platform/scene/behaviour.h"
 
 class Blinking_effect : public platform::Behaviour {
-public:
+  public:
     // The body parts whose colour flashes; absent entries are skipped.
     std::vector<platform::Ref<platform::Renderer>> Material_body_array;
     // The colour at the peak of a flash.
@@ -29,7 +29,7 @@ public:
 
     void on_start() override;
 
-private:
+  private:
     platform::Routine Damage_effect();
     // Writes each body part's own colour blended toward Color_damage by `blend` (limited to 0..1).
     void Color_step(float blend);

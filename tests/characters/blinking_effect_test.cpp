@@ -27,7 +27,7 @@ void expect_color_near(Color actual, Color expected, const char* what) {
 // A body of two flashing parts sharing the "Skin" asset with a bystander that is not listed;
 // the torso has its own shirt colour.
 class Blinking : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto skin = world.engine().subsystem<Material_library>().add("Skin", "Standard", k_skin);
         head = &world.object("Head").add_component<Renderer>(Mesh::sphere(), skin);
@@ -47,7 +47,8 @@ protected:
     void expect_blend(float blend, const char* what) const {
         expect_color_near(head->color(), flash_of(k_skin, blend), what);
         expect_color_near(torso->color(), flash_of(k_shirt, blend), what);
-        EXPECT_EQ(bystander->color(), k_skin) << what << ": a renderer sharing the asset never flashes";
+        EXPECT_EQ(bystander->color(), k_skin)
+            << what << ": a renderer sharing the asset never flashes";
     }
 
     Test_world world;
@@ -83,7 +84,7 @@ struct Flash_case {
     float smoothness;
     int repetitions;
     float wait;
-    int frames_per_step;  // at 60 frames a second
+    int frames_per_step;        // at 60 frames a second
     std::vector<float> blends;  // after each step, before limiting to 0..1
 };
 

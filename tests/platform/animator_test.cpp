@@ -16,16 +16,18 @@ using Journal = std::vector<std::string>;
 
 // Writes "enter:<state>" and "leave:<state>" into a journal; optionally plays a state on entry.
 class Recording_behaviour : public State_behaviour {
-public:
+  public:
     explicit Recording_behaviour(Journal& j, std::string play_on_enter = {})
         : journal_(&j), play_on_enter_(std::move(play_on_enter)) {}
     void on_state_enter(Animator& a, const Animation_state& s) override {
         journal_->push_back("enter:" + s.name);
         if (!play_on_enter_.empty()) a.play(play_on_enter_);
     }
-    void on_state_leave(Animator&, const Animation_state& s) override { journal_->push_back("leave:" + s.name); }
+    void on_state_leave(Animator&, const Animation_state& s) override {
+        journal_->push_back("leave:" + s.name);
+    }
 
-private:
+  private:
     Journal* journal_;
     std::string play_on_enter_;
 };
@@ -33,7 +35,7 @@ private:
 // A character's controller: Idle (default, looping), Attack while the "Attack" bool holds,
 // Harm for half a second and back to Idle, Death for good.
 class Animator_test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& o = world.object("Enemy");
         o.set_active(false);  // set up fully before it wakes
@@ -46,7 +48,8 @@ protected:
         idle->transitions.push_back({"Attack", true, "Attack"});
         attack->transitions.push_back({"Attack", false, "Idle"});
         harm->next = "Idle";
-        for (const char* s : {"Idle", "Attack", "Harm", "Death"}) anim->add_behaviour<Recording_behaviour>(s, journal);
+        for (const char* s : {"Idle", "Attack", "Harm", "Death"})
+            anim->add_behaviour<Recording_behaviour>(s, journal);
         o.set_active(true);
     }
     Journal take() { return std::exchange(journal, {}); }
@@ -71,7 +74,8 @@ TEST_F(Animator_test, EntersDefaultStateWhenItStartsAndTimesAClipToItsNextState)
     EXPECT_EQ(take(), (Journal{"leave:Harm", "enter:Idle"}));
 
     anim->play("Idle");
-    EXPECT_EQ(take(), (Journal{"leave:Idle", "enter:Idle"})) << "playing the current state restarts it";
+    EXPECT_EQ(take(), (Journal{"leave:Idle", "enter:Idle"}))
+        << "playing the current state restarts it";
     EXPECT_EQ(anim->state_time(), 0);
 }
 
@@ -166,9 +170,11 @@ TEST_F(Animator_test, NamesThatDoNotExistAreReportedAndChangeNothing) {
     b.add_state("A")->next = "B";
     b.find_state("A")->transitions.push_back({"Go", true, "C"});
     world.step_frames(1);
-    EXPECT_TRUE(log.contains("animation controller of 'Broken': state 'A' names next state 'B', which does not exist"));
+    EXPECT_TRUE(log.contains(
+        "animation controller of 'Broken': state 'A' names next state 'B', which does not exist"));
     EXPECT_TRUE(log.contains("state 'A' has a transition to 'C', which does not exist"));
-    EXPECT_TRUE(log.contains("state 'A' has a transition on bool parameter 'Go', which is not declared"));
+    EXPECT_TRUE(
+        log.contains("state 'A' has a transition on bool parameter 'Go', which is not declared"));
     EXPECT_TRUE(anim->problems().empty());
 }
 

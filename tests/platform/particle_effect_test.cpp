@@ -136,7 +136,8 @@ TEST(Particle_effect, ParticlesFlyAlongTheForwardConeAndFallWithGravity) {
     world.step_frames(1, 0.1f);
     ASSERT_EQ(cone.particle_count(), 200u);
     float widest = 0;
-    for (const Particle& q : cone.particles()) widest = std::max(widest, angle_between(q.velocity, Vec3::forward()));
+    for (const Particle& q : cone.particles())
+        widest = std::max(widest, angle_between(q.velocity, Vec3::forward()));
     EXPECT_LE(widest, 30.01f);
     EXPECT_GT(widest, 20.0f) << "the cone is filled, not a line";
 }

@@ -132,7 +132,8 @@ TEST_P(Primitive, IsAWellFormedMeshOfItsShape) {
         Vec3 n = cross(b - a, cc - a);
         ASSERT_GT(n.length(), 1e-7f) << "triangle " << t / 3;
         for (int k = 0; k < 3; ++k) {
-            ASSERT_GT(dot(n.normalized(), mesh->normals()[idx[t + k]]), 0.0f) << "triangle " << t / 3;
+            ASSERT_GT(dot(n.normalized(), mesh->normals()[idx[t + k]]), 0.0f)
+                << "triangle " << t / 3;
         }
         volume += dot(a, cross(b, cc)) / 6.0;
     }
@@ -144,13 +145,14 @@ TEST_P(Primitive, IsAWellFormedMeshOfItsShape) {
 constexpr float k_ball = 4.0f / 3.0f * k_pi * 0.125f;  // radius 0.5
 INSTANTIATE_TEST_SUITE_P(
     Mesh, Primitive,
-    ::testing::Values(Primitive_case{"Cube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1, 1e-5f},
-                      Primitive_case{"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, k_ball, 0.02f},
-                      Primitive_case{"Capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true,
-                                     k_ball + k_pi * 0.25f, 0.03f},
-                      Primitive_case{"Cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, k_pi * 0.5f, 0.03f},
-                      Primitive_case{"Plane", {-5, 0, -5}, {5, 0, 5}, false, 0, 0},
-                      Primitive_case{"Quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, 0, 0}),
+    ::testing::Values(
+        Primitive_case{"Cube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1, 1e-5f},
+        Primitive_case{"Sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, k_ball, 0.02f},
+        Primitive_case{
+            "Capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, k_ball + k_pi * 0.25f, 0.03f},
+        Primitive_case{"Cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, k_pi * 0.5f, 0.03f},
+        Primitive_case{"Plane", {-5, 0, -5}, {5, 0, 5}, false, 0, 0},
+        Primitive_case{"Quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Mesh, PrimitivesByNameAndTheirShorthands) {

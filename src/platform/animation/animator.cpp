@@ -41,7 +41,8 @@ const std::string& Animator::default_state() const {
     return states_.empty() ? k_none : states_.front()->name;
 }
 
-bool Animator::attach_behaviour(std::string_view state, std::unique_ptr<State_behaviour> behaviour) {
+bool Animator::attach_behaviour(std::string_view state,
+                                std::unique_ptr<State_behaviour> behaviour) {
     Animation_state* s = find_state(state);
     if (!s) {
         log_error(where() + ": no state '" + std::string(state) + "' to attach a behaviour to");
@@ -102,23 +103,28 @@ void Animator::enter(Animation_state& target) {
     Animation_state* next = &target;
     for (int chained = 0; next; ++chained) {
         if (chained == k_max_chained_switches) {
-            log_error(where() + ": state hooks kept switching states; stopped in '" + current_->name + "'");
+            log_error(where() + ": state hooks kept switching states; stopped in '" +
+                      current_->name + "'");
             queued_ = nullptr;
             break;
         }
         // Index loops: a hook may attach more behaviours.
         if (Animation_state* old = current_)
-            for (size_t i = 0; i < old->behaviours.size(); ++i) old->behaviours[i]->on_state_leave(*this, *old);
+            for (size_t i = 0; i < old->behaviours.size(); ++i)
+                old->behaviours[i]->on_state_leave(*this, *old);
         current_ = next;
         time_ = 0;
         ++switches_;
-        for (size_t i = 0; i < next->behaviours.size(); ++i) next->behaviours[i]->on_state_enter(*this, *next);
+        for (size_t i = 0; i < next->behaviours.size(); ++i)
+            next->behaviours[i]->on_state_enter(*this, *next);
         next = std::exchange(queued_, nullptr);
     }
     switching_ = false;
 }
 
-const std::string& Animator::current_state() const { return current_ ? current_->name : k_none; }
+const std::string& Animator::current_state() const {
+    return current_ ? current_->name : k_none;
+}
 
 float Animator::normalized_time() const {
     if (!current_) return 0;
@@ -133,13 +139,15 @@ std::vector<std::string> Animator::problems() const {
         out.push_back("default state '" + default_state_ + "' does not exist");
     for (auto& s : states_) {
         if (!s->next.empty() && !find_state(s->next))
-            out.push_back("state '" + s->name + "' names next state '" + s->next + "', which does not exist");
+            out.push_back("state '" + s->name + "' names next state '" + s->next +
+                          "', which does not exist");
         for (auto& t : s->transitions) {
             if (!find_state(t.to))
-                out.push_back("state '" + s->name + "' has a transition to '" + t.to + "', which does not exist");
+                out.push_back("state '" + s->name + "' has a transition to '" + t.to +
+                              "', which does not exist");
             if (!has_bool(t.parameter))
-                out.push_back("state '" + s->name + "' has a transition on bool parameter '" + t.parameter +
-                              "', which is not declared");
+                out.push_back("state '" + s->name + "' has a transition on bool parameter '" +
+                              t.parameter + "', which is not declared");
         }
     }
     return out;
@@ -155,7 +163,8 @@ void Animator::late_update() {
     if (!current_) return;
     time_ += engine().time().frame_time * speed;
     for (auto& t : current_->transitions) {
-        auto it = std::find_if(bools_.begin(), bools_.end(), [&](auto& p) { return p.first == t.parameter; });
+        auto it = std::find_if(bools_.begin(), bools_.end(),
+                               [&](auto& p) { return p.first == t.parameter; });
         if (it == bools_.end() || it->second != t.value) continue;
         if (Animation_state* to = find_state(t.to)) {
             enter(*to);

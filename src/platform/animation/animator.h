@@ -46,7 +46,7 @@ struct Animation_state {
 };
 
 class Animator : public Component {
-public:
+  public:
     // Playback rate of every clip; 0 stands the clips still.
     float speed = 1;
 
@@ -100,7 +100,7 @@ public:
     void on_start() override;
     void late_update() override;
 
-private:
+  private:
     void enter(Animation_state& state);
     std::string where() const;
 

@@ -8,7 +8,7 @@ class Animator;
 struct Animation_state;
 
 class State_behaviour {
-public:
+  public:
     virtual ~State_behaviour() = default;
     // The controller has just entered `state` (after leaving the previous one).
     virtual void on_state_enter(Animator& animator, const Animation_state& state) {}

@@ -16,8 +16,9 @@ void Particle_effect::play() {
     rate_carry_ = 0;
     next_burst_ = 0;
     cycle_bursts_ = bursts;
-    std::stable_sort(cycle_bursts_.begin(), cycle_bursts_.end(),
-                     [](const Particle_burst& a, const Particle_burst& b) { return a.time < b.time; });
+    std::stable_sort(
+        cycle_bursts_.begin(), cycle_bursts_.end(),
+        [](const Particle_burst& a, const Particle_burst& b) { return a.time < b.time; });
     random_.set_seed(static_cast<std::uint64_t>(random_seed));
 }
 
@@ -33,13 +34,15 @@ void Particle_effect::emit(int count) {
     const Quat rotation = transform().rotation();
     const float max_angle = std::clamp(cone_angle, 0.0f, 180.0f) * k_deg_to_rad;
     const float min_cos = std::cos(max_angle);
-    for (int i = 0; i < count && particles_.size() < static_cast<size_t>(std::max(0, max_particles)); ++i) {
+    for (int i = 0;
+         i < count && particles_.size() < static_cast<size_t>(std::max(0, max_particles)); ++i) {
         // Uniform over the cap of the unit sphere around +z, then turned with the object.
         float cos_t = 1.0f - random_.value() * (1.0f - min_cos);
         float sin_t = std::sqrt(std::max(0.0f, 1.0f - cos_t * cos_t));
         float phi = random_.range(0.0f, 2.0f * k_pi);
         Vec3 dir = rotation * Vec3{sin_t * std::cos(phi), sin_t * std::sin(phi), cos_t};
-        particles_.push_back({origin, dir * start_speed, 0, start_lifetime, start_size, start_color});
+        particles_.push_back(
+            {origin, dir * start_speed, 0, start_lifetime, start_size, start_color});
     }
 }
 
@@ -64,7 +67,8 @@ void Particle_effect::advance_emission(float seconds) {
         const float step = cycle_ends ? cycle - time_ : remaining;
         time_ = cycle_ends ? cycle : time_ + step;
         remaining -= step;
-        for (; next_burst_ < cycle_bursts_.size() && cycle_bursts_[next_burst_].time <= time_; ++next_burst_)
+        for (; next_burst_ < cycle_bursts_.size() && cycle_bursts_[next_burst_].time <= time_;
+             ++next_burst_)
             emit(cycle_bursts_[next_burst_].count);
         rate_carry_ += std::max(0.0f, emission_rate) * step;
         const float whole = std::floor(rate_carry_);
@@ -84,8 +88,12 @@ void Particle_effect::on_enable() {
     if (play_on_awake) play();
 }
 
-void Particle_effect::on_disable() { stop(true); }
+void Particle_effect::on_disable() {
+    stop(true);
+}
 
-void Particle_effect::update() { simulate(engine().time().frame_time); }
+void Particle_effect::update() {
+    simulate(engine().time().frame_time);
+}
 
 }  // namespace platform

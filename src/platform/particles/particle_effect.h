@@ -34,25 +34,25 @@ struct Particle_burst {
 };
 
 class Particle_effect : public Component {
-public:
+  public:
     // Gravity the modifier scales, in units per second squared.
     static constexpr Vec3 k_gravity{0, -9.81f, 0};
     // Shortest cycle; shorter durations count as this long.
     static constexpr float k_min_duration = 0.05f;
 
-    float duration = 5;             // seconds of one emission cycle
-    bool looping = true;            // start a new cycle at the end of each
-    float start_lifetime = 5;       // seconds each particle lives
-    float start_speed = 5;          // units per second along the emission direction
-    float start_size = 1;           // world units
+    float duration = 5;        // seconds of one emission cycle
+    bool looping = true;       // start a new cycle at the end of each
+    float start_lifetime = 5;  // seconds each particle lives
+    float start_speed = 5;     // units per second along the emission direction
+    float start_size = 1;      // world units
     Color start_color = Color::white();
-    float gravity_modifier = 0;     // times k_gravity; 0 lets particles fly straight
-    float emission_rate = 10;       // particles per second while emitting; 0 for bursts only
+    float gravity_modifier = 0;  // times k_gravity; 0 lets particles fly straight
+    float emission_rate = 10;    // particles per second while emitting; 0 for bursts only
     std::vector<Particle_burst> bursts;
-    float cone_angle = 25;          // degrees between the forward direction and the cone's side
-    int max_particles = 1000;       // emission pauses while this many are alive
+    float cone_angle = 25;     // degrees between the forward direction and the cone's side
+    int max_particles = 1000;  // emission pauses while this many are alive
     bool play_on_awake = true;
-    int random_seed = 1;            // same directions at every play; not the game's random source
+    int random_seed = 1;  // same directions at every play; not the game's random source
 
     // Starts a new cycle of emission from time 0; does nothing while already playing.
     void play();
@@ -82,7 +82,7 @@ public:
     void on_disable() override;
     void update() override;
 
-private:
+  private:
     void advance_emission(float seconds);
 
     std::vector<Particle> particles_;

@@ -19,7 +19,8 @@ std::shared_ptr<Material> Material_library::find(std::string_view name) const {
     return it == materials_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Material> Material_library::add(const std::string& name, std::string shader_name, Color color) {
+std::shared_ptr<Material> Material_library::add(const std::string& name, std::string shader_name,
+                                                Color color) {
     auto m = std::make_shared<Material>(name, std::move(shader_name), color);
     materials_[name] = m;
     return m;

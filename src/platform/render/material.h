@@ -13,11 +13,12 @@
 namespace platform {
 
 class Material {
-public:
+  public:
     // Shader used when none is named.
     static constexpr std::string_view k_default_shader = "Standard";
 
-    explicit Material(std::string name = "Default-Material", std::string shader_name = std::string(k_default_shader),
+    explicit Material(std::string name = "Default-Material",
+                      std::string shader_name = std::string(k_default_shader),
                       Color color = Color::white())
         : name_(std::move(name)), shader_name_(std::move(shader_name)), color_(color) {}
 
@@ -34,7 +35,7 @@ public:
     // A new, unshared copy named "<name> (Instance)".
     std::shared_ptr<Material> make_instance() const;
 
-private:
+  private:
     std::string name_;
     std::string shader_name_;
     Color color_;
@@ -42,7 +43,7 @@ private:
 
 // The named material assets of one engine, which scenes refer to by name.
 class Material_library : public Subsystem {
-public:
+  public:
     using Subsystem::Subsystem;
 
     // The asset of that name, made (white, default shader) on first use; never null.
@@ -53,7 +54,7 @@ public:
     std::shared_ptr<Material> add(const std::string& name, std::string shader_name, Color color);
     size_t size() const { return materials_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, std::shared_ptr<Material>> materials_;
 };
 

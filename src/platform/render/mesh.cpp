@@ -24,7 +24,8 @@ struct Builder {
     }
     // Skips triangles of no area (the poles of a sphere), which drawing would waste.
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        if (cross(vertices[b] - vertices[a], vertices[c] - vertices[a]).sqr_length() < 1e-14f) return;
+        if (cross(vertices[b] - vertices[a], vertices[c] - vertices[a]).sqr_length() < 1e-14f)
+            return;
         indices.insert(indices.end(), {a, b, c});
     }
     // Joins consecutive rows of `k_segments + 1` vertices each (the seam vertex repeated), rows
@@ -46,11 +47,13 @@ struct Builder {
         for (int j = 0; j <= k_segments; ++j) {
             float theta = 2.0f * k_pi * static_cast<float>(j) / k_segments;
             Vec3 dir{std::cos(theta), 0, std::sin(theta)};
-            add({dir.x * radius, y, dir.z * radius}, normal_at(dir), {static_cast<float>(j) / k_segments, v});
+            add({dir.x * radius, y, dir.z * radius}, normal_at(dir),
+                {static_cast<float>(j) / k_segments, v});
         }
     }
     std::shared_ptr<const Mesh> finish(const char* name) {
-        return Mesh::make(name, std::move(vertices), std::move(normals), std::move(indices), std::move(uvs));
+        return Mesh::make(name, std::move(vertices), std::move(normals), std::move(indices),
+                          std::move(uvs));
     }
 };
 
@@ -63,7 +66,9 @@ void sphere_rows(Builder& b, float r, float half_gap) {
         float phi = k_pi * static_cast<float>(i) / k_rings;
         float y = std::cos(phi), s = std::sin(phi);
         if (i == 0 || i == k_rings) s = 0;  // exact poles
-        b.ring(y * r + offset, s * r, static_cast<float>(i) / k_rings, [&](Vec3 dir) { return Vec3{dir.x * s, y, dir.z * s}; });
+        b.ring(y * r + offset, s * r, static_cast<float>(i) / k_rings, [&](Vec3 dir) {
+            return Vec3{dir.x * s, y, dir.z * s};
+        });
         ++rows;
     };
     for (int i = 0; i <= k_rings / 2; ++i) add_row(i, half_gap);
@@ -166,7 +171,9 @@ std::shared_ptr<const Mesh> build_quad() {
     return b.finish("Quad");
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -183,15 +190,16 @@ void Bounds::encapsulate(Vec3 p) {
 }
 
 std::shared_ptr<const Mesh> Mesh::make(std::string name, std::vector<Vec3> vertices,
-                                       std::vector<Vec3> normals, std::vector<std::uint32_t> indices,
-                                       std::vector<Vec2> uvs, std::string* error) {
+                                       std::vector<Vec3> normals,
+                                       std::vector<std::uint32_t> indices, std::vector<Vec2> uvs,
+                                       std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<const Mesh> {
         if (error) *error = "mesh '" + name + "': " + why;
         return nullptr;
     };
     if (normals.size() != vertices.size())
-        return fail(std::to_string(normals.size()) + " normals for " + std::to_string(vertices.size()) +
-                    " vertices");
+        return fail(std::to_string(normals.size()) + " normals for " +
+                    std::to_string(vertices.size()) + " vertices");
     if (!uvs.empty() && uvs.size() != vertices.size())
         return fail(std::to_string(uvs.size()) + " texture coordinates for " +
                     std::to_string(vertices.size()) + " vertices");
@@ -199,8 +207,8 @@ std::shared_ptr<const Mesh> Mesh::make(std::string name, std::vector<Vec3> verti
         return fail(std::to_string(indices.size()) + " indices do not make whole triangles");
     for (size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= vertices.size())
-            return fail("index " + std::to_string(i) + " names vertex " + std::to_string(indices[i]) +
-                        " of " + std::to_string(vertices.size()));
+            return fail("index " + std::to_string(i) + " names vertex " +
+                        std::to_string(indices[i]) + " of " + std::to_string(vertices.size()));
     for (size_t i = 0; i < vertices.size(); ++i)
         if (!finite(vertices[i]) || !finite(normals[i]))
             return fail("vertex " + std::to_string(i) + " is not a finite number");
@@ -220,7 +228,8 @@ std::shared_ptr<const Mesh> Mesh::make(std::string name, std::vector<Vec3> verti
 }
 
 const std::vector<std::string>& Mesh::primitive_names() {
-    static const std::vector<std::string> names{"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+    static const std::vector<std::string> names{"Cube",     "Sphere", "Capsule",
+                                                "Cylinder", "Plane",  "Quad"};
     return names;
 }
 
@@ -240,11 +249,23 @@ std::shared_ptr<const Mesh> Mesh::primitive(std::string_view name) {
     return slot;
 }
 
-std::shared_ptr<const Mesh> Mesh::cube() { return primitive("Cube"); }
-std::shared_ptr<const Mesh> Mesh::sphere() { return primitive("Sphere"); }
-std::shared_ptr<const Mesh> Mesh::capsule() { return primitive("Capsule"); }
-std::shared_ptr<const Mesh> Mesh::cylinder() { return primitive("Cylinder"); }
-std::shared_ptr<const Mesh> Mesh::plane() { return primitive("Plane"); }
-std::shared_ptr<const Mesh> Mesh::quad() { return primitive("Quad"); }
+std::shared_ptr<const Mesh> Mesh::cube() {
+    return primitive("Cube");
+}
+std::shared_ptr<const Mesh> Mesh::sphere() {
+    return primitive("Sphere");
+}
+std::shared_ptr<const Mesh> Mesh::capsule() {
+    return primitive("Capsule");
+}
+std::shared_ptr<const Mesh> Mesh::cylinder() {
+    return primitive("Cylinder");
+}
+std::shared_ptr<const Mesh> Mesh::plane() {
+    return primitive("Plane");
+}
+std::shared_ptr<const Mesh> Mesh::quad() {
+    return primitive("Quad");
+}
 
 }  // namespace platform

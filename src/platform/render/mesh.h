@@ -25,18 +25,22 @@ struct Bounds {
     bool contains(Vec3 p) const;
     // The smallest box holding both this box and `p`.
     void encapsulate(Vec3 p);
-    static Bounds from_min_max(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+    static Bounds from_min_max(Vec3 min, Vec3 max) {
+        return {(min + max) * 0.5f, (max - min) * 0.5f};
+    }
     constexpr bool operator==(const Bounds&) const = default;
 };
 
 class Mesh {
-public:
+  public:
     // Triangles are index triples (a, b, c) whose cross(b - a, c - a) points to their front side.
     // `uvs` may be empty; otherwise it has one entry per vertex, like `normals`. Returns null and
     // fills `error` (when given) if the lists do not fit together or hold a non-finite value.
     static std::shared_ptr<const Mesh> make(std::string name, std::vector<Vec3> vertices,
-                                            std::vector<Vec3> normals, std::vector<std::uint32_t> indices,
-                                            std::vector<Vec2> uvs = {}, std::string* error = nullptr);
+                                            std::vector<Vec3> normals,
+                                            std::vector<std::uint32_t> indices,
+                                            std::vector<Vec2> uvs = {},
+                                            std::string* error = nullptr);
 
     // The primitives, built once per process and then shared. All are centred on the origin:
     // cube of side 1; sphere of radius 0.5; capsule and cylinder along y, 2 high, radius 0.5;
@@ -64,7 +68,7 @@ public:
     // Box around every vertex, in the mesh's own space; zero size for a mesh without vertices.
     const Bounds& bounds() const { return bounds_; }
 
-private:
+  private:
     Mesh() = default;
 
     std::string name_;

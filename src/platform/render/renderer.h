@@ -17,7 +17,7 @@
 namespace platform {
 
 class Renderer : public Component {
-public:
+  public:
     Renderer() = default;
     explicit Renderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> shared = nullptr)
         : mesh_(std::move(mesh)), shared_(std::move(shared)) {}
@@ -51,7 +51,7 @@ public:
     // at the object's position when there is no mesh.
     Bounds world_bounds() const;
 
-private:
+  private:
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> own_;
