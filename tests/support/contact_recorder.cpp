@@ -7,12 +7,14 @@
 namespace test_support {
 
 int Contact_recorder::count(Kind kind) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](auto& e) { return e.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(events_.begin(), events_.end(), [&](auto& e) { return e.kind == kind; }));
 }
 
 int Contact_recorder::count(Kind kind, std::string_view other) const {
-    return static_cast<int>(
-        std::count_if(events_.begin(), events_.end(), [&](auto& e) { return e.kind == kind && e.other == other; }));
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](auto& e) {
+        return e.kind == kind && e.other == other;
+    }));
 }
 
 const Contact_recorder::Event* Contact_recorder::first(Kind kind) const {

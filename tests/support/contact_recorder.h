@@ -13,13 +13,13 @@
 namespace test_support {
 
 class Contact_recorder : public platform::Behaviour {
-public:
+  public:
     enum class Kind { collision_enter, trigger_enter, trigger_stay, trigger_exit };
     struct Event {
         Kind kind;
-        std::string other;               // name of the other collider's object
+        std::string other;              // name of the other collider's object
         platform::Collision collision;  // collision enter only; pointers are stale after the call
-        long long step;                  // physics step that reported it
+        long long step;                 // physics step that reported it
     };
 
     // Called inside each hook after it is recorded.
@@ -32,11 +32,17 @@ public:
     void clear() { events_.clear(); }
 
     void on_collision_enter(const platform::Collision& c) override;
-    void on_trigger_enter(platform::Collider& other) override { record(Kind::trigger_enter, other, {}); }
-    void on_trigger_stay(platform::Collider& other) override { record(Kind::trigger_stay, other, {}); }
-    void on_trigger_exit(platform::Collider& other) override { record(Kind::trigger_exit, other, {}); }
+    void on_trigger_enter(platform::Collider& other) override {
+        record(Kind::trigger_enter, other, {});
+    }
+    void on_trigger_stay(platform::Collider& other) override {
+        record(Kind::trigger_stay, other, {});
+    }
+    void on_trigger_exit(platform::Collider& other) override {
+        record(Kind::trigger_exit, other, {});
+    }
 
-private:
+  private:
     void record(Kind kind, platform::Collider& other, platform::Collision c);
     std::vector<Event> events_;
 };

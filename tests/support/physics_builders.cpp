@@ -4,7 +4,9 @@ namespace test_support {
 
 using namespace platform;
 
-Physics_world& physics(Test_world& w) { return w.engine().subsystem<Physics_world>(); }
+Physics_world& physics(Test_world& w) {
+    return w.engine().subsystem<Physics_world>();
+}
 
 SceneObject& static_box(Test_world& w, std::string name, Vec3 position, Vec3 size) {
     SceneObject& o = w.object(std::move(name));

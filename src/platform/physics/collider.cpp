@@ -11,8 +11,8 @@ namespace platform {
 namespace {
 float positive(float v, float fallback, const Component& c, const char* what) {
     if (v > 0 && std::isfinite(v)) return v;
-    log_warning(std::string(what) + " " + std::to_string(v) + " of the collider on '" + c.object().name() +
-                "' is not above zero; kept " + std::to_string(fallback));
+    log_warning(std::string(what) + " " + std::to_string(v) + " of the collider on '" +
+                c.object().name() + "' is not above zero; kept " + std::to_string(fallback));
     return fallback;
 }
 }  // namespace
@@ -42,7 +42,9 @@ void Collider::set_center(Vec3 c) {
     shape_changed();
 }
 
-Rigid_body* Collider::attached_rigid_body() const { return entry_ && entry_->body ? entry_->body->rb : nullptr; }
+Rigid_body* Collider::attached_rigid_body() const {
+    return entry_ && entry_->body ? entry_->body->rb : nullptr;
+}
 
 void Collider::shape_changed() {
     if (entry_) world_->impl().collider_changed(*this);
@@ -50,7 +52,8 @@ void Collider::shape_changed() {
 
 void Box_collider::set_size(Vec3 s) {
     if (!(s.x >= 0 && s.y >= 0 && s.z >= 0 && std::isfinite(s.x + s.y + s.z))) {
-        log_warning("box size of the collider on '" + object().name() + "' has a negative or bad edge; kept");
+        log_warning("box size of the collider on '" + object().name() +
+                    "' has a negative or bad edge; kept");
         return;
     }
     size_ = s;
@@ -74,8 +77,8 @@ void Capsule_collider::set_height(float h) {
 
 void Capsule_collider::set_direction(int axis) {
     if (axis < 0 || axis > 2) {
-        log_warning("capsule direction " + std::to_string(axis) + " of the collider on '" + object().name() +
-                    "' is not 0, 1 or 2; kept " + std::to_string(direction_));
+        log_warning("capsule direction " + std::to_string(axis) + " of the collider on '" +
+                    object().name() + "' is not 0, 1 or 2; kept " + std::to_string(direction_));
         return;
     }
     direction_ = axis;

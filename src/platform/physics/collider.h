@@ -19,7 +19,7 @@ class World_impl;
 }  // namespace detail
 
 class Collider : public Component {
-public:
+  public:
     enum class Kind { box, sphere, capsule, mesh };
 
     ~Collider() override;
@@ -40,11 +40,11 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-protected:
+  protected:
     // Rebuilds the shape after a size change.
     void shape_changed();
 
-private:
+  private:
     friend class detail::World_impl;
     detail::Collider_entry* entry_ = nullptr;
     Physics_world* world_ = nullptr;
@@ -54,29 +54,29 @@ private:
 
 // A box of `size` (full edge lengths).
 class Box_collider : public Collider {
-public:
+  public:
     Kind kind() const override { return Kind::box; }
     Vec3 size() const { return size_; }
     void set_size(Vec3 s);
 
-private:
+  private:
     Vec3 size_{1, 1, 1};
 };
 
 class Sphere_collider : public Collider {
-public:
+  public:
     Kind kind() const override { return Kind::sphere; }
     float radius() const { return radius_; }
     void set_radius(float r);
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 // A capsule along one local axis (0 = x, 1 = y, 2 = z); `height` is the whole length, caps
 // included, and never less than twice the radius.
 class Capsule_collider : public Collider {
-public:
+  public:
     Kind kind() const override { return Kind::capsule; }
     float radius() const { return radius_; }
     void set_radius(float r);
@@ -85,7 +85,7 @@ public:
     int direction() const { return direction_; }
     void set_direction(int axis);
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2;
     int direction_ = 1;
@@ -94,14 +94,14 @@ private:
 // A triangle mesh for static scenery (and kinematic bodies). On a dynamic body it is left out
 // of the body's shape with a warning.
 class Mesh_collider : public Collider {
-public:
+  public:
     Kind kind() const override { return Kind::mesh; }
     // `indices` holds three vertex numbers per triangle; a bad index drops the mesh with an error.
     void set_mesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
 
-private:
+  private:
     std::vector<Vec3> vertices_;
     std::vector<std::uint32_t> indices_;
 };

@@ -45,7 +45,9 @@ void Joint::set_enable_collision(bool on) {
     limits_changed();
 }
 
-bool Joint::linked() const { return entry_ && entry_->constraint; }
+bool Joint::linked() const {
+    return entry_ && entry_->constraint;
+}
 
 void Joint::frame_changed() {
     if (entry_) world_->impl().joint_changed(*this, true);

@@ -18,7 +18,7 @@ class World_impl;
 }  // namespace detail
 
 class Joint : public Component {
-public:
+  public:
     enum class Kind { hinge, cone_twist };
 
     ~Joint() override;
@@ -50,11 +50,11 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-protected:
+  protected:
     // Applies changed limits to a live joint.
     void limits_changed();
 
-private:
+  private:
     friend class detail::World_impl;
     void frame_changed();
 
@@ -70,13 +70,13 @@ private:
 
 // Turns about `axis` between two limits, in degrees (lower <= 0 <= upper at the rest pose).
 class Hinge_joint : public Joint {
-public:
+  public:
     Kind kind() const override { return Kind::hinge; }
     float lower_limit() const { return lower_; }
     float upper_limit() const { return upper_; }
     void set_limits(float lower_deg, float upper_deg);
 
-private:
+  private:
     float lower_ = -45;
     float upper_ = 45;
 };
@@ -85,14 +85,14 @@ private:
 // half-angle from the rest pose. swing_limit_1 is about `secondary_axis`, swing_limit_2 about
 // the third axis of the frame.
 class Cone_twist_joint : public Joint {
-public:
+  public:
     Kind kind() const override { return Kind::cone_twist; }
     float swing_limit_1() const { return swing1_; }
     float swing_limit_2() const { return swing2_; }
     float twist_limit() const { return twist_; }
     void set_limits(float swing1_deg, float swing2_deg, float twist_deg);
 
-private:
+  private:
     float swing1_ = 30;
     float swing2_ = 30;
     float twist_ = 20;

@@ -42,17 +42,17 @@ struct Contact_point {
 // The other side of a collision that began in the last physics step. Pointers are valid for the
 // call only.
 struct Collision {
-    SceneObject* object = nullptr;      // the other body's object, or the other collider's
-    Rigid_body* rigid_body = nullptr;   // null when the other collider is static
-    Collider* collider = nullptr;       // the other collider
+    SceneObject* object = nullptr;        // the other body's object, or the other collider's
+    Rigid_body* rigid_body = nullptr;     // null when the other collider is static
+    Collider* collider = nullptr;         // the other collider
     std::vector<Contact_point> contacts;  // at least one
-    Vec3 relative_velocity;             // receiver's velocity minus the other's, before the step
+    Vec3 relative_velocity;               // receiver's velocity minus the other's, before the step
 };
 
 // The first collider a line or ray meets. Pointers are valid until the next physics change.
 struct Ray_hit {
     Vec3 point;
-    Vec3 normal;        // unit, out of the hit surface
+    Vec3 normal;         // unit, out of the hit surface
     float distance = 0;  // from the start of the line
     Collider* collider = nullptr;
     Rigid_body* rigid_body = nullptr;  // null for a static collider

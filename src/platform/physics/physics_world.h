@@ -28,7 +28,7 @@ class World_impl;
 }
 
 class Physics_world : public Subsystem {
-public:
+  public:
     explicit Physics_world(Engine& engine);
     ~Physics_world() override;
 
@@ -72,7 +72,7 @@ public:
 
     detail::World_impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<detail::World_impl> impl_;
 };
 

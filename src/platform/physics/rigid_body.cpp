@@ -24,8 +24,8 @@ void Rigid_body::on_disable() {
 
 void Rigid_body::set_mass(float kg) {
     if (!(kg > 0) || !std::isfinite(kg)) {
-        log_warning("mass " + std::to_string(kg) + " of '" + object().name() + "' is not above zero; kept " +
-                    std::to_string(mass_));
+        log_warning("mass " + std::to_string(kg) + " of '" + object().name() +
+                    "' is not above zero; kept " + std::to_string(mass_));
         return;
     }
     mass_ = kg;
@@ -69,10 +69,17 @@ void Rigid_body::set_angular_velocity(Vec3 w) {
 void Rigid_body::add_force(Vec3 v, Force_mode mode) {
     if (kinematic_ || !entry_) return;
     switch (mode) {
-        case Force_mode::force: pending_force_ += v; return;
-        case Force_mode::acceleration: pending_force_ += v * mass_; return;
-        case Force_mode::impulse: v = v / mass_; break;
-        case Force_mode::velocity_change: break;
+        case Force_mode::force:
+            pending_force_ += v;
+            return;
+        case Force_mode::acceleration:
+            pending_force_ += v * mass_;
+            return;
+        case Force_mode::impulse:
+            v = v / mass_;
+            break;
+        case Force_mode::velocity_change:
+            break;
     }
     world_->impl().make_current(*entry_);
     entry_->body->setLinearVelocity(entry_->body->getLinearVelocity() + detail::to_bt(v));
@@ -95,9 +102,13 @@ void Rigid_body::set_kinematic(bool on) {
     if (entry_) world_->impl().mark_dirty(*entry_);
 }
 
-void Rigid_body::set_drag(float d) { drag_ = std::isfinite(d) ? std::max(0.0f, d) : 0.0f; }
+void Rigid_body::set_drag(float d) {
+    drag_ = std::isfinite(d) ? std::max(0.0f, d) : 0.0f;
+}
 
-void Rigid_body::set_angular_drag(float d) { angular_drag_ = std::isfinite(d) ? std::max(0.0f, d) : 0.0f; }
+void Rigid_body::set_angular_drag(float d) {
+    angular_drag_ = std::isfinite(d) ? std::max(0.0f, d) : 0.0f;
+}
 
 void Rigid_body::set_continuous(bool on) {
     if (continuous_ == on) return;

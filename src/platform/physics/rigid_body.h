@@ -15,7 +15,7 @@ class World_impl;
 }  // namespace detail
 
 class Rigid_body : public Component {
-public:
+  public:
     Rigid_body() = default;
     ~Rigid_body() override;
 
@@ -66,7 +66,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend class detail::World_impl;
     detail::Body_entry* entry_ = nullptr;
     Physics_world* world_ = nullptr;

@@ -14,16 +14,28 @@ namespace {
 
 constexpr float k_default_margin = 0.04f;
 
-float max_abs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float max_abs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 }  // namespace
 
-btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 to_bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion to_bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 from_bt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat from_bt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-btTransform world_pose(const Transform& t) { return btTransform(to_bt(t.rotation()), to_bt(t.position())); }
+btTransform world_pose(const Transform& t) {
+    return btTransform(to_bt(t.rotation()), to_bt(t.position()));
+}
 
 std::uint64_t chain_stamp(const Transform& t) {
     std::uint64_t h = 1469598103934665603ull;
@@ -40,8 +52,10 @@ struct World_impl::Filter : btOverlapFilterCallback {
     const World_impl* world = nullptr;
 
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* a = static_cast<Bt_owner*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        auto* b = static_cast<Bt_owner*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        auto* a = static_cast<Bt_owner*>(
+            static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<Bt_owner*>(
+            static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
         if (!a || !b) return false;
         int la = a->collider ? a->collider->layer : a->body->layer;
         int lb = b->collider ? b->collider->layer : b->body->layer;
@@ -180,7 +194,8 @@ void World_impl::rebuild_body(Body_entry& b) {
         const btTransform to_body = body_pose.inverse();
         for (Collider_entry* e : solids) {
             const Collider& c = *e->collider;
-            btTransform pose(to_bt(c.transform().rotation()), to_bt(c.transform().transform_point(c.center())));
+            btTransform pose(to_bt(c.transform().rotation()),
+                             to_bt(c.transform().transform_point(c.center())));
             b.compound->addChildShape(to_body * pose, e->shape.shape.get());
         }
     }
@@ -191,8 +206,8 @@ void World_impl::rebuild_body(Body_entry& b) {
     // Kind, mass and velocities.
     const bool becomes_dynamic = b.kinematic && !rb.kinematic_;
     const bool becomes_kinematic = !b.kinematic && rb.kinematic_;
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                 btCollisionObject::CF_STATIC_OBJECT);
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.body->setCollisionFlags(flags);
     if (rb.kinematic_) {
@@ -268,7 +283,8 @@ void World_impl::update_ccd(Body_entry& b) {
 Body_entry* World_impl::body_for(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->object().components())
-            if (auto* rb = dynamic_cast<Rigid_body*>(comp.get()); rb && rb->entry_) return rb->entry_;
+            if (auto* rb = dynamic_cast<Rigid_body*>(comp.get()); rb && rb->entry_)
+                return rb->entry_;
     return nullptr;
 }
 
@@ -324,7 +340,8 @@ void World_impl::drop_collider_entry(Collider_entry* e, bool rebuild) {
         if (e->in_body_shape && rebuild) rebuild_body(*b);
     }
     by_serial_.erase(e->serial);
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](auto& p) { return p.get() == e; });
+    auto it =
+        std::find_if(colliders_.begin(), colliders_.end(), [&](auto& p) { return p.get() == e; });
     colliders_.erase(it);
 }
 
@@ -353,7 +370,8 @@ void World_impl::make_own_object(Collider_entry& e) {
     e.object = std::make_unique<btCollisionObject>();
     e.object->setCollisionShape(e.shape.shape.get());
     e.object->setUserPointer(&e.owner);
-    int flags = e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.object->setCollisionFlags(flags);
     // Triggers look for overlaps every step, sleeping bodies included; static solids only wake
@@ -374,7 +392,8 @@ Shape_data World_impl::build_shape(const Collider& c) const {
             half.setMax(btVector3(1e-3f, 1e-3f, 1e-3f));
             auto box = std::make_unique<btBoxShape>(half);
             // The margin lies inside the box; keep it within thin boxes.
-            box->setMargin(std::min(k_default_margin, 0.5f * std::min({half.x(), half.y(), half.z()})));
+            box->setMargin(
+                std::min(k_default_margin, 0.5f * std::min({half.x(), half.y(), half.z()})));
             d.shape = std::move(box);
             break;
         }
@@ -388,7 +407,9 @@ Shape_data World_impl::build_shape(const Collider& c) const {
             const auto& cap = static_cast<const Capsule_collider&>(c);
             int axis = cap.direction();
             float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-            float across = axis == 0 ? max_abs(s.y, s.z) : axis == 1 ? max_abs(s.x, s.z) : max_abs(s.x, s.y);
+            float across = axis == 0   ? max_abs(s.y, s.z)
+                           : axis == 1 ? max_abs(s.x, s.z)
+                                       : max_abs(s.x, s.y);
             float r = std::max(1e-3f, cap.radius() * across);
             float h = std::max(0.0f, cap.height() * std::fabs(along) - 2 * r);
             if (axis == 0) {
@@ -421,8 +442,9 @@ Shape_data World_impl::build_shape(const Collider& c) const {
             }
             d.indices.assign(idx.begin(), idx.end() - static_cast<std::ptrdiff_t>(idx.size() % 3));
             d.arrays = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(d.indices.size() / 3), d.indices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(v.size()), d.vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+                static_cast<int>(d.indices.size() / 3), d.indices.data(),
+                3 * static_cast<int>(sizeof(int)), static_cast<int>(v.size()), d.vertices.data(),
+                3 * static_cast<int>(sizeof(btScalar)));
             d.shape = std::make_unique<btBvhTriangleMeshShape>(d.arrays.get(), true);
             break;
         }
@@ -432,7 +454,8 @@ Shape_data World_impl::build_shape(const Collider& c) const {
 
 void World_impl::place_own_object(Collider_entry& e) {
     const Collider& c = *e.collider;
-    btTransform pose(to_bt(c.transform().rotation()), to_bt(c.transform().transform_point(c.center())));
+    btTransform pose(to_bt(c.transform().rotation()),
+                     to_bt(c.transform().transform_point(c.center())));
     e.object->setWorldTransform(pose);
     e.object->setInterpolationWorldTransform(pose);
     e.chain_revision = chain_stamp(c.transform());
@@ -518,7 +541,8 @@ void World_impl::link_joint(Joint_entry& je) {
         const auto& h = static_cast<const Hinge_joint&>(j);
         auto c = std::make_unique<btHingeConstraint>(a, b, je.frame_own, je.frame_other, false);
         // No bounce off the limits (Bullet bounces fully by default).
-        c->setLimit(h.lower_limit() * k_deg_to_rad, h.upper_limit() * k_deg_to_rad, 0.9f, 0.3f, 0.0f);
+        c->setLimit(h.lower_limit() * k_deg_to_rad, h.upper_limit() * k_deg_to_rad, 0.9f, 0.3f,
+                    0.0f);
         je.constraint = std::move(c);
     } else {
         const auto& ct = static_cast<const Cone_twist_joint&>(j);
@@ -573,8 +597,12 @@ void World_impl::set_layers_collide(int a, int b, bool on) {
     for (auto& e : colliders_) e->refilter = true;
 }
 
-int World_impl::solver_iterations() const { return world_->getSolverInfo().m_numIterations; }
+int World_impl::solver_iterations() const {
+    return world_->getSolverInfo().m_numIterations;
+}
 
-void World_impl::set_solver_iterations(int n) { world_->getSolverInfo().m_numIterations = std::max(1, n); }
+void World_impl::set_solver_iterations(int n) {
+    world_->getSolverInfo().m_numIterations = std::max(1, n);
+}
 
 }  // namespace platform::detail

@@ -41,7 +41,7 @@ struct Shape_data {
 
 struct Collider_entry {
     Collider* collider = nullptr;
-    std::uint64_t serial = 0;   // new for each registration; contacts are keyed by it
+    std::uint64_t serial = 0;    // new for each registration; contacts are keyed by it
     Body_entry* body = nullptr;  // the body it moves with, or null when static
     bool trigger = false;
     int layer = 0;
@@ -63,7 +63,7 @@ struct Body_entry {
     std::vector<Collider_entry*> attached;      // solids and riding triggers, by serial
     std::vector<Collider_entry*> shape_parts;   // collider of each compound child, or the one
     Bt_owner owner;
-    bool dirty = true;       // Bullet state must be rebuilt from the component
+    bool dirty = true;  // Bullet state must be rebuilt from the component
     bool in_world = false;
     bool kinematic = false;  // as Bullet has it
     int layer = 0;
@@ -99,7 +99,7 @@ btTransform world_pose(const Transform& t);
 std::uint64_t chain_stamp(const Transform& t);
 
 class World_impl {
-public:
+  public:
     explicit World_impl(Engine& engine);
     ~World_impl();
     World_impl(const World_impl&) = delete;
@@ -146,7 +146,7 @@ public:
 
     btDiscreteDynamicsWorld& bt_world() { return *world_; }
 
-private:
+  private:
     struct Filter;
     struct Pair_key {
         std::uint64_t a = 0, b = 0;  // serials, a < b
@@ -202,7 +202,7 @@ private:
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<btRigidBody> fixed_body_;
 
-    std::vector<std::unique_ptr<Body_entry>> bodies_;        // by serial
+    std::vector<std::unique_ptr<Body_entry>> bodies_;         // by serial
     std::vector<std::unique_ptr<Collider_entry>> colliders_;  // by serial
     std::vector<std::unique_ptr<Joint_entry>> joints_;        // in the order added
     std::unordered_map<std::uint64_t, Collider_entry*> by_serial_;

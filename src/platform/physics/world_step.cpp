@@ -77,7 +77,8 @@ void World_impl::step(float dt) {
         Body_entry& b = *bp;
         if (b.kinematic || !b.body->isActive()) continue;
         const Rigid_body& rb = *b.rb;
-        if (rb.drag_ > 0) b.body->setLinearVelocity(b.body->getLinearVelocity() / (1 + rb.drag_ * dt));
+        if (rb.drag_ > 0)
+            b.body->setLinearVelocity(b.body->getLinearVelocity() / (1 + rb.drag_ * dt));
         if (rb.angular_drag_ > 0)
             b.body->setAngularVelocity(b.body->getAngularVelocity() / (1 + rb.angular_drag_ * dt));
     }
@@ -112,7 +113,8 @@ Collider_entry* World_impl::collider_of_point(const btCollisionObject* o, int in
     if (owner->collider) return owner->collider;
     const auto& parts = owner->body->shape_parts;
     if (parts.size() == 1) return parts[0];
-    if (index >= 0 && static_cast<size_t>(index) < parts.size()) return parts[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < parts.size())
+        return parts[static_cast<size_t>(index)];
     return nullptr;
 }
 
@@ -131,17 +133,30 @@ void World_impl::collect_contacts() {
             const bool acting = pt.getDistance() < 0 || pt.getAppliedImpulse() > 0;
             Point_record r;
             if (c0->serial < c1->serial) {
-                r = {{c0->serial, c1->serial}, c0, c1, pt.getPositionWorldOnA(), pt.getPositionWorldOnB(),
-                     pt.m_normalWorldOnB, pt.getDistance(), acting};
+                r = {{c0->serial, c1->serial},
+                     c0,
+                     c1,
+                     pt.getPositionWorldOnA(),
+                     pt.getPositionWorldOnB(),
+                     pt.m_normalWorldOnB,
+                     pt.getDistance(),
+                     acting};
             } else {
-                r = {{c1->serial, c0->serial}, c1, c0, pt.getPositionWorldOnB(), pt.getPositionWorldOnA(),
-                     -pt.m_normalWorldOnB, pt.getDistance(), acting};
+                r = {{c1->serial, c0->serial},
+                     c1,
+                     c0,
+                     pt.getPositionWorldOnB(),
+                     pt.getPositionWorldOnA(),
+                     -pt.m_normalWorldOnB,
+                     pt.getDistance(),
+                     acting};
             }
             points_.push_back(r);
         }
         // Points of a trigger pair are kept by nothing but us, and Bullet would keep a point that
         // moves deeper along its normal long after the overlap ended: start afresh each step.
-        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
+        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse())
+            m->clearManifold();
     }
     std::stable_sort(points_.begin(), points_.end(),
                      [](const Point_record& x, const Point_record& y) { return x.key < y.key; });
@@ -165,8 +180,9 @@ void World_impl::collect_contacts() {
             const bool trigger = r.ea->trigger || r.eb->trigger;
             now.push_back({r.key, trigger});
             if (!before) {
-                reports_.push_back({trigger ? Report_kind::trigger_enter : Report_kind::collision_enter, r.key, i,
-                                    end - i});
+                reports_.push_back(
+                    {trigger ? Report_kind::trigger_enter : Report_kind::collision_enter, r.key, i,
+                     end - i});
             } else if (trigger) {
                 reports_.push_back({Report_kind::trigger_stay, r.key, 0, 0});
             }
@@ -176,16 +192,19 @@ void World_impl::collect_contacts() {
     for (const Pair_state& s : touching_) {
         if (std::binary_search(now.begin(), now.end(), s)) continue;
         // Ended overlaps report an exit only while both colliders are still in the world.
-        if (s.trigger && find(s.key.a) && find(s.key.b)) reports_.push_back({Report_kind::trigger_exit, s.key, 0, 0});
+        if (s.trigger && find(s.key.a) && find(s.key.b))
+            reports_.push_back({Report_kind::trigger_exit, s.key, 0, 0});
     }
-    std::stable_sort(reports_.begin(), reports_.end(), [](const Report& x, const Report& y) { return x.key < y.key; });
+    std::stable_sort(reports_.begin(), reports_.end(),
+                     [](const Report& x, const Report& y) { return x.key < y.key; });
     touching_ = std::move(now);
 }
 
 bool World_impl::reportable(const Collider_entry* e) const {
     if (!e) return false;
     const Collider& c = *e->collider;
-    if (!c.is_active_and_enabled() || c.destroy_pending() || c.object().destroy_pending()) return false;
+    if (!c.is_active_and_enabled() || c.destroy_pending() || c.object().destroy_pending())
+        return false;
     return !e->body || !e->body->rb->destroy_pending();
 }
 
@@ -194,7 +213,9 @@ void World_impl::deliver_reports() {
         for (int side = 0; side < 2; ++side) {
             const std::uint64_t self_serial = side == 0 ? r.key.a : r.key.b;
             const std::uint64_t other_serial = side == 0 ? r.key.b : r.key.a;
-            auto valid = [&] { return reportable(find(self_serial)) && reportable(find(other_serial)); };
+            auto valid = [&] {
+                return reportable(find(self_serial)) && reportable(find(other_serial));
+            };
             if (!valid()) break;
             Collider_entry* self = find(self_serial);
             Collider_entry* other = find(other_serial);
@@ -203,13 +224,16 @@ void World_impl::deliver_reports() {
             if (r.kind == Report_kind::collision_enter) {
                 collision.collider = other->collider;
                 collision.rigid_body = other->body ? other->body->rb : nullptr;
-                collision.object = collision.rigid_body ? &collision.rigid_body->object() : &other->collider->object();
+                collision.object = collision.rigid_body ? &collision.rigid_body->object()
+                                                        : &other->collider->object();
                 for (size_t i = r.first_point; i < r.first_point + r.point_count; ++i) {
                     const Point_record& p = points_[i];
                     if (side == 0) {
-                        collision.contacts.push_back({from_bt(p.on_b), from_bt(p.normal_b_to_a), p.distance});
+                        collision.contacts.push_back(
+                            {from_bt(p.on_b), from_bt(p.normal_b_to_a), p.distance});
                     } else {
-                        collision.contacts.push_back({from_bt(p.on_a), from_bt(-p.normal_b_to_a), p.distance});
+                        collision.contacts.push_back(
+                            {from_bt(p.on_a), from_bt(-p.normal_b_to_a), p.distance});
                     }
                 }
                 btVector3 v_self = self->body ? self->body->velocity_before : btVector3(0, 0, 0);
@@ -220,7 +244,8 @@ void World_impl::deliver_reports() {
 
             // The collider's object hears it, and the body's object when that is another one.
             SceneObject* receivers[2] = {&self->collider->object(), nullptr};
-            if (self->body && &self->body->rb->object() != receivers[0]) receivers[1] = &self->body->rb->object();
+            if (self->body && &self->body->rb->object() != receivers[0])
+                receivers[1] = &self->body->rb->object();
             bool stop = false;
             for (SceneObject* o : receivers) {
                 if (!o || stop) continue;
@@ -229,10 +254,18 @@ void World_impl::deliver_reports() {
                     Component& c = *components[i];
                     if (!c.is_active_and_enabled()) continue;
                     switch (r.kind) {
-                        case Report_kind::collision_enter: c.on_collision_enter(collision); break;
-                        case Report_kind::trigger_enter: c.on_trigger_enter(*other_collider); break;
-                        case Report_kind::trigger_stay: c.on_trigger_stay(*other_collider); break;
-                        case Report_kind::trigger_exit: c.on_trigger_exit(*other_collider); break;
+                        case Report_kind::collision_enter:
+                            c.on_collision_enter(collision);
+                            break;
+                        case Report_kind::trigger_enter:
+                            c.on_trigger_enter(*other_collider);
+                            break;
+                        case Report_kind::trigger_stay:
+                            c.on_trigger_stay(*other_collider);
+                            break;
+                        case Report_kind::trigger_exit:
+                            c.on_trigger_exit(*other_collider);
+                            break;
                     }
                     // A hook may have taken either collider out of the world.
                     if (!valid()) {
@@ -288,11 +321,13 @@ struct Ray_callback : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
-std::optional<Ray_hit> World_impl::ray_test(Vec3 from, Vec3 to, Layer_mask mask, Query_triggers triggers) {
+std::optional<Ray_hit> World_impl::ray_test(Vec3 from, Vec3 to, Layer_mask mask,
+                                            Query_triggers triggers) {
     flush();
     sync_from_transforms();
-    const bool hit_triggers = triggers == Query_triggers::use_global ? queries_hit_triggers
-                                                                     : triggers == Query_triggers::collide;
+    const bool hit_triggers = triggers == Query_triggers::use_global
+                                  ? queries_hit_triggers
+                                  : triggers == Query_triggers::collide;
     const btVector3 a = to_bt(from), b = to_bt(to);
     if ((b - a).length2() < 1e-12f) return std::nullopt;
     Ray_callback cb(a, b, mask, hit_triggers);

@@ -62,7 +62,8 @@ TEST(Rigid_body, ForcesAddUpWithinAStepAndGravityJoinsThem) {
     rb.add_force({0, 0, 8});
     rb.add_force({1, 0, 0}, Force_mode::acceleration);
     w.step_frames(1, k_step);
-    expect_near(rb.velocity(), Vec3{(8.0f / 4 + 1) * k_step, -9.81f * k_step, 8.0f / 4 * k_step}, 1e-6f);
+    expect_near(rb.velocity(), Vec3{(8.0f / 4 + 1) * k_step, -9.81f * k_step, 8.0f / 4 * k_step},
+                1e-6f);
 }
 
 TEST(Rigid_body, KinematicBodiesIgnorePushesAndVelocity) {

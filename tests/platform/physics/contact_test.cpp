@@ -68,13 +68,17 @@ TEST_F(Drop, ABallTakenOutOfTheContactInsideTheReportHearsNothingStale) {
         std::function<void(SceneObject&)> change;
     };
     const Case cases[] = {
-        {"collider disabled", [](SceneObject& b) { b.get_component<Collider>()->set_enabled(false); }},
-        {"body disabled", [](SceneObject& b) { b.get_component<Rigid_body>()->set_enabled(false); }},
+        {"collider disabled",
+         [](SceneObject& b) { b.get_component<Collider>()->set_enabled(false); }},
+        {"body disabled",
+         [](SceneObject& b) { b.get_component<Rigid_body>()->set_enabled(false); }},
         {"made a trigger", [](SceneObject& b) { b.get_component<Collider>()->set_trigger(true); }},
         {"object deactivated", [](SceneObject& b) { b.set_active(false); }},
         {"object destroyed", [](SceneObject& b) { b.engine().destroy(b); }},
-        {"collider destroyed", [](SceneObject& b) { b.engine().destroy(*b.get_component<Collider>()); }},
-        {"body destroyed", [](SceneObject& b) { b.engine().destroy(*b.get_component<Rigid_body>()); }},
+        {"collider destroyed",
+         [](SceneObject& b) { b.engine().destroy(*b.get_component<Collider>()); }},
+        {"body destroyed",
+         [](SceneObject& b) { b.engine().destroy(*b.get_component<Rigid_body>()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +115,8 @@ TEST_F(Drop, DisablingACollidingObjectBetweenStepsDropsItsContactSilently) {
     ball_object.get_component<Rigid_body>()->set_velocity({});
     ball_object.get_component<Collider>()->set_enabled(true);
     w.step_seconds(1, k_step);
-    EXPECT_EQ(on_floor.count(Kind::collision_enter), 2) << "enabled again on the floor: a new contact";
+    EXPECT_EQ(on_floor.count(Kind::collision_enter), 2)
+        << "enabled again on the floor: a new contact";
     EXPECT_EQ(on_ball.count(Kind::collision_enter), 2);
 }
 
@@ -131,7 +136,8 @@ TEST(Triggers, ABodyPassingThroughEntersOnceStaysEveryStepBetweenAndExitsOnce) {
         ASSERT_EQ(log->count(Kind::trigger_exit), 1);
         long long entered = log->first(Kind::trigger_enter)->step;
         long long left = log->first(Kind::trigger_exit)->step;
-        EXPECT_EQ(log->count(Kind::trigger_stay), left - entered - 1) << "a stay for every step in between";
+        EXPECT_EQ(log->count(Kind::trigger_stay), left - entered - 1)
+            << "a stay for every step in between";
         // Overlapping for 1.2 units at 0.04 units per step.
         EXPECT_NEAR(static_cast<double>(left - entered), 30, 1.5);
     }
@@ -213,7 +219,8 @@ TEST(Triggers, ATriggerRidingABodyMovesWithIt) {
     static_box(w, "Post", {0, 0.4f, 0}, {0.2f, 0.2f, 0.2f});
     w.step_seconds(1, k_step);
     EXPECT_EQ(log.count(Kind::trigger_enter, "Post"), 1);
-    EXPECT_EQ(carrier_log.count(Kind::trigger_enter, "Post"), 1) << "the body's object hears its triggers too";
+    EXPECT_EQ(carrier_log.count(Kind::trigger_enter, "Post"), 1)
+        << "the body's object hears its triggers too";
     EXPECT_EQ(log.count(Kind::trigger_exit, "Post"), 0) << "still overlapping the post";
     EXPECT_EQ(log.count(Kind::trigger_enter, "Carrier"), 0) << "a body's own parts do not meet";
 }

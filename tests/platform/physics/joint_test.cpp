@@ -15,7 +15,9 @@ namespace {
 constexpr float k_step = 0.02f;
 
 // Signed turn of `q` about the x axis, in degrees.
-float turn_about_x(Quat q) { return 2 * std::atan2(q.x, q.w) * k_rad_to_deg; }
+float turn_about_x(Quat q) {
+    return 2 * std::atan2(q.x, q.w) * k_rad_to_deg;
+}
 
 TEST(Hinge_joint, TurnsOnlyAboutItsAxisAndStopsAtItsLimits) {
     Test_world w;
@@ -44,7 +46,8 @@ TEST(Hinge_joint, TurnsOnlyAboutItsAxisAndStopsAtItsLimits) {
     const Quat q = door.transform().rotation();
     EXPECT_NEAR(q.y, 0, 0.01f);
     EXPECT_NEAR(q.z, 0, 0.01f);
-    EXPECT_NEAR(distance(door.transform().transform_point({0, 0.5f, 0}), Vec3{0, 0.5f, 0}), 0, 0.01f)
+    EXPECT_NEAR(distance(door.transform().transform_point({0, 0.5f, 0}), Vec3{0, 0.5f, 0}), 0,
+                0.01f)
         << "the anchor stays where it was";
     EXPECT_NEAR(swing({-4, 0, 0}, false), -10, 3);
 }
@@ -73,7 +76,8 @@ TEST(Cone_twist_joint, KeepsTwoBodiesTogetherWithinTheCone) {
     float bend = angle_between(lower.transform().up(), upper.transform().up());
     EXPECT_LT(bend, 33);
     EXPECT_GT(bend, 20) << "it swung until the cone stopped it";
-    EXPECT_EQ(log.count(Contact_recorder::Kind::collision_enter), 0) << "joined bodies do not collide";
+    EXPECT_EQ(log.count(Contact_recorder::Kind::collision_enter), 0)
+        << "joined bodies do not collide";
 }
 
 TEST(Joint, ADestroyedConnectedBodyFreesTheJointAndItDoesNotFallBackToTheWorld) {

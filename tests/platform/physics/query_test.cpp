@@ -41,12 +41,17 @@ TEST_F(Line_of_objects, LineCastsFindTheFirstColliderOnTheLayersAsked) {
         const char* expected;
     };
     for (const Case& c : {
-             Case{"default layers, triggers on", k_default_query_layers, Query_triggers::use_global, true, "Trigger"},
-             Case{"default layers, triggers off", k_default_query_layers, Query_triggers::use_global, false, "Wall"},
-             Case{"triggers ignored by the query", k_default_query_layers, Query_triggers::ignore, true, "Wall"},
-             Case{"triggers asked by the query", k_default_query_layers, Query_triggers::collide, false, "Trigger"},
+             Case{"default layers, triggers on", k_default_query_layers, Query_triggers::use_global,
+                  true, "Trigger"},
+             Case{"default layers, triggers off", k_default_query_layers,
+                  Query_triggers::use_global, false, "Wall"},
+             Case{"triggers ignored by the query", k_default_query_layers, Query_triggers::ignore,
+                  true, "Wall"},
+             Case{"triggers asked by the query", k_default_query_layers, Query_triggers::collide,
+                  false, "Trigger"},
              Case{"layer 8 only", 1u << 8, Query_triggers::use_global, true, "On_8"},
-             Case{"default layers skip layer 2", all_but_0_and_8, Query_triggers::use_global, true, "Body_on_4"},
+             Case{"default layers skip layer 2", all_but_0_and_8, Query_triggers::use_global, true,
+                  "Body_on_4"},
              Case{"layer 2 asked for", 1u << 2, Query_triggers::use_global, true, "On_2"},
              Case{"an empty layer", 1u << 5, Query_triggers::use_global, true, "nothing"},
          }) {
@@ -65,7 +70,8 @@ TEST_F(Line_of_objects, AHitGivesThePointNormalDistanceAndBody) {
     EXPECT_EQ(hit->rigid_body, nullptr);
     auto body_hit = physics(w).ray_cast({0, 0, 20}, {0, 0, -1}, 100, 1u << 4);
     ASSERT_TRUE(body_hit);
-    EXPECT_EQ(body_hit->rigid_body, w.engine().find_object("Body_on_4")->get_component<Rigid_body>());
+    EXPECT_EQ(body_hit->rigid_body,
+              w.engine().find_object("Body_on_4")->get_component<Rigid_body>());
     EXPECT_FALSE(physics(w).line_cast({0, 0, -10}, {0, 0, -9}));
 }
 
@@ -106,9 +112,10 @@ TEST(Continuous_collision, FastBodiesStopAtThinWallsOfLayersTheyMeet) {
         int wall_layer;
         bool stopped;
     };
-    for (const Case& c : {Case{"continuous", true, false, 0, true}, Case{"discrete", false, false, 0, false},
-                          Case{"continuous, wall on a layer it does not meet", true, false, 9, false},
-                          Case{"continuous, trigger wall", true, true, 0, false}}) {
+    for (const Case& c :
+         {Case{"continuous", true, false, 0, true}, Case{"discrete", false, false, 0, false},
+          Case{"continuous, wall on a layer it does not meet", true, false, 9, false},
+          Case{"continuous, trigger wall", true, true, 0, false}}) {
         SCOPED_TRACE(c.name);
         Test_world w;
         physics(w).set_layers_collide(0, 9, false);
@@ -147,7 +154,8 @@ TEST(Mesh_collider, BodiesRestOnAStaticTriangleMeshAndDynamicMeshesAreRefused) {
     EXPECT_TRUE(log.contains("vertex index 7")) << "a bad index is named";
     SceneObject& dynamic_mesh = w.object("Dynamic_mesh");
     dynamic_mesh.add_component<Rigid_body>();
-    dynamic_mesh.add_component<Mesh_collider>().set_mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    dynamic_mesh.add_component<Mesh_collider>().set_mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+                                                         {0, 1, 2});
     w.step_frames(1, k_step);
     EXPECT_TRUE(log.contains("left out of its dynamic body"));
 }
