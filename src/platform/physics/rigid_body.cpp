@@ -116,6 +116,12 @@ void Rigid_body::set_continuous(bool on) {
     if (entry_) world_->impl().update_ccd(*entry_);
 }
 
+void Rigid_body::set_self_collision(bool on) {
+    if (self_collision_ == on) return;
+    self_collision_ = on;
+    if (entry_) world_->impl().mark_dirty(*entry_);
+}
+
 bool Rigid_body::is_sleeping() const {
     return entry_ && !kinematic_ && entry_->body->getActivationState() == ISLAND_SLEEPING;
 }

@@ -56,6 +56,12 @@ class Rigid_body : public Component {
     bool continuous() const { return continuous_; }
     void set_continuous(bool on);
 
+    // With self collision off, the body does not collide with the other bodies of its hierarchy
+    // (under the same root object) that have it off too: the limbs of a rag-doll pass through
+    // each other instead of wedging. The hierarchy is read when the body enters the world.
+    bool self_collision() const { return self_collision_; }
+    void set_self_collision(bool on);
+
     // A body at rest long enough stops being simulated until something touches or moves it.
     bool is_sleeping() const;
     void wake_up();
@@ -76,6 +82,7 @@ class Rigid_body : public Component {
     bool use_gravity_ = true;
     bool kinematic_ = false;
     bool continuous_ = false;
+    bool self_collision_ = true;
     Vec3 velocity_;          // kept while out of the world
     Vec3 angular_velocity_;  // kept while out of the world
     Vec3 pending_force_;

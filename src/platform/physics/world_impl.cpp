@@ -64,6 +64,9 @@ struct World_impl::Filter : btOverlapFilterCallback {
         bool tb = b->collider && b->collider->trigger;
         if (ta && tb) return false;
         if (a->body && a->body == b->body) return false;
+        if (a->body && b->body && a->body->no_self_collision_root &&
+            a->body->no_self_collision_root == b->body->no_self_collision_root)
+            return false;
         if (ta || tb) return a->body || b->body;
         return (a->body && !a->body->kinematic) || (b->body && !b->body->kinematic);
     }
@@ -240,6 +243,12 @@ void World_impl::rebuild_body(Body_entry& b) {
     }
     b.kinematic = rb.kinematic_;
     b.layer = rb.object().layer();
+    b.no_self_collision_root = nullptr;
+    if (!rb.self_collision_) {
+        const Transform* root = &rb.transform();
+        while (root->parent()) root = root->parent();
+        b.no_self_collision_root = root;
+    }
     b.dirty = false;
 
     add_body_to_world(b);

@@ -67,6 +67,8 @@ struct Body_entry {
     bool in_world = false;
     bool kinematic = false;  // as Bullet has it
     int layer = 0;
+    // The root of its hierarchy when it keeps out of its own hierarchy's bodies, else null.
+    const Transform* no_self_collision_root = nullptr;
     unsigned own_revision = 0;
     std::uint64_t chain_revision = 0;
     btVector3 velocity_before{0, 0, 0};
