@@ -155,13 +155,21 @@ class World_impl {
         bool operator==(const Pair_key&) const = default;
         bool operator<(const Pair_key& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
-    struct Point_record {
+    // One manifold's part in a pair of colliders: all its points, or one point of a manifold
+    // between bodies made of several colliders.
+    struct Pair_record {
         Pair_key key;
         Collider_entry* ea;
         Collider_entry* eb;
+        const btPersistentManifold* manifold;
+        int point;     // -1: every point of the manifold
+        bool swapped;  // the manifold's first object is eb
+        bool acting;   // a point overlaps, or the solver pushed it apart in this step
+    };
+    // A contact point of a pair that began, seen from ea.
+    struct Point_data {
         btVector3 on_a, on_b, normal_b_to_a;
         float distance;
-        bool acting;  // overlapping, or pushed apart by the solver in this step
     };
     enum class Report_kind { collision_enter, trigger_enter, trigger_stay, trigger_exit };
     struct Report {
@@ -222,7 +230,8 @@ class World_impl {
         bool operator<(const Pair_state& o) const { return key < o.key; }
     };
     std::vector<Pair_state> touching_;
-    std::vector<Point_record> points_;
+    std::vector<Pair_record> records_;
+    std::vector<Point_data> points_;
     std::vector<Report> reports_;
 };
 

@@ -119,70 +119,83 @@ Collider_entry* World_impl::collider_of_point(const btCollisionObject* o, int in
 }
 
 void World_impl::collect_contacts() {
+    records_.clear();
     points_.clear();
     reports_.clear();
+    // The solver acts on points that are about to touch, before they overlap.
+    auto acting = [](const btManifoldPoint& pt) {
+        return pt.getDistance() < 0 || pt.getAppliedImpulse() > 0;
+    };
+    auto add = [&](Collider_entry* c0, Collider_entry* c1, const btPersistentManifold* m, int point,
+                   bool act) {
+        if (!c0 || !c1 || c0 == c1) return;
+        const bool swapped = c1->serial < c0->serial;
+        if (swapped) std::swap(c0, c1);
+        records_.push_back({{c0->serial, c1->serial}, c0, c1, m, point, swapped, act});
+    };
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        for (int p = 0; p < m->getNumContacts(); ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            Collider_entry* c0 = collider_of_point(m->getBody0(), pt.m_index0);
-            Collider_entry* c1 = collider_of_point(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            // The solver acts on points that are about to touch, before they overlap.
-            const bool acting = pt.getDistance() < 0 || pt.getAppliedImpulse() > 0;
-            Point_record r;
-            if (c0->serial < c1->serial) {
-                r = {{c0->serial, c1->serial},
-                     c0,
-                     c1,
-                     pt.getPositionWorldOnA(),
-                     pt.getPositionWorldOnB(),
-                     pt.m_normalWorldOnB,
-                     pt.getDistance(),
-                     acting};
-            } else {
-                r = {{c1->serial, c0->serial},
-                     c1,
-                     c0,
-                     pt.getPositionWorldOnB(),
-                     pt.getPositionWorldOnA(),
-                     -pt.m_normalWorldOnB,
-                     pt.getDistance(),
-                     acting};
-            }
-            points_.push_back(r);
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        Collider_entry* c0 = collider_of_point(m->getBody0(), -1);
+        Collider_entry* c1 = collider_of_point(m->getBody1(), -1);
+        if (c0 && c1) {
+            bool act = false;
+            for (int p = 0; p < n && !act; ++p) act = acting(m->getContactPoint(p));
+            add(c0, c1, m, -1, act);
+            continue;
         }
-        // Points of a trigger pair are kept by nothing but us, and Bullet would keep a point that
-        // moves deeper along its normal long after the overlap ended: start afresh each step.
-        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse())
-            m->clearManifold();
+        // A body of several colliders: each point names its part.
+        for (int p = 0; p < n; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            add(collider_of_point(m->getBody0(), pt.m_index0),
+                collider_of_point(m->getBody1(), pt.m_index1), m, p, acting(pt));
+        }
     }
-    std::stable_sort(points_.begin(), points_.end(),
-                     [](const Point_record& x, const Point_record& y) { return x.key < y.key; });
+    std::stable_sort(records_.begin(), records_.end(),
+                     [](const Pair_record& x, const Pair_record& y) { return x.key < y.key; });
 
-    // A pair begins to touch at its first overlapping (or pushing) point and touches while Bullet
-    // keeps any point of it, so that a resting contact does not flicker.
+    // A pair begins to touch at its first acting point and touches while Bullet keeps any point
+    // of it, so that a resting contact does not flicker.
     auto touched_before = [&](const Pair_key& k) {
         return std::binary_search(touching_.begin(), touching_.end(), Pair_state{k, false});
     };
-    std::vector<Pair_state> now;
-    for (size_t i = 0; i < points_.size();) {
-        size_t end = i;
-        bool overlap = false;
-        while (end < points_.size() && points_[end].key == points_[i].key) {
-            overlap |= points_[end].acting;
-            ++end;
+    auto copy_points = [&](const Pair_record& r) {
+        auto copy = [&](const btManifoldPoint& pt) {
+            if (r.swapped) {
+                points_.push_back({pt.getPositionWorldOnB(), pt.getPositionWorldOnA(),
+                                   -pt.m_normalWorldOnB, pt.getDistance()});
+            } else {
+                points_.push_back({pt.getPositionWorldOnA(), pt.getPositionWorldOnB(),
+                                   pt.m_normalWorldOnB, pt.getDistance()});
+            }
+        };
+        if (r.point >= 0) {
+            copy(r.manifold->getContactPoint(r.point));
+        } else {
+            for (int p = 0; p < r.manifold->getNumContacts(); ++p)
+                copy(r.manifold->getContactPoint(p));
         }
-        const Point_record& r = points_[i];
+    };
+    std::vector<Pair_state> now;
+    for (size_t i = 0; i < records_.size();) {
+        size_t end = i;
+        bool act = false;
+        while (end < records_.size() && records_[end].key == records_[i].key)
+            act |= records_[end++].acting;
+        const Pair_record& r = records_[i];
         const bool before = touched_before(r.key);
-        if (overlap || before) {
+        if (act || before) {
             const bool trigger = r.ea->trigger || r.eb->trigger;
             now.push_back({r.key, trigger});
-            if (!before) {
+            if (!before && trigger) {
+                reports_.push_back({Report_kind::trigger_enter, r.key, 0, 0});
+            } else if (!before) {
+                const size_t first = points_.size();
+                for (size_t k = i; k < end; ++k) copy_points(records_[k]);
                 reports_.push_back(
-                    {trigger ? Report_kind::trigger_enter : Report_kind::collision_enter, r.key, i,
-                     end - i});
+                    {Report_kind::collision_enter, r.key, first, points_.size() - first});
             } else if (trigger) {
                 reports_.push_back({Report_kind::trigger_stay, r.key, 0, 0});
             }
@@ -198,6 +211,14 @@ void World_impl::collect_contacts() {
     std::stable_sort(reports_.begin(), reports_.end(),
                      [](const Report& x, const Report& y) { return x.key < y.key; });
     touching_ = std::move(now);
+
+    // Points of a trigger pair are kept by nothing but us, and Bullet would keep a point that
+    // moves deeper along its normal long after the overlap ended: start afresh each step.
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse())
+            m->clearManifold();
+    }
 }
 
 bool World_impl::reportable(const Collider_entry* e) const {
@@ -227,7 +248,7 @@ void World_impl::deliver_reports() {
                 collision.object = collision.rigid_body ? &collision.rigid_body->object()
                                                         : &other->collider->object();
                 for (size_t i = r.first_point; i < r.first_point + r.point_count; ++i) {
-                    const Point_record& p = points_[i];
+                    const Point_data& p = points_[i];
                     if (side == 0) {
                         collision.contacts.push_back(
                             {from_bt(p.on_b), from_bt(p.normal_b_to_a), p.distance});
