@@ -13,7 +13,7 @@ std::string Load_error::to_string() const {
     add("object", object);
     add("component", component);
     add("field", field);
-    out += where + ": " + message;
+    out += ":" + where + (where.empty() ? " " : ": ") + message;
     if (!used_in.empty()) out += " (template used in " + used_in + ")";
     return out;
 }

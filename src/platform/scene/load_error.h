@@ -14,7 +14,8 @@ struct Load_error {
     std::string message;    // what is wrong
     std::string used_in;    // for a template: where it was used ("scenes/Level_1.json, object 'Figure'")
 
-    // One line: file: object "...", component "...", field "...": message (used in ...).
+    // One line: "file: object 'A/B', component 'C', field 'D': message (template used in ...)";
+    // the parts that are empty are left out.
     std::string to_string() const;
 };
 

@@ -83,7 +83,8 @@ std::optional<Scene_manager::Target> Scene_manager::target(std::string_view name
     }
     int index = build_.index_of(name);
     if (index >= 0) return Target{std::string(name), index};
-    log_error("scene '" + std::string(name) + "' is not in the build (assets/build.json); nothing was loaded");
+    log_error("scene '" + std::string(name) + "' is not in the build (" + loader_->assets().build_file().string() +
+              "); nothing was loaded");
     return std::nullopt;
 }
 

@@ -199,9 +199,10 @@ public:
         return *this;
     }
 
-    // A method without arguments that event listeners may call. Overloads share a name; write
-    // method<int>(...) to pick the one taking an int.
-    template <class B, class R>
+    // A method without arguments that event listeners may call. Overloads share a name; for an
+    // overloaded name write method<void>(...) for this one and method<int>(...) (and so on) for
+    // the others.
+    template <class A = void, class B, class R, class = std::enable_if_t<std::is_void_v<A>>>
     Type_builder& method(std::string name, R (B::*m)()) {
         static_assert(std::is_base_of_v<B, T>);
         add_method({std::move(name), 0, [m](Component& c, const Method_arg&) {
@@ -302,7 +303,6 @@ template <class T>
 struct Field_codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static Value_type type() {
         Value_type t{Value_kind::component_ref, typeid(T)};
-        t.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         t.accepts_class = [](void (*thrower)()) {
             try {
                 thrower();

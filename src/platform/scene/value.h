@@ -46,8 +46,6 @@ struct Value_type {
     // enumeration: the enum type; component_ref: the referenced class (a component type or a
     // base of some).
     std::type_index type = typeid(void);
-    // component_ref: true when a component of that dynamic type may be referenced.
-    bool (*accepts)(const Component&) = nullptr;
     // component_ref: true when components of the class that `thrower` throws a pointer to may be
     // referenced (a check on types, before any component exists).
     bool (*accepts_class)(void (*thrower)()) = nullptr;
