@@ -286,6 +286,7 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
          "unknown object key (did you mean 'position'?)"},
         {"layer out of range", scene_text(R"({"name": "A", "layer": 32})"), T, "A", "", "layer",
          "expected a whole number from 0 to 31"},
+        {"name with a slash", scene_text(R"({"name": "A/B"})"), T, "objects[0]", "", "name", "has a '/'"},
         {"object without a name", scene_text(R"({"tag": "X"})"), T, "objects[0]", "", "name",
          "every object needs a name"},
         {"child that is not an object", scene_text(R"({"name": "A", "children": [3]})"), T, "A/children[0]", "", "",

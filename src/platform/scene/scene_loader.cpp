@@ -333,10 +333,12 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
     }
     std::string name;
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string() && !it->get<std::string>().empty())
-            name = it->get<std::string>();
-        else
+        if (!it->is_string() || it->get<std::string>().empty())
             error(under_parent(label), {}, "name", "expected a non-empty text, found " + it->dump());
+        else if (it->get<std::string>().find('/') != std::string::npos)
+            error(under_parent(label), {}, "name", "'" + it->get<std::string>() + "' has a '/', which separates names in paths");
+        else
+            name = it->get<std::string>();
     }
     std::string here = under_parent(name.empty() ? label : name);
     for (auto& [key, value] : j.items())
