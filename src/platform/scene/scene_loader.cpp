@@ -18,35 +18,35 @@ namespace platform {
 
 // --- A checked file: objects in pre-order, references as indices into the same list --------
 
-struct Spec_object_link {
+struct Object_link {
     int node = -1;
 };
-struct Spec_component_link {
+struct Component_link {
     int node = -1;
     int component = -1;
 };
-struct Spec_listener {
+struct Listener_link {
     int node = -1;
     int component = -1;
     std::string method;
     Method_arg argument;
 };
-struct Spec_value;
-using Spec_list = std::vector<Spec_value>;
-using Spec_listeners = std::vector<Spec_listener>;
-struct Spec_value {
-    std::variant<Value, Spec_object_link, Spec_component_link, Spec_list, Spec_listeners> v;
+struct Data_value;
+using Data_list = std::vector<Data_value>;
+using Listener_links = std::vector<Listener_link>;
+struct Data_value {
+    std::variant<Value, Object_link, Component_link, Data_list, Listener_links> v;
 };
-struct Spec_field {
+struct Field_data {
     size_t index = 0;  // into the component type's fields
-    Spec_value value;
+    Data_value value;
 };
-struct Spec_component {
+struct Component_data {
     const Component_type* type = nullptr;
     bool enabled = true;
-    std::vector<Spec_field> fields;  // in registration order
+    std::vector<Field_data> fields;  // in registration order
 };
-struct Spec_node {
+struct Node_data {
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -55,10 +55,10 @@ struct Spec_node {
     Vec3 rotation{};  // Euler degrees
     Vec3 scale{1, 1, 1};
     int parent = -1;  // always an earlier node
-    std::vector<Spec_component> components;
+    std::vector<Component_data> components;
 };
 struct Object_tree {
-    std::vector<Spec_node> nodes;
+    std::vector<Node_data> nodes;
 };
 
 size_t Scene_data::object_count() const { return tree_ ? tree_->nodes.size() : 0; }
@@ -67,12 +67,12 @@ namespace {
 
 constexpr size_t k_max_errors = 200;
 
-void shift(Spec_value& value, int delta) {
-    if (auto* o = std::get_if<Spec_object_link>(&value.v)) o->node += delta;
-    if (auto* c = std::get_if<Spec_component_link>(&value.v)) c->node += delta;
-    if (auto* l = std::get_if<Spec_list>(&value.v))
+void shift(Data_value& value, int delta) {
+    if (auto* o = std::get_if<Object_link>(&value.v)) o->node += delta;
+    if (auto* c = std::get_if<Component_link>(&value.v)) c->node += delta;
+    if (auto* l = std::get_if<Data_list>(&value.v))
         for (auto& e : *l) shift(e, delta);
-    if (auto* ls = std::get_if<Spec_listeners>(&value.v))
+    if (auto* ls = std::get_if<Listener_links>(&value.v))
         for (auto& e : *ls) e.node += delta;
 }
 
@@ -83,19 +83,19 @@ struct Built {
     std::vector<std::vector<Component*>> components;
 };
 
-Value to_live(const Spec_value& value, const Built& b) {
+Value to_live(const Data_value& value, const Built& b) {
     if (auto* v = std::get_if<Value>(&value.v)) return *v;
-    if (auto* o = std::get_if<Spec_object_link>(&value.v)) return Value(b.objects[static_cast<size_t>(o->node)]);
-    if (auto* c = std::get_if<Spec_component_link>(&value.v))
+    if (auto* o = std::get_if<Object_link>(&value.v)) return Value(b.objects[static_cast<size_t>(o->node)]);
+    if (auto* c = std::get_if<Component_link>(&value.v))
         return Value(b.components[static_cast<size_t>(c->node)][static_cast<size_t>(c->component)]);
-    if (auto* l = std::get_if<Spec_list>(&value.v)) {
+    if (auto* l = std::get_if<Data_list>(&value.v)) {
         std::vector<Value> out;
         out.reserve(l->size());
         for (auto& e : *l) out.push_back(to_live(e, b));
         return Value(std::move(out));
     }
     std::vector<Listener_value> out;
-    for (auto& l : std::get<Spec_listeners>(value.v))
+    for (auto& l : std::get<Listener_links>(value.v))
         out.push_back({b.components[static_cast<size_t>(l.node)][static_cast<size_t>(l.component)], l.method,
                        l.argument});
     return Value(std::move(out));
@@ -108,7 +108,7 @@ Built build_tree(Engine& engine, Scene& scene, const Object_tree& tree) {
     b.objects.reserve(tree.nodes.size());
     b.components.resize(tree.nodes.size());
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
-        const Spec_node& n = tree.nodes[i];
+        const Node_data& n = tree.nodes[i];
         SceneObject& o = engine.create_object(n.name, &scene);
         if (n.parent >= 0) o.transform().set_parent(&b.objects[static_cast<size_t>(n.parent)]->transform(), false);
         o.set_tag(n.tag);
@@ -117,7 +117,7 @@ Built build_tree(Engine& engine, Scene& scene, const Object_tree& tree) {
         o.transform().set_local_euler_angles(n.rotation);
         o.transform().set_local_scale(n.scale);
         o.set_active(n.active);
-        for (const Spec_component& c : n.components) {
+        for (const Component_data& c : n.components) {
             std::unique_ptr<Component> made = c.type->create();
             made->set_enabled(c.enabled);
             b.components[i].push_back(&o.attach(std::move(made), c.type->hooks, false));
@@ -125,9 +125,9 @@ Built build_tree(Engine& engine, Scene& scene, const Object_tree& tree) {
         b.objects.push_back(&o);
     }
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
-        const Spec_node& n = tree.nodes[i];
+        const Node_data& n = tree.nodes[i];
         for (size_t k = 0; k < n.components.size(); ++k)
-            for (const Spec_field& f : n.components[k].fields)
+            for (const Field_data& f : n.components[k].fields)
                 n.components[k].type->fields[f.index].set(*b.components[i][k], to_live(f.value, b));
     }
     return b;
@@ -287,9 +287,9 @@ private:
     void add_components(const Json& list, int node);
 
     int resolve(std::string_view path, std::string& why) const;
-    std::optional<Spec_value> compile(const Json& j, const Value_type& type, const Where& w);
-    std::optional<Spec_value> compile_component_ref(const Json& j, const Value_type& type, const Where& w);
-    std::optional<Spec_value> compile_listeners(const Json& j, const Where& w);
+    std::optional<Data_value> compile(const Json& j, const Value_type& type, const Where& w);
+    std::optional<Data_value> compile_component_ref(const Json& j, const Value_type& type, const Where& w);
+    std::optional<Data_value> compile_listeners(const Json& j, const Where& w);
     std::optional<Vec3> read_vec3(const Json& j, const std::string& object, const std::string& key);
     std::optional<float> number(const Json& j, const Where& w, const std::string& what);
 
@@ -305,8 +305,8 @@ private:
 
 int File_compiler::insert_template(const Template_data& t, int parent) {
     const int base = static_cast<int>(tree.nodes.size());
-    for (const Spec_node& src : t.tree.nodes) {
-        Spec_node copy = src;
+    for (const Node_data& src : t.tree.nodes) {
+        Node_data copy = src;
         copy.parent = src.parent < 0 ? parent : src.parent + base;
         for (auto& c : copy.components)
             for (auto& f : c.fields) shift(f.value, base);
@@ -360,7 +360,7 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
     }
     if (index < 0) index = new_node(parent);
     {
-        Spec_node& n = tree.nodes[static_cast<size_t>(index)];
+        Node_data& n = tree.nodes[static_cast<size_t>(index)];
         if (!name.empty()) n.name = name;
         if (n.name.empty()) n.name = default_name.empty() ? label : default_name;
         here = path_of(index);
@@ -388,7 +388,7 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
         auto it = j.find(key);
         if (it == j.end()) continue;
         if (auto v = read_vec3(*it, here, key)) {
-            Spec_node& n = tree.nodes[static_cast<size_t>(index)];
+            Node_data& n = tree.nodes[static_cast<size_t>(index)];
             (key[0] == 'p' ? n.position : key[0] == 'r' ? n.rotation : n.scale) = *v;
         }
     }
@@ -465,7 +465,7 @@ void File_compiler::finish() {
             children_[static_cast<size_t>(p)].push_back(static_cast<int>(i));
     }
     for (const Pending& p : pending_) {
-        Spec_component& c = tree.nodes[static_cast<size_t>(p.node)].components[static_cast<size_t>(p.component)];
+        Component_data& c = tree.nodes[static_cast<size_t>(p.node)].components[static_cast<size_t>(p.component)];
         for (auto& [key, value] : p.json->items()) {
             if (key == "type") continue;
             Where w{p.node, c.type->name, key};
@@ -483,7 +483,7 @@ void File_compiler::finish() {
                 error(w, "unknown field" + hint(key, names, "fields"));
                 continue;
             }
-            std::optional<Spec_value> v = compile(value, field->type, w);
+            std::optional<Data_value> v = compile(value, field->type, w);
             if (!v) continue;
             size_t index = static_cast<size_t>(field - c.type->fields.data());
             auto existing = std::find_if(c.fields.begin(), c.fields.end(), [&](auto& f) { return f.index == index; });
@@ -547,12 +547,12 @@ std::optional<float> File_compiler::number(const Json& j, const Where& w, const 
     return std::nullopt;
 }
 
-std::optional<Spec_value> File_compiler::compile(const Json& j, const Value_type& type, const Where& w) {
-    auto wrong = [&](const std::string& expected) -> std::optional<Spec_value> {
+std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type& type, const Where& w) {
+    auto wrong = [&](const std::string& expected) -> std::optional<Data_value> {
         error(w, "expected " + expected + ", found " + json_kind(j) + " " + j.dump());
         return std::nullopt;
     };
-    auto plain = [](auto v) { return std::optional<Spec_value>(Spec_value{Value(std::move(v))}); };
+    auto plain = [](auto v) { return std::optional<Data_value>(Data_value{Value(std::move(v))}); };
     switch (type.kind) {
         case Value_kind::integer: {
             if (!j.is_number_integer()) return wrong("a whole number");
@@ -636,7 +636,7 @@ std::optional<Spec_value> File_compiler::compile(const Json& j, const Value_type
                 error(w, "reference '" + j["ref"].get<std::string>() + "' names nothing: " + why);
                 return std::nullopt;
             }
-            return Spec_value{Spec_object_link{node}};
+            return Data_value{Object_link{node}};
         }
         case Value_kind::component_ref: return compile_component_ref(j, type, w);
         case Value_kind::template_ref: {
@@ -652,7 +652,7 @@ std::optional<Spec_value> File_compiler::compile(const Json& j, const Value_type
         case Value_kind::event: return compile_listeners(j, w);
         case Value_kind::list: {
             if (!j.is_array()) return wrong("a list [...]");
-            Spec_list out;
+            Data_list out;
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i) {
                 Where item = w;
@@ -663,15 +663,15 @@ std::optional<Spec_value> File_compiler::compile(const Json& j, const Value_type
                     ok = false;
             }
             if (!ok) return std::nullopt;
-            return Spec_value{std::move(out)};
+            return Data_value{std::move(out)};
         }
     }
     return std::nullopt;
 }
 
-std::optional<Spec_value> File_compiler::compile_component_ref(const Json& j, const Value_type& type, const Where& w) {
+std::optional<Data_value> File_compiler::compile_component_ref(const Json& j, const Value_type& type, const Where& w) {
     const std::string wanted = registry_.display_name(type.type);
-    if (j.is_null()) return Spec_value{Value(static_cast<Component*>(nullptr))};
+    if (j.is_null()) return Data_value{Value(static_cast<Component*>(nullptr))};
     bool shape_ok = j.is_object() && j.contains("ref") && j["ref"].is_string() &&
                     (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
     if (!shape_ok) {
@@ -698,13 +698,13 @@ std::optional<Spec_value> File_compiler::compile_component_ref(const Json& j, co
             return std::nullopt;
         }
         for (size_t k = 0; k < components.size(); ++k)
-            if (components[k].type == named) return Spec_value{Spec_component_link{node, static_cast<int>(k)}};
+            if (components[k].type == named) return Data_value{Component_link{node, static_cast<int>(k)}};
         error(w, "reference '" + path + "' names nothing: that object has no " + name);
         return std::nullopt;
     }
     std::string present;
     for (size_t k = 0; k < components.size(); ++k) {
-        if (components[k].type->fits(type)) return Spec_value{Spec_component_link{node, static_cast<int>(k)}};
+        if (components[k].type->fits(type)) return Data_value{Component_link{node, static_cast<int>(k)}};
         present += (present.empty() ? "" : ", ") + components[k].type->name;
     }
     error(w, "reference '" + path + "' names nothing: that object has no " + wanted +
@@ -712,13 +712,13 @@ std::optional<Spec_value> File_compiler::compile_component_ref(const Json& j, co
     return std::nullopt;
 }
 
-std::optional<Spec_value> File_compiler::compile_listeners(const Json& j, const Where& w) {
+std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const Where& w) {
     if (!j.is_array()) {
         error(w, "expected a list of listeners [{\"object\": ..., \"component\": ..., \"method\": ...}], found " +
                      json_kind(j));
         return std::nullopt;
     }
-    Spec_listeners out;
+    Listener_links out;
     bool ok = true;
     static const std::vector<std::string> keys = {"object", "component", "method", "argument"};
     for (size_t i = 0; i < j.size(); ++i) {
@@ -799,7 +799,7 @@ std::optional<Spec_value> File_compiler::compile_listeners(const Json& j, const 
         out.push_back({node, slot, method, std::move(arg)});
     }
     if (!ok) return std::nullopt;
-    return Spec_value{std::move(out)};
+    return Data_value{std::move(out)};
 }
 
 }  // namespace
