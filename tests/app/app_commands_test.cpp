@@ -54,7 +54,8 @@ TEST(App_commands, ValidatePassesOnTheShippedAssets) {
     Outcome run = ragshot({"--validate", "--assets", shipped_assets().string()});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("no errors"), std::string::npos);
-    EXPECT_EQ(ragshot({"--validate"}).code, 0) << "the default folder comes from RAGSHOT_ASSETS in tests";
+    EXPECT_EQ(ragshot({"--validate"}).code, 0)
+        << "the default folder comes from RAGSHOT_ASSETS in tests";
 }
 
 TEST(App_commands, ValidateFailsNamingAMisspeltField) {
@@ -68,7 +69,8 @@ TEST(App_commands, ValidateFailsNamingAMisspeltField) {
     std::optional<Json> scene = parse_json(copy.read(scene_file), why);
     ASSERT_TRUE(scene) << why;
     std::string wrong = misspell_a_field(*scene);
-    ASSERT_FALSE(wrong.empty()) << "the first object of " << scene_file << " has no key to misspell";
+    ASSERT_FALSE(wrong.empty()) << "the first object of " << scene_file
+                                << " has no key to misspell";
     copy.write(scene_file, scene->dump(2));
 
     Outcome run = ragshot({"--validate", "--assets", copy.root().string()});
@@ -82,7 +84,8 @@ TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
     std::vector<Load_error> errors;
     Build_list build = Build_list::read(Asset_paths(shipped_assets()).build_file(), errors);
     ASSERT_GT(build.size(), 0);
-    Outcome by_name = ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames", "3"});
+    Outcome by_name =
+        ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames", "3"});
     Outcome by_index = ragshot({"--headless", "--scene", "0", "--dump-scene", "--frames", "3"});
     ASSERT_EQ(by_name.code, 0) << by_name.err;
     EXPECT_EQ(by_name.out, by_index.out);
@@ -105,7 +108,8 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--scene", "Sandbox"}, "--scene needs --headless"},
         {{"--validate", "--headless"}, "separate commands"},
         {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
-        {{"--headless", "--scene", "No_such_scene"}, "--scene No_such_scene: no such scene in the build"},
+        {{"--headless", "--scene", "No_such_scene"},
+         "--scene No_such_scene: no such scene in the build"},
         {{"--headless", "--scene", "999"}, "--scene 999: no such scene in the build"},
     };
     for (const Case& c : cases) {

@@ -12,20 +12,22 @@ using test_support::Test_world;
 namespace {
 
 class Keeper : public Singleton<Keeper> {
-public:
+  public:
     std::string Label;
     Ref<SceneObject> Partner;
 };
 
 TEST(Singleton, AfterASceneLoadRefsReadEmptyAndTheNewSceneInstanceIsFound) {
     Type_registry registry;
-    registry.add<Keeper>("Keeper").field("Label", &Keeper::Label).field("Partner", &Keeper::Partner);
+    registry.add<Keeper>("Keeper")
+        .field("Label", &Keeper::Label)
+        .field("Partner", &Keeper::Partner);
     Asset_folder folder;
     folder.write_build({"First", "Second"});
     for (const char* name : {"First", "Second"})
         folder.write_scene(name, std::string(R"({"objects": [{"name": "Partner"},
-            {"name": "Keeper", "components": [{"type": "Keeper", "Label": ")") + name +
-                                     R"(", "Partner": {"ref": "Partner"}}]}]})");
+            {"name": "Keeper", "components": [{"type": "Keeper", "Label": ")") +
+                                     name + R"(", "Partner": {"ref": "Partner"}}]}]})");
     Test_world world;
     Scene_manager& scenes = world.engine().subsystem<Scene_manager>();
     scenes.configure(registry, folder.paths());

@@ -34,7 +34,7 @@ std::string probe_scene(const std::string& fields) {
 }
 
 class Scene_files : public ::testing::Test {
-protected:
+  protected:
     Scene_files() {
         register_probe_types(registry);
         folder.write_template("Bullet", R"({"components": [{"type": "Probe_target"}]})");
@@ -42,7 +42,8 @@ protected:
             "components": [{"type": "Probe", "Count": 3, "Target": {"ref": "Shell/Core"},
                             "Target_probe": {"ref": "Shell/Core"}}],
             "children": [{"name": "Core", "components": [{"type": "Probe_target"}]}]})");
-        folder.write_template("Spawner", R"({"components": [{"type": "Probe", "Spawn": {"template": "Spawner"}}]})");
+        folder.write_template(
+            "Spawner", R"({"components": [{"type": "Probe", "Spawn": {"template": "Spawner"}}]})");
         folder.write_template("Broken", R"({"components": [{"type": "Probe", "Cout": 1}]})");
         folder.write_template("Loop", R"({"children": [{"template": "Loop"}]})");
     }
@@ -113,7 +114,8 @@ TEST_F(Scene_files, EveryFieldKindReadsBackAsWrittenAndSurvivesACopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + ": " + c.written);
         Test_world w;
-        Scene_read r = loader.read_scene_text(probe_scene("\"" + std::string(c.field) + "\": " + c.written), "T.json");
+        Scene_read r = loader.read_scene_text(
+            probe_scene("\"" + std::string(c.field) + "\": " + c.written), "T.json");
         ASSERT_TRUE(r.ok()) << to_string(r.errors);
         Scene& s = loader.build(w.engine(), *r.scene);
         install_copier(w.engine(), registry);
@@ -158,7 +160,8 @@ TEST_F(Scene_files, ObjectKeysSetNameTagLayerPoseAndActivation) {
     EXPECT_EQ(a.layer(), 8);
     EXPECT_FALSE(a.active_self());
     EXPECT_FALSE(a.get_component<Probe>()->enabled());
-    EXPECT_EQ(a.get_component<Probe>()->count_at_create, -1) << "an inactive object's components do not wake";
+    EXPECT_EQ(a.get_component<Probe>()->count_at_create, -1)
+        << "an inactive object's components do not wake";
     EXPECT_EQ(a.transform().local_position(), (Vec3{1, 2, 3}));
     EXPECT_EQ(a.transform().local_scale(), (Vec3{2, 2, 2}));
     Vec3 kid = find_by_path(s, "A/Kid")->transform().position();
@@ -178,8 +181,8 @@ TEST_F(Scene_files, EventListenersCallTheirMethodsWithTheirArguments) {
         {"object": "B", "component": "Probe_target", "method": "Twice", "argument": 4}])"));
     probe(s).On_fire.invoke();
     EXPECT_EQ(find_by_path(s, "B")->get_component<Probe_target>()->calls,
-              (std::vector<std::string>{"Hit", "Set_int 3", "Set_float 2.000000", "Set_flag false", "Say hi", "Twice",
-                                        "Twice 4"}));
+              (std::vector<std::string>{"Hit", "Set_int 3", "Set_float 2.000000", "Set_flag false",
+                                        "Say hi", "Twice", "Twice 4"}));
 }
 
 TEST_F(Scene_files, TemplateCopiesTakeOverridesAndKeepTheirOwnReferences) {
@@ -193,10 +196,12 @@ TEST_F(Scene_files, TemplateCopiesTakeOverridesAndKeepTheirOwnReferences) {
     Probe& right = probe(s, "Right");
     EXPECT_EQ(left.Count, 5) << "the scene's value wins over the template's";
     EXPECT_EQ(right.Count, 3);
-    EXPECT_NE(find_by_path(s, "Left")->get_component<Probe_other>(), nullptr) << "a new type is added";
+    EXPECT_NE(find_by_path(s, "Left")->get_component<Probe_other>(), nullptr)
+        << "a new type is added";
     EXPECT_EQ(left.Target.get(), find_by_path(s, "Left/Core"));
     EXPECT_EQ(right.Target.get(), find_by_path(s, "Right/Core"));
-    EXPECT_EQ(right.Target_probe.get(), find_by_path(s, "Right/Core")->get_component<Probe_target>());
+    EXPECT_EQ(right.Target_probe.get(),
+              find_by_path(s, "Right/Core")->get_component<Probe_target>());
     EXPECT_NE(find_by_path(s, "Left/Extra"), nullptr);
     EXPECT_FALSE(find_by_path(s, "Right")->active_self());
     EXPECT_EQ(find_by_path(s, "Left")->transform().local_position(), (Vec3{1, 0, 0}));
@@ -212,7 +217,8 @@ TEST_F(Scene_files, TemplateReferencesInstantiateFreshAwakeCopies) {
     for (SceneObject* copy : {one, two}) {
         Probe* p = copy->get_component<Probe>();
         EXPECT_EQ(p->count_at_create, 3);
-        EXPECT_EQ(p->Target.get(), &copy->transform().find("Core")->object()) << "each copy points at its own part";
+        EXPECT_EQ(p->Target.get(), &copy->transform().find("Core")->object())
+            << "each copy points at its own part";
     }
     EXPECT_EQ(one->transform().position(), (Vec3{0, 0, 5}));
     EXPECT_EQ(two->transform().parent(), &find_by_path(s, "Holder")->transform());
@@ -232,68 +238,85 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
     };
     const std::string T = "scenes/T.json";
     const Case cases[] = {
-        {"unknown type", scene_text(R"({"name": "A", "components": [{"type": "Prob"}]})"), T, "A", "Prob", "",
-         "unknown component type (did you mean 'Probe'?)"},
-        {"unknown field", probe_scene(R"("Speeed": 1)"), T, "A", "Probe", "Speeed", "did you mean 'Speed'"},
-        {"text for a number", probe_scene(R"("Speed": "fast")"), T, "A", "Probe", "Speed", "expected a number"},
+        {"unknown type", scene_text(R"({"name": "A", "components": [{"type": "Prob"}]})"), T, "A",
+         "Prob", "", "unknown component type (did you mean 'Probe'?)"},
+        {"unknown field", probe_scene(R"("Speeed": 1)"), T, "A", "Probe", "Speeed",
+         "did you mean 'Speed'"},
+        {"text for a number", probe_scene(R"("Speed": "fast")"), T, "A", "Probe", "Speed",
+         "expected a number"},
         {"fraction for a whole number", probe_scene(R"("Count": 1.5)"), T, "A", "Probe", "Count",
          "expected a whole number"},
-        {"whole number out of range", probe_scene(R"("Count": 3000000000)"), T, "A", "Probe", "Count", "out of range"},
-        {"unknown enum name", probe_scene(R"("Mode": "Medium")"), T, "A", "Probe", "Mode", "is not a Probe_mode"},
-        {"unknown enum value", probe_scene(R"("Mode": 3)"), T, "A", "Probe", "Mode", "3 is not a value of Probe_mode"},
-        {"short vector", probe_scene(R"("Offset": [1, 2])"), T, "A", "Probe", "Offset", "expected [x, y, z]"},
-        {"bad colour", probe_scene(R"("Tint": "#12345")"), T, "A", "Probe", "Tint", "expected a colour"},
+        {"whole number out of range", probe_scene(R"("Count": 3000000000)"), T, "A", "Probe",
+         "Count", "out of range"},
+        {"unknown enum name", probe_scene(R"("Mode": "Medium")"), T, "A", "Probe", "Mode",
+         "is not a Probe_mode"},
+        {"unknown enum value", probe_scene(R"("Mode": 3)"), T, "A", "Probe", "Mode",
+         "3 is not a value of Probe_mode"},
+        {"short vector", probe_scene(R"("Offset": [1, 2])"), T, "A", "Probe", "Offset",
+         "expected [x, y, z]"},
+        {"bad colour", probe_scene(R"("Tint": "#12345")"), T, "A", "Probe", "Tint",
+         "expected a colour"},
         {"list element", probe_scene(R"("Numbers": [1, "two"])"), T, "A", "Probe", "Numbers[1]",
          "expected a whole number"},
-        {"reference to no root", probe_scene(R"("Target": {"ref": "Nowhere"})"), T, "A", "Probe", "Target",
-         "reference 'Nowhere' names nothing: no root object is named 'Nowhere'"},
-        {"reference to no child", probe_scene(R"("Target": {"ref": "Holder/Kid"})"), T, "A", "Probe", "Target",
-         "'Holder' has no child named 'Kid'"},
-        {"ambiguous reference",
-         scene_text(R"({"name": "Twin"}, {"name": "Twin"},
+        {"reference to no root", probe_scene(R"("Target": {"ref": "Nowhere"})"), T, "A", "Probe",
+         "Target", "reference 'Nowhere' names nothing: no root object is named 'Nowhere'"},
+        {"reference to no child", probe_scene(R"("Target": {"ref": "Holder/Kid"})"), T, "A",
+         "Probe", "Target", "'Holder' has no child named 'Kid'"},
+        {"ambiguous reference", scene_text(R"({"name": "Twin"}, {"name": "Twin"},
                        {"name": "A", "components": [{"type": "Probe", "Target": {"ref": "Twin"}}]})"),
          T, "A", "Probe", "Target", "ambiguous: 2 objects are named 'Twin' at the root"},
         {"reference to a component of the wrong type",
-         probe_scene(R"("Target_probe": {"ref": "D", "component": "Probe_other"})"), T, "A", "Probe", "Target_probe",
+         probe_scene(R"("Target_probe": {"ref": "D", "component": "Probe_other"})"), T, "A",
+         "Probe", "Target_probe",
          "wrong component type: the field takes a Probe_target, and a Probe_other is not one"},
-        {"reference to an object without that component", probe_scene(R"("Target_probe": {"ref": "D"})"), T, "A",
-         "Probe", "Target_probe", "that object has no Probe_target (it has Probe_other)"},
-        {"reference in a list", probe_scene(R"("Targets": [{"ref": "B"}, {"ref": "Holder"}])"), T, "A", "Probe",
-         "Targets[1]", "that object has no Probe_target (it has no components)"},
-        {"template that does not exist", scene_text(R"({"template": "Nope", "name": "A"})"), T, "A", "", "template",
-         "template 'Nope' does not exist"},
-        {"template reference that does not exist", probe_scene(R"("Spawn": {"template": "Nope"})"), T, "A", "Probe",
-         "Spawn", "template 'Nope' does not exist"},
-        {"template name leaving the folder", scene_text(R"({"template": "../scenes/T", "name": "A"})"), T, "A", "",
-         "template", "not a valid template name"},
-        {"template that contains itself", scene_text(R"({"template": "Loop", "name": "A"})"), "templates/Loop.json",
-         "Loop/children[0]", "", "template", "template 'Loop' contains itself (Loop -> Loop)"},
-        {"error inside a template", scene_text(R"({"template": "Broken", "name": "A"})"), "templates/Broken.json",
-         "Broken", "Probe", "Cout", "unknown field (did you mean 'Count'?)"},
+        {"reference to an object without that component",
+         probe_scene(R"("Target_probe": {"ref": "D"})"), T, "A", "Probe", "Target_probe",
+         "that object has no Probe_target (it has Probe_other)"},
+        {"reference in a list", probe_scene(R"("Targets": [{"ref": "B"}, {"ref": "Holder"}])"), T,
+         "A", "Probe", "Targets[1]", "that object has no Probe_target (it has no components)"},
+        {"template that does not exist", scene_text(R"({"template": "Nope", "name": "A"})"), T, "A",
+         "", "template", "template 'Nope' does not exist"},
+        {"template reference that does not exist", probe_scene(R"("Spawn": {"template": "Nope"})"),
+         T, "A", "Probe", "Spawn", "template 'Nope' does not exist"},
+        {"template name leaving the folder",
+         scene_text(R"({"template": "../scenes/T", "name": "A"})"), T, "A", "", "template",
+         "not a valid template name"},
+        {"template that contains itself", scene_text(R"({"template": "Loop", "name": "A"})"),
+         "templates/Loop.json", "Loop/children[0]", "", "template",
+         "template 'Loop' contains itself (Loop -> Loop)"},
+        {"error inside a template", scene_text(R"({"template": "Broken", "name": "A"})"),
+         "templates/Broken.json", "Broken", "Probe", "Cout",
+         "unknown field (did you mean 'Count'?)"},
         {"listener method unknown",
-         probe_scene(R"("On_fire": [{"object": "B", "component": "Probe_target", "method": "Hitt"}])"), T, "A", "Probe",
-         "On_fire[0]", "Probe_target has no method 'Hitt' (did you mean 'Hit'?)"},
+         probe_scene(
+             R"("On_fire": [{"object": "B", "component": "Probe_target", "method": "Hitt"}])"),
+         T, "A", "Probe", "On_fire[0]", "Probe_target has no method 'Hitt' (did you mean 'Hit'?)"},
         {"listener argument of the wrong kind",
-         probe_scene(R"("On_fire": [{"object": "B", "component": "Probe_target", "method": "Set_int", "argument": "x"}])"),
+         probe_scene(
+             R"("On_fire": [{"object": "B", "component": "Probe_target", "method": "Set_int", "argument": "x"}])"),
          T, "A", "Probe", "On_fire[0]", "takes a whole number, not text"},
         {"listener without its argument",
-         probe_scene(R"("On_fire": [{"object": "B", "component": "Probe_target", "method": "Set_int"}])"), T, "A",
-         "Probe", "On_fire[0]", "takes a whole number; give an \"argument\""},
+         probe_scene(
+             R"("On_fire": [{"object": "B", "component": "Probe_target", "method": "Set_int"}])"),
+         T, "A", "Probe", "On_fire[0]", "takes a whole number; give an \"argument\""},
         {"listener on a missing component",
-         probe_scene(R"("On_fire": [{"object": "D", "component": "Probe_target", "method": "Hit"}])"), T, "A", "Probe",
-         "On_fire[0]", "listener object 'D' has no Probe_target"},
-        {"misspelt object key", scene_text(R"({"name": "A", "postion": [0, 0, 0]})"), T, "A", "", "postion",
-         "unknown object key (did you mean 'position'?)"},
+         probe_scene(
+             R"("On_fire": [{"object": "D", "component": "Probe_target", "method": "Hit"}])"),
+         T, "A", "Probe", "On_fire[0]", "listener object 'D' has no Probe_target"},
+        {"misspelt object key", scene_text(R"({"name": "A", "postion": [0, 0, 0]})"), T, "A", "",
+         "postion", "unknown object key (did you mean 'position'?)"},
         {"layer out of range", scene_text(R"({"name": "A", "layer": 32})"), T, "A", "", "layer",
          "expected a whole number from 0 to 31"},
-        {"name with a slash", scene_text(R"({"name": "A/B"})"), T, "objects[0]", "", "name", "has a '/'"},
+        {"name with a slash", scene_text(R"({"name": "A/B"})"), T, "objects[0]", "", "name",
+         "has a '/'"},
         {"object without a name", scene_text(R"({"tag": "X"})"), T, "objects[0]", "", "name",
          "every object needs a name"},
-        {"child that is not an object", scene_text(R"({"name": "A", "children": [3]})"), T, "A/children[0]", "", "",
-         "expected an object"},
+        {"child that is not an object", scene_text(R"({"name": "A", "children": [3]})"), T,
+         "A/children[0]", "", "", "expected an object"},
         {"malformed JSON", R"({"name": "T", "objects": [ {"name": "A",, } ]})", T, "", "", "",
          "malformed JSON at line 1, column"},
-        {"unknown scene key", R"({"name": "T", "object": []})", T, "", "", "object", "unknown scene key"},
+        {"unknown scene key", R"({"name": "T", "object": []})", T, "", "", "object",
+         "unknown scene key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,8 +325,9 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
         EXPECT_EQ(r.scene, nullptr) << "nothing of a broken scene is handed out";
         bool found = false;
         for (const Load_error& e : r.errors) {
-            found |= e.file.ends_with(c.file_end) && e.object == c.object && e.component == c.component &&
-                     e.field == c.field && e.message.find(c.message) != std::string::npos;
+            found |= e.file.ends_with(c.file_end) && e.object == c.object &&
+                     e.component == c.component && e.field == c.field &&
+                     e.message.find(c.message) != std::string::npos;
         }
         EXPECT_TRUE(found) << "errors were:\n" << to_string(r.errors);
         if (c.file_end != T) {
@@ -326,7 +350,9 @@ TEST_F(Scene_files, AFailedReadDoesNotKeepTheTemplatesItRead) {
     // Shell is read and checked inside a scene that fails; a later scene using it reads it afresh
     // and must still get a complete template.
     Scene_read bad = loader.read_scene_text(
-        scene_text(R"({"template": "Shell", "name": "A"}, {"name": "E", "components": [{"type": "Nope"}]})"), "T.json");
+        scene_text(
+            R"({"template": "Shell", "name": "A"}, {"name": "E", "components": [{"type": "Nope"}]})"),
+        "T.json");
     ASSERT_FALSE(bad.ok());
     Scene& s = load(scene_text(R"({"template": "Shell", "name": "A"})"));
     EXPECT_EQ(probe(s).Target.get(), find_by_path(s, "A/Core"));
@@ -342,7 +368,8 @@ TEST(Type_registry, RegistrationMistakesAreReported) {
     r.add<Probe_target>("Probe");
     std::vector<std::string> p = r.problems();
     auto has = [&](const std::string& text) {
-        return std::any_of(p.begin(), p.end(), [&](auto& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(p.begin(), p.end(),
+                           [&](auto& line) { return line.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("field 'Count' registered twice"));
     EXPECT_TRUE(has("'type' cannot be a field name"));

@@ -20,7 +20,7 @@ std::vector<std::string>* g_journal = nullptr;
 
 // Notes its hooks as "<Name>:<hook>"; loads `Load_on_update` from its first update.
 class Journal_probe : public Behaviour {
-public:
+  public:
     std::string Name = "?";
     std::string Load_on_update;
     void note(const std::string& what) {
@@ -40,17 +40,17 @@ public:
     }
     void late_update() override { note("late"); }
 
-private:
+  private:
     bool asked_ = false;
 };
 
 std::string journal_scene(const std::string& name, const std::string& extra = {}) {
-    return R"({"objects": [{"name": "Thing", "components": [{"type": "Journal_probe", "Name": ")" + name + "\"" +
-           extra + "}]}]}";
+    return R"({"objects": [{"name": "Thing", "components": [{"type": "Journal_probe", "Name": ")" +
+           name + "\"" + extra + "}]}]}";
 }
 
 class Scene_changes : public ::testing::Test {
-protected:
+  protected:
     Scene_changes() {
         scene_probe::register_probe_types(registry);
         registry.add<Journal_probe>("Journal_probe")
@@ -60,7 +60,9 @@ protected:
         folder.write_scene("One", journal_scene("one"));
         folder.write_scene("Two", journal_scene("two"));
         folder.write_scene("Jump", journal_scene("jump", R"(, "Load_on_update": "Two")"));
-        folder.write_scene("Broken", R"({"objects": [{"name": "X", "components": [{"type": "Journal_probe", "Nmae": "x"}]}]})");
+        folder.write_scene(
+            "Broken",
+            R"({"objects": [{"name": "X", "components": [{"type": "Journal_probe", "Nmae": "x"}]}]})");
         folder.write_scene("Misnamed", R"({"name": "Other", "objects": []})");
         folder.write_scene("Stray", journal_scene("stray"));
         g_journal = &journal;
@@ -68,7 +70,9 @@ protected:
     }
     ~Scene_changes() override { g_journal = nullptr; }
     std::vector<std::string> take() { return std::exchange(journal, {}); }
-    std::string active_name() { return world.engine().active_scene() ? world.engine().active_scene()->name() : "none"; }
+    std::string active_name() {
+        return world.engine().active_scene() ? world.engine().active_scene()->name() : "none";
+    }
 
     std::vector<std::string> journal;
     Type_registry registry;
@@ -93,8 +97,9 @@ TEST_F(Scene_changes, ReplacesTheSceneAtTheEndOfTheFrameAfterTheOldSceneIsDestro
     ASSERT_TRUE(scenes.load_scene_now("Jump"));
     EXPECT_EQ(take(), (std::vector<std::string>{"jump:create", "jump:enable"}));
     world.step_frames(1);
-    EXPECT_EQ(take(), (std::vector<std::string>{"jump:start", "jump:update", "jump:late", "jump:disable",
-                                                "jump:destroy", "two:create", "two:enable"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"jump:start", "jump:update", "jump:late", "jump:disable",
+                                        "jump:destroy", "two:create", "two:enable"}));
     EXPECT_EQ(active_name(), "Two");
     EXPECT_EQ(scenes.active_scene_build_index(), 1);
     EXPECT_EQ(scenes.loaded_scene_count(), 1);
@@ -132,13 +137,18 @@ TEST_F(Scene_changes, RefusedLoadsChangeNothing) {
     world.step_frames(2);
     EXPECT_TRUE(broken.failed());
     EXPECT_FALSE(broken.is_done());
-    EXPECT_TRUE(log.contains("build index 7 is not in the build (it has 5 scenes); nothing was loaded"));
+    EXPECT_TRUE(
+        log.contains("build index 7 is not in the build (it has 5 scenes); nothing was loaded"));
     EXPECT_TRUE(log.contains("scene 'Stray' is not in the build"));
     EXPECT_TRUE(log.contains("scene 'Nope' is not in the build"));
-    EXPECT_EQ(log.count("Broken.json: object 'X', component 'Journal_probe', field 'Nmae': unknown field"), 2u)
+    EXPECT_EQ(
+        log.count(
+            "Broken.json: object 'X', component 'Journal_probe', field 'Nmae': unknown field"),
+        2u)
         << "once for the load, once for the background load";
     EXPECT_TRUE(log.contains("the file calls the scene 'Other', but it is loaded as 'Misnamed'"));
-    EXPECT_EQ(take(), (std::vector<std::string>{"one:update", "one:late", "one:update", "one:late"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"one:update", "one:late", "one:update", "one:late"}));
     EXPECT_EQ(active_name(), "One");
 }
 
@@ -165,8 +175,8 @@ TEST_F(Scene_changes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed
     EXPECT_TRUE(load.is_done());
     EXPECT_FLOAT_EQ(load.progress(), 1.0f);
     EXPECT_EQ(active_name(), "Two");
-    EXPECT_EQ(take(), (std::vector<std::string>{"one:update", "one:late", "one:disable", "one:destroy", "two:create",
-                                                "two:enable"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"one:update", "one:late", "one:disable",
+                                                "one:destroy", "two:create", "two:enable"}));
 }
 
 TEST_F(Scene_changes, BackgroundLoadWithActivationAllowedReplacesOnceReady) {
@@ -214,7 +224,8 @@ TEST(Build_list, ProblemsNameTheFileAndTheEntry) {
         EXPECT_EQ(list.size(), 0);
         bool found = false;
         for (auto& e : errors)
-            found |= e.file.ends_with("build.json") && e.field == c.field && e.message.find(c.message) != std::string::npos;
+            found |= e.file.ends_with("build.json") && e.field == c.field &&
+                     e.message.find(c.message) != std::string::npos;
         EXPECT_TRUE(found) << to_string(errors);
     }
 }

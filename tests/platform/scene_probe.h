@@ -14,7 +14,7 @@ enum class Probe_mode { Off = 0, Slow = 1, Fast = 5 };
 
 // The target of references and event listeners; it notes every call it receives.
 class Probe_target : public platform::Behaviour {
-public:
+  public:
     std::vector<std::string> calls;
     void Hit() { calls.push_back("Hit"); }
     void Set_int(int v) { calls.push_back("Set_int " + std::to_string(v)); }
@@ -32,7 +32,7 @@ class Probe_target_special : public Probe_target {};
 class Probe_other : public platform::Behaviour {};
 
 class Probe : public platform::Behaviour {
-public:
+  public:
     int Count = 7;
     float Speed = 0.5f;
     bool Flag = true;
@@ -59,7 +59,7 @@ public:
     int count_at_create = -1;  // Count as on_create saw it
     void on_create() override { count_at_create = Count; }
 
-private:
+  private:
     float mass_ = 1;
 };
 

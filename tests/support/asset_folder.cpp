@@ -38,12 +38,14 @@ std::string Asset_folder::read(const std::string& relative) const {
 
 void Asset_folder::copy_from(const std::filesystem::path& source) {
     std::filesystem::copy(source, dir_.path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
 }
 
 std::filesystem::path shipped_assets() {
     const char* env = std::getenv("RAGSHOT_ASSETS");
-    if (!env || !*env) throw std::runtime_error("RAGSHOT_ASSETS is not set (run the tests through CTest)");
+    if (!env || !*env)
+        throw std::runtime_error("RAGSHOT_ASSETS is not set (run the tests through CTest)");
     return env;
 }
 

@@ -11,7 +11,7 @@
 namespace test_support {
 
 class Asset_folder {
-public:
+  public:
     Asset_folder() = default;
 
     const std::filesystem::path& root() const { return dir_.path(); }
@@ -28,7 +28,7 @@ public:
     // Copies a whole assets folder (the shipped one) into this one.
     void copy_from(const std::filesystem::path& source);
 
-private:
+  private:
     Temp_dir dir_;
 };
 

@@ -14,17 +14,23 @@ namespace platform {
 
 void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--help", "show this help and exit", &o.help);
-    cl.option("--assets", "DIR", "the assets folder (default: beside the executable, or the source tree's)",
+    cl.option("--assets", "DIR",
+              "the assets folder (default: beside the executable, or the source tree's)",
               &o.assets);
-    cl.flag("--validate", "check every scene and template of the build without running them", &o.validate);
+    cl.flag("--validate", "check every scene and template of the build without running them",
+            &o.validate);
     cl.flag("--headless", "run without a window", &o.headless);
-    cl.option("--scene", "NAME", "with --headless: the scene to load, by name or build index (default 0)", &o.scene);
-    cl.flag("--dump-scene", "with --headless: print the live scene as JSON after the frames", &o.dump_scene);
-    cl.option("--frames", "N", "with --headless: frames of 1/60 s to step first", &o.frames, 0, 100000000);
+    cl.option("--scene", "NAME",
+              "with --headless: the scene to load, by name or build index (default 0)", &o.scene);
+    cl.flag("--dump-scene", "with --headless: print the live scene as JSON after the frames",
+            &o.dump_scene);
+    cl.option("--frames", "N", "with --headless: frames of 1/60 s to step first", &o.frames, 0,
+              100000000);
 }
 
 std::optional<std::string> check_app_options(const App_options& o) {
-    if (o.validate && o.headless) return "--validate and --headless are separate commands; give one";
+    if (o.validate && o.headless)
+        return "--validate and --headless are separate commands; give one";
     if (!o.headless) {
         if (!o.scene.empty()) return "--scene needs --headless";
         if (o.dump_scene) return "--dump-scene needs --headless";
@@ -33,7 +39,8 @@ std::optional<std::string> check_app_options(const App_options& o) {
     return std::nullopt;
 }
 
-int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out, std::ostream& err) {
+int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
+                 std::ostream& err) {
     size_t errors = 0;
     auto report = [&](const std::vector<Load_error>& list) {
         for (auto& e : list) err << "error: " << e.to_string() << "\n";
@@ -58,7 +65,13 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     for (auto& file : templates) {
         std::string name = file.stem().string();
         if (!is_valid_asset_name(name)) {
-            report({{file.string(), {}, {}, {}, "the file name is not a valid template name (letters, digits, '_' and '-' only)", {}}});
+            report(
+                {{file.string(),
+                  {},
+                  {},
+                  {},
+                  "the file name is not a valid template name (letters, digits, '_' and '-' only)",
+                  {}}});
             continue;
         }
         std::vector<Load_error> template_errors;
@@ -67,25 +80,29 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     }
 
     for (auto& entry : std::filesystem::directory_iterator(assets.scenes_folder(), ec))
-        if (entry.path().extension() == ".json" && build.index_of(entry.path().stem().string()) < 0 && build_errors.empty())
-            err << "warning: " << entry.path().string() << " is not in the build list and was not checked\n";
+        if (entry.path().extension() == ".json" &&
+            build.index_of(entry.path().stem().string()) < 0 && build_errors.empty())
+            err << "warning: " << entry.path().string()
+                << " is not in the build list and was not checked\n";
 
     if (errors) {
-        err << "validation failed: " << errors << (errors == 1 ? " error" : " errors") << " in " << assets.root().string()
-            << "\n";
+        err << "validation failed: " << errors << (errors == 1 ? " error" : " errors") << " in "
+            << assets.root().string() << "\n";
         return k_exit_failure;
     }
-    out << "validated " << build.size() << (build.size() == 1 ? " scene" : " scenes") << " and " << templates.size()
-        << (templates.size() == 1 ? " template" : " templates") << " in " << assets.root().string() << ": no errors\n";
+    out << "validated " << build.size() << (build.size() == 1 ? " scene" : " scenes") << " and "
+        << templates.size() << (templates.size() == 1 ? " template" : " templates") << " in "
+        << assets.root().string() << ": no errors\n";
     return k_exit_ok;
 }
 
-int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets, std::ostream& out,
-                 std::ostream& err) {
+int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
+                 std::ostream& out, std::ostream& err) {
     Engine engine;
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
     if (!scenes.configure(registry, assets).empty()) {
-        err << "ragshot: the build list " << assets.build_file().string() << " is broken (see the errors above)\n";
+        err << "ragshot: the build list " << assets.build_file().string()
+            << " is broken (see the errors above)\n";
         return k_exit_failure;
     }
     int index = 0;
@@ -95,8 +112,9 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         bool is_index = ec == std::errc() && end == o.scene.data() + o.scene.size();
         index = is_index ? parsed : scenes.build_list().index_of(o.scene);
         if (index < 0 || index >= scenes.scene_count_in_build()) {
-            err << "ragshot: --scene " << o.scene << ": no such scene in the build (" << scenes.scene_count_in_build()
-                << " scenes in " << assets.build_file().string() << ")\n";
+            err << "ragshot: --scene " << o.scene << ": no such scene in the build ("
+                << scenes.scene_count_in_build() << " scenes in " << assets.build_file().string()
+                << ")\n";
             return k_exit_usage;
         }
     } else if (scenes.scene_count_in_build() == 0) {
@@ -104,15 +122,16 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         return k_exit_failure;
     }
     if (!scenes.load_scene_now(index)) {
-        err << "ragshot: scene '" << *scenes.build_list().name(index) << "' could not be loaded (see the errors above)\n";
+        err << "ragshot: scene '" << *scenes.build_list().name(index)
+            << "' could not be loaded (see the errors above)\n";
         return k_exit_failure;
     }
     for (int i = 0; i < o.frames; ++i) engine.step_frame(1.0f / 60.0f);
     if (o.dump_scene) {
         out << dump_scenes_text(engine, registry);
     } else {
-        out << "scene '" << *scenes.build_list().name(index) << "' (build index " << index << "): " << o.frames
-            << " frames, " << engine.object_count() << " objects\n";
+        out << "scene '" << *scenes.build_list().name(index) << "' (build index " << index
+            << "): " << o.frames << " frames, " << engine.object_count() << " objects\n";
     }
     return k_exit_ok;
 }

@@ -37,11 +37,12 @@ std::optional<std::string> check_app_options(const App_options& options);
 
 // --validate: reads and checks every scene of the build and every template file without running
 // them, prints each error to `err` and a summary to `out`; k_exit_ok when there are none.
-int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out, std::ostream& err);
+int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
+                 std::ostream& err);
 // --headless: loads the scene, steps --frames frames of 1/60 s, and with --dump-scene prints the
 // live scenes as JSON to `out`.
-int run_headless(const Type_registry& registry, const App_options& options, const Asset_paths& assets,
-                 std::ostream& out, std::ostream& err);
+int run_headless(const Type_registry& registry, const App_options& options,
+                 const Asset_paths& assets, std::ostream& out, std::ostream& err);
 // The whole program: parses `args` (without the program name), runs the command and returns the
 // exit code. Without a command it prints the help.
 int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,

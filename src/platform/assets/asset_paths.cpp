@@ -35,8 +35,8 @@ std::filesystem::path Asset_paths::default_root() {
 bool is_valid_asset_name(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;

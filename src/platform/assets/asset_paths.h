@@ -8,7 +8,7 @@
 namespace platform {
 
 class Asset_paths {
-public:
+  public:
     Asset_paths() : Asset_paths(default_root()) {}
     explicit Asset_paths(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -26,7 +26,7 @@ public:
     // (a run from the build folder). May not exist; callers report that.
     static std::filesystem::path default_root();
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

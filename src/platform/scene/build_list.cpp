@@ -42,8 +42,10 @@ Build_list Build_list::read(const std::filesystem::path& file, std::vector<Load_
         }
         std::string name = entry.get<std::string>();
         if (!is_valid_asset_name(name)) {
-            fail(field, "'" + name + "' is not a valid scene name (letters, digits, '_' and '-' only)");
-        } else if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            fail(field,
+                 "'" + name + "' is not a valid scene name (letters, digits, '_' and '-' only)");
+        } else if (std::all_of(name.begin(), name.end(),
+                               [](char c) { return c >= '0' && c <= '9'; })) {
             fail(field, "'" + name + "' is only digits, which would read as a build index");
         } else if (!seen.insert(name).second) {
             fail(field, "scene '" + name + "' is listed twice");

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Build_list {
-public:
+  public:
     Build_list() = default;
     explicit Build_list(std::vector<std::string> names) : names_(std::move(names)) {}
 
@@ -27,7 +27,7 @@ public:
     int index_of(std::string_view name) const;
     const std::vector<std::string>& names() const { return names_; }
 
-private:
+  private:
     std::vector<std::string> names_;
 };
 

@@ -10,9 +10,10 @@ struct Load_error {
     std::string file;       // path of the broken file
     std::string object;     // object path in that file ("Canvas/Money_text"); may be empty
     std::string component;  // component type; may be empty
-    std::string field;      // field or key ("Max_incline", "position", "Body_ragdoll[2]"); may be empty
-    std::string message;    // what is wrong
-    std::string used_in;    // for a template: where it was used ("scenes/Level_1.json, object 'Figure'")
+    std::string field;  // field or key ("Max_incline", "position", "Body_ragdoll[2]"); may be empty
+    std::string message;  // what is wrong
+    std::string
+        used_in;  // for a template: where it was used ("scenes/Level_1.json, object 'Figure'")
 
     // One line: "file: object 'A/B', component 'C', field 'D': message (template used in ...)";
     // the parts that are empty are left out.

@@ -34,7 +34,8 @@ Value remap(const Value& v, const Copy_map& map) {
     if (auto* listeners = std::get_if<std::vector<Listener_value>>(&v.data)) {
         std::vector<Listener_value> out = *listeners;
         for (auto& l : out)
-            if (auto it = map.components.find(l.target); it != map.components.end()) l.target = it->second;
+            if (auto it = map.components.find(l.target); it != map.components.end())
+                l.target = it->second;
         return Value(std::move(out));
     }
     return v;
@@ -42,8 +43,8 @@ Value remap(const Value& v, const Copy_map& map) {
 
 }  // namespace
 
-SceneObject* copy_object_tree(const Type_registry& registry, const SceneObject& source, Scene& scene,
-                              Transform* parent) {
+SceneObject* copy_object_tree(const Type_registry& registry, const SceneObject& source,
+                              Scene& scene, Transform* parent) {
     Engine& engine = scene.engine();
     std::vector<const SceneObject*> order{&source};
     for (size_t i = 0; i < order.size(); ++i)
@@ -54,7 +55,9 @@ SceneObject* copy_object_tree(const Type_registry& registry, const SceneObject& 
     std::vector<std::tuple<const Component*, Component*, const Component_type*>> copied;
     for (const SceneObject* s : order) {
         SceneObject& o = engine.create_object(s->name(), &scene);
-        Transform* p = s == &source ? parent : &map.objects.at(&s->transform().parent()->object())->transform();
+        Transform* p = s == &source
+                           ? parent
+                           : &map.objects.at(&s->transform().parent()->object())->transform();
         if (p) o.transform().set_parent(p, false);
         o.set_tag(s->tag());
         o.set_layer(s->layer());

@@ -34,19 +34,26 @@ Json reference(const SceneObject& from, const SceneObject& target) {
     return out;
 }
 
-Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner, const Type_registry& registry) {
+Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner,
+                const Type_registry& registry) {
     switch (type.kind) {
-        case Value_kind::integer: return v.as<int>();
-        case Value_kind::floating: return json_float(v.as<float>());
-        case Value_kind::boolean: return v.as<bool>();
-        case Value_kind::text: return v.as<std::string>();
+        case Value_kind::integer:
+            return v.as<int>();
+        case Value_kind::floating:
+            return json_float(v.as<float>());
+        case Value_kind::boolean:
+            return v.as<bool>();
+        case Value_kind::text:
+            return v.as<std::string>();
         case Value_kind::enumeration: {
             const Enum_info* info = registry.find_enum(type.type);
             const std::string* name = info ? info->name_of(v.as<int>()) : nullptr;
             return name ? Json(*name) : Json(v.as<int>());
         }
-        case Value_kind::vec2: return vec({v.as<Vec2>().x, v.as<Vec2>().y});
-        case Value_kind::vec3: return vec({v.as<Vec3>().x, v.as<Vec3>().y, v.as<Vec3>().z});
+        case Value_kind::vec2:
+            return vec({v.as<Vec2>().x, v.as<Vec2>().y});
+        case Value_kind::vec3:
+            return vec({v.as<Vec3>().x, v.as<Vec3>().y, v.as<Vec3>().z});
         case Value_kind::color: {
             Color c = v.as<Color>();
             return vec({c.r, c.g, c.b, c.a});
@@ -93,7 +100,8 @@ Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner
         }
         case Value_kind::list: {
             Json out = Json::array();
-            for (const Value& e : v.as<std::vector<Value>>()) out.push_back(dump_value(e, *type.element, owner, registry));
+            for (const Value& e : v.as<std::vector<Value>>())
+                out.push_back(dump_value(e, *type.element, owner, registry));
             return out;
         }
     }
@@ -127,7 +135,8 @@ Json dump_object(const SceneObject& o, const Type_registry& registry) {
         } else {
             item["type"] = type->name;
             item["enabled"] = c->enabled();
-            for (const Field_info& f : type->fields) item[f.name] = dump_value(f.get(*c), f.type, o, registry);
+            for (const Field_info& f : type->fields)
+                item[f.name] = dump_value(f.get(*c), f.type, o, registry);
         }
         components.push_back(std::move(item));
     }

@@ -61,7 +61,9 @@ struct Object_tree {
     std::vector<Node_data> nodes;
 };
 
-size_t Scene_data::object_count() const { return tree_ ? tree_->nodes.size() : 0; }
+size_t Scene_data::object_count() const {
+    return tree_ ? tree_->nodes.size() : 0;
+}
 
 namespace {
 
@@ -85,7 +87,8 @@ struct Built {
 
 Value to_live(const Data_value& value, const Built& b) {
     if (auto* v = std::get_if<Value>(&value.v)) return *v;
-    if (auto* o = std::get_if<Object_link>(&value.v)) return Value(b.objects[static_cast<size_t>(o->node)]);
+    if (auto* o = std::get_if<Object_link>(&value.v))
+        return Value(b.objects[static_cast<size_t>(o->node)]);
     if (auto* c = std::get_if<Component_link>(&value.v))
         return Value(b.components[static_cast<size_t>(c->node)][static_cast<size_t>(c->component)]);
     if (auto* l = std::get_if<Data_list>(&value.v)) {
@@ -96,8 +99,8 @@ Value to_live(const Data_value& value, const Built& b) {
     }
     std::vector<Listener_value> out;
     for (auto& l : std::get<Listener_links>(value.v))
-        out.push_back({b.components[static_cast<size_t>(l.node)][static_cast<size_t>(l.component)], l.method,
-                       l.argument});
+        out.push_back({b.components[static_cast<size_t>(l.node)][static_cast<size_t>(l.component)],
+                       l.method, l.argument});
     return Value(std::move(out));
 }
 
@@ -110,7 +113,8 @@ Built build_tree(Engine& engine, Scene& scene, const Object_tree& tree) {
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
         const Node_data& n = tree.nodes[i];
         SceneObject& o = engine.create_object(n.name, &scene);
-        if (n.parent >= 0) o.transform().set_parent(&b.objects[static_cast<size_t>(n.parent)]->transform(), false);
+        if (n.parent >= 0)
+            o.transform().set_parent(&b.objects[static_cast<size_t>(n.parent)]->transform(), false);
         o.set_tag(n.tag);
         o.set_layer(n.layer);
         o.transform().set_local_position(n.position);
@@ -134,7 +138,7 @@ Built build_tree(Engine& engine, Scene& scene, const Object_tree& tree) {
 }
 
 class Template_data final : public Template_source {
-public:
+  public:
     explicit Template_data(std::string name) : name_(std::move(name)) {}
     const std::string& name() const override { return name_; }
     SceneObject* build(Engine& engine, Scene& scene) const override {
@@ -143,7 +147,7 @@ public:
     }
     Object_tree tree;
 
-private:
+  private:
     std::string name_;
 };
 
@@ -168,14 +172,16 @@ size_t distance(std::string_view a, std::string_view b) {
 }
 
 // " (did you mean 'x'?)", or " (known: a, b, c)" for a short list, or nothing.
-std::string hint(std::string_view word, const std::vector<std::string>& options, const char* what = "known") {
+std::string hint(std::string_view word, const std::vector<std::string>& options,
+                 const char* what = "known") {
     const std::string* best = nullptr;
     size_t best_d = SIZE_MAX;
     for (auto& o : options) {
         size_t d = distance(word, o);
         if (d < best_d) best_d = d, best = &o;
     }
-    if (best && best_d <= std::max<size_t>(2, word.size() / 3)) return " (did you mean '" + *best + "'?)";
+    if (best && best_d <= std::max<size_t>(2, word.size() / 3))
+        return " (did you mean '" + *best + "'?)";
     if (options.empty()) return std::string(" (") + what + ": none)";
     if (options.size() > 12) return {};
     std::string out = std::string(" (") + what + ": ";
@@ -183,15 +189,16 @@ std::string hint(std::string_view word, const std::vector<std::string>& options,
     return out + ")";
 }
 
-const std::vector<std::string> k_object_keys = {"name",  "tag",        "layer",    "active",  "position",
-                                                "rotation", "scale", "components", "children", "template"};
+const std::vector<std::string> k_object_keys = {"name",     "tag",      "layer", "active",
+                                                "position", "rotation", "scale", "components",
+                                                "children", "template"};
 
 }  // namespace
 
 // --- Templates read so far -------------------------------------------------------------
 
 class Template_library {
-public:
+  public:
     Template_library(const Type_registry& registry, const Asset_paths& assets)
         : registry(&registry), assets(&assets) {}
 
@@ -199,7 +206,8 @@ public:
     // still being read is fine: templates may refer to each other). Null on errors, which are
     // reported through `fail_here` (at the place of use) or, for errors inside the template
     // file, into `errors` with `used_in`.
-    std::shared_ptr<Template_data> get(std::string_view name, bool expanding, std::vector<Load_error>& errors,
+    std::shared_ptr<Template_data> get(std::string_view name, bool expanding,
+                                       std::vector<Load_error>& errors,
                                        const std::function<void(std::string)>& fail_here,
                                        const std::string& used_in);
 
@@ -219,7 +227,7 @@ public:
     const Asset_paths* assets;
     std::mutex mutex;  // held for a whole read
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<Template_data>, std::less<>> loaded;
     std::map<std::string, std::shared_ptr<Template_data>, std::less<>> in_progress;
     std::vector<std::string> stack;
@@ -233,19 +241,25 @@ namespace {
 // Reads one file's objects into a tree: first their structure (objects, templates copied in,
 // component types), then every field, when all paths can be resolved.
 class File_compiler {
-public:
-    File_compiler(Template_library& lib, std::vector<Load_error>& errors, std::string file, std::string used_in)
-        : lib_(lib), registry_(*lib.registry), errors_(errors), file_(std::move(file)), used_in_(std::move(used_in)) {}
+  public:
+    File_compiler(Template_library& lib, std::vector<Load_error>& errors, std::string file,
+                  std::string used_in)
+        : lib_(lib),
+          registry_(*lib.registry),
+          errors_(errors),
+          file_(std::move(file)),
+          used_in_(std::move(used_in)) {}
 
     // Adds an object (and its children) under `parent`; `label` names it in messages when it
     // has no name; `default_name` is taken when it has none (template roots). The index, or -1.
-    int add_node(const Json& j, int parent, const std::string& label, const std::string& default_name = {});
+    int add_node(const Json& j, int parent, const std::string& label,
+                 const std::string& default_name = {});
     // Second pass: the fields of every component.
     void finish();
 
     Object_tree tree;
 
-private:
+  private:
     struct Where {
         int node = -1;
         std::string component;
@@ -261,12 +275,15 @@ private:
                std::string message) {
         if (errors_.size() >= k_max_errors) {
             if (errors_.size() == k_max_errors)
-                errors_.push_back({file_, {}, {}, {}, "too many errors; the rest are not shown", used_in_});
+                errors_.push_back(
+                    {file_, {}, {}, {}, "too many errors; the rest are not shown", used_in_});
             return;
         }
         errors_.push_back({file_, object, component, field, std::move(message), used_in_});
     }
-    void error(const Where& w, std::string message) { error(path_of(w.node), w.component, w.field, std::move(message)); }
+    void error(const Where& w, std::string message) {
+        error(path_of(w.node), w.component, w.field, std::move(message));
+    }
 
     std::string path_of(int node) const {
         std::string out;
@@ -288,7 +305,8 @@ private:
 
     int resolve(std::string_view path, std::string& why) const;
     std::optional<Data_value> compile(const Json& j, const Value_type& type, const Where& w);
-    std::optional<Data_value> compile_component_ref(const Json& j, const Value_type& type, const Where& w);
+    std::optional<Data_value> compile_component_ref(const Json& j, const Value_type& type,
+                                                    const Where& w);
     std::optional<Data_value> compile_listeners(const Json& j, const Where& w);
     std::optional<Vec3> read_vec3(const Json& j, const std::string& object, const std::string& key);
     std::optional<float> number(const Json& j, const Where& w, const std::string& what);
@@ -315,8 +333,10 @@ int File_compiler::insert_template(const Template_data& t, int parent) {
     return base;
 }
 
-std::optional<Vec3> File_compiler::read_vec3(const Json& j, const std::string& object, const std::string& key) {
-    if (j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
+std::optional<Vec3> File_compiler::read_vec3(const Json& j, const std::string& object,
+                                             const std::string& key) {
+    if (j.is_array() && j.size() == 3 &&
+        std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
         Vec3 v{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return v;
     }
@@ -324,9 +344,12 @@ std::optional<Vec3> File_compiler::read_vec3(const Json& j, const std::string& o
     return std::nullopt;
 }
 
-int File_compiler::add_node(const Json& j, int parent, const std::string& label, const std::string& default_name) {
+int File_compiler::add_node(const Json& j, int parent, const std::string& label,
+                            const std::string& default_name) {
     const std::string parent_path = parent >= 0 ? path_of(parent) : std::string();
-    auto under_parent = [&](const std::string& name) { return parent_path.empty() ? name : parent_path + "/" + name; };
+    auto under_parent = [&](const std::string& name) {
+        return parent_path.empty() ? name : parent_path + "/" + name;
+    };
     if (!j.is_object()) {
         error(under_parent(label), {}, {}, "expected an object, found " + json_kind(j));
         return -1;
@@ -334,9 +357,11 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
     std::string name;
     if (auto it = j.find("name"); it != j.end()) {
         if (!it->is_string() || it->get<std::string>().empty())
-            error(under_parent(label), {}, "name", "expected a non-empty text, found " + it->dump());
+            error(under_parent(label), {}, "name",
+                  "expected a non-empty text, found " + it->dump());
         else if (it->get<std::string>().find('/') != std::string::npos)
-            error(under_parent(label), {}, "name", "'" + it->get<std::string>() + "' has a '/', which separates names in paths");
+            error(under_parent(label), {}, "name",
+                  "'" + it->get<std::string>() + "' has a '/', which separates names in paths");
         else
             name = it->get<std::string>();
     }
@@ -351,7 +376,8 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
             error(here, {}, "template", "expected a template name (text), found " + json_kind(*t));
         } else {
             auto data = lib_.get(
-                t->get<std::string>(), true, errors_, [&](std::string m) { error(here, {}, "template", std::move(m)); },
+                t->get<std::string>(), true, errors_,
+                [&](std::string m) { error(here, {}, "template", std::move(m)); },
                 here_for_template(here));
             if (data) index = insert_template(*data, parent);
         }
@@ -416,7 +442,8 @@ void File_compiler::add_components(const Json& list, int node) {
         const Json& entry = list[i];
         const std::string label = "components[" + std::to_string(i) + "]";
         if (!entry.is_object()) {
-            error(here, label, {}, "expected a component object {\"type\": ...}, found " + json_kind(entry));
+            error(here, label, {},
+                  "expected a component object {\"type\": ...}, found " + json_kind(entry));
             continue;
         }
         auto t = entry.find("type");
@@ -429,7 +456,8 @@ void File_compiler::add_components(const Json& list, int node) {
         if (!type) {
             std::vector<std::string> names;
             for (auto* ct : registry_.types()) names.push_back(ct->name);
-            error(here, type_name, {}, "unknown component type" + hint(type_name, names, "registered"));
+            error(here, type_name, {},
+                  "unknown component type" + hint(type_name, names, "registered"));
             continue;
         }
         if (!type->make) {
@@ -465,7 +493,8 @@ void File_compiler::finish() {
             children_[static_cast<size_t>(p)].push_back(static_cast<int>(i));
     }
     for (const Pending& p : pending_) {
-        Component_data& c = tree.nodes[static_cast<size_t>(p.node)].components[static_cast<size_t>(p.component)];
+        Component_data& c =
+            tree.nodes[static_cast<size_t>(p.node)].components[static_cast<size_t>(p.component)];
         for (auto& [key, value] : p.json->items()) {
             if (key == "type") continue;
             Where w{p.node, c.type->name, key};
@@ -486,13 +515,15 @@ void File_compiler::finish() {
             std::optional<Data_value> v = compile(value, field->type, w);
             if (!v) continue;
             size_t index = static_cast<size_t>(field - c.type->fields.data());
-            auto existing = std::find_if(c.fields.begin(), c.fields.end(), [&](auto& f) { return f.index == index; });
+            auto existing = std::find_if(c.fields.begin(), c.fields.end(),
+                                         [&](auto& f) { return f.index == index; });
             if (existing != c.fields.end())
                 existing->value = std::move(*v);
             else
                 c.fields.push_back({index, std::move(*v)});
         }
-        std::sort(c.fields.begin(), c.fields.end(), [](auto& a, auto& b) { return a.index < b.index; });
+        std::sort(c.fields.begin(), c.fields.end(),
+                  [](auto& a, auto& b) { return a.index < b.index; });
     }
 }
 
@@ -547,7 +578,8 @@ std::optional<float> File_compiler::number(const Json& j, const Where& w, const 
     return std::nullopt;
 }
 
-std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type& type, const Where& w) {
+std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type& type,
+                                                 const Where& w) {
     auto wrong = [&](const std::string& expected) -> std::optional<Data_value> {
         error(w, "expected " + expected + ", found " + json_kind(j) + " " + j.dump());
         return std::nullopt;
@@ -556,8 +588,9 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
     switch (type.kind) {
         case Value_kind::integer: {
             if (!j.is_number_integer()) return wrong("a whole number");
-            if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
-                                       : (j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)) {
+            if (j.is_number_unsigned()
+                    ? j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                    : (j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)) {
                 error(w, "whole number " + j.dump() + " is out of range");
                 return std::nullopt;
             }
@@ -584,11 +617,13 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
             for (auto& [n, v] : info->values) names.push_back(n);
             if (j.is_string()) {
                 if (const int* v = info->value_of(j.get<std::string>())) return plain(*v);
-                error(w, "'" + j.get<std::string>() + "' is not a " + info->name + hint(j.get<std::string>(), names, "one of"));
+                error(w, "'" + j.get<std::string>() + "' is not a " + info->name +
+                             hint(j.get<std::string>(), names, "one of"));
                 return std::nullopt;
             }
             if (j.is_number_integer()) {
-                if (j.get<long long>() >= INT_MIN && j.get<long long>() <= INT_MAX && info->name_of(j.get<int>()))
+                if (j.get<long long>() >= INT_MIN && j.get<long long>() <= INT_MAX &&
+                    info->name_of(j.get<int>()))
                     return plain(j.get<int>());
                 error(w, j.dump() + " is not a value of " + info->name);
                 return std::nullopt;
@@ -612,12 +647,17 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
             if (j.is_string()) {
                 std::string s = j.get<std::string>();
                 bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                           std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
+                           std::all_of(s.begin() + 1, s.end(), [](char ch) {
+                               return std::isxdigit(static_cast<unsigned char>(ch));
+                           });
                 if (!hex) return wrong("a colour [r, g, b(, a)] or \"#RRGGBB(AA)\"");
-                auto byte = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+                auto byte = [&](size_t at) {
+                    return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+                };
                 return plain(Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f});
             }
-            if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return wrong("a colour [r, g, b(, a)] or \"#RRGGBB(AA)\"");
+            if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+                return wrong("a colour [r, g, b(, a)] or \"#RRGGBB(AA)\"");
             float c[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < j.size(); ++i) {
                 auto f = number(j[i], w, "a number");
@@ -638,18 +678,21 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
             }
             return Data_value{Object_link{node}};
         }
-        case Value_kind::component_ref: return compile_component_ref(j, type, w);
+        case Value_kind::component_ref:
+            return compile_component_ref(j, type, w);
         case Value_kind::template_ref: {
             if (j.is_null()) return plain(Template_ref());
-            if (!j.is_object() || !j.contains("template") || !j["template"].is_string() || j.size() != 1)
+            if (!j.is_object() || !j.contains("template") || !j["template"].is_string() ||
+                j.size() != 1)
                 return wrong("{\"template\": \"name\"} or null");
             auto data = lib_.get(
-                j["template"].get<std::string>(), false, errors_, [&](std::string m) { error(w, std::move(m)); },
-                here_for_template(path_of(w.node)));
+                j["template"].get<std::string>(), false, errors_,
+                [&](std::string m) { error(w, std::move(m)); }, here_for_template(path_of(w.node)));
             if (!data) return std::nullopt;
             return plain(Template_ref(std::shared_ptr<const Template_source>(data)));
         }
-        case Value_kind::event: return compile_listeners(j, w);
+        case Value_kind::event:
+            return compile_listeners(j, w);
         case Value_kind::list: {
             if (!j.is_array()) return wrong("a list [...]");
             Data_list out;
@@ -669,13 +712,17 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
     return std::nullopt;
 }
 
-std::optional<Data_value> File_compiler::compile_component_ref(const Json& j, const Value_type& type, const Where& w) {
+std::optional<Data_value> File_compiler::compile_component_ref(const Json& j,
+                                                               const Value_type& type,
+                                                               const Where& w) {
     const std::string wanted = registry_.display_name(type.type);
     if (j.is_null()) return Data_value{Value(static_cast<Component*>(nullptr))};
-    bool shape_ok = j.is_object() && j.contains("ref") && j["ref"].is_string() &&
-                    (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
+    bool shape_ok =
+        j.is_object() && j.contains("ref") && j["ref"].is_string() &&
+        (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
     if (!shape_ok) {
-        error(w, "expected {\"ref\": \"Path/To/Object\", \"component\": \"" + wanted + "\"} or null, found " + j.dump());
+        error(w, "expected {\"ref\": \"Path/To/Object\", \"component\": \"" + wanted +
+                     "\"} or null, found " + j.dump());
         return std::nullopt;
     }
     const std::string path = j["ref"].get<std::string>();
@@ -694,17 +741,20 @@ std::optional<Data_value> File_compiler::compile_component_ref(const Json& j, co
             return std::nullopt;
         }
         if (!named->fits(type)) {
-            error(w, "wrong component type: the field takes a " + wanted + ", and a " + name + " is not one");
+            error(w, "wrong component type: the field takes a " + wanted + ", and a " + name +
+                         " is not one");
             return std::nullopt;
         }
         for (size_t k = 0; k < components.size(); ++k)
-            if (components[k].type == named) return Data_value{Component_link{node, static_cast<int>(k)}};
+            if (components[k].type == named)
+                return Data_value{Component_link{node, static_cast<int>(k)}};
         error(w, "reference '" + path + "' names nothing: that object has no " + name);
         return std::nullopt;
     }
     std::string present;
     for (size_t k = 0; k < components.size(); ++k) {
-        if (components[k].type->fits(type)) return Data_value{Component_link{node, static_cast<int>(k)}};
+        if (components[k].type->fits(type))
+            return Data_value{Component_link{node, static_cast<int>(k)}};
         present += (present.empty() ? "" : ", ") + components[k].type->name;
     }
     error(w, "reference '" + path + "' names nothing: that object has no " + wanted +
@@ -714,8 +764,10 @@ std::optional<Data_value> File_compiler::compile_component_ref(const Json& j, co
 
 std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const Where& w) {
     if (!j.is_array()) {
-        error(w, "expected a list of listeners [{\"object\": ..., \"component\": ..., \"method\": ...}], found " +
-                     json_kind(j));
+        error(w,
+              "expected a list of listeners [{\"object\": ..., \"component\": ..., \"method\": "
+              "...}], found " +
+                  json_kind(j));
         return std::nullopt;
     }
     Listener_links out;
@@ -729,9 +781,11 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
             error(item, std::move(m));
             ok = false;
         };
-        if (!l.is_object() || !l.contains("object") || !l["object"].is_string() || !l.contains("component") ||
-            !l["component"].is_string() || !l.contains("method") || !l["method"].is_string()) {
-            fail("expected {\"object\": path, \"component\": type, \"method\": name}, found " + l.dump());
+        if (!l.is_object() || !l.contains("object") || !l["object"].is_string() ||
+            !l.contains("component") || !l["component"].is_string() || !l.contains("method") ||
+            !l["method"].is_string()) {
+            fail("expected {\"object\": path, \"component\": type, \"method\": name}, found " +
+                 l.dump());
             continue;
         }
         bool bad_key = false;
@@ -770,14 +824,17 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
             fail(type_name + " has no method '" + method + "'" + hint(method, names, "methods"));
             continue;
         }
-        static const char* arg_names[] = {"no argument", "a whole number", "a number", "true or false", "a text"};
+        static const char* arg_names[] = {"no argument", "a whole number", "a number",
+                                          "true or false", "a text"};
         std::string takes;
-        for (auto* m : overloads) takes += (takes.empty() ? "" : " or ") + std::string(arg_names[m->argument]);
+        for (auto* m : overloads)
+            takes += (takes.empty() ? "" : " or ") + std::string(arg_names[m->argument]);
         Method_arg arg;
         auto has = [&](size_t kind) { return type->method(method, kind) != nullptr; };
         if (!l.contains("argument")) {
             if (!has(0)) {
-                fail("method '" + method + "' of " + type_name + " takes " + takes + "; give an \"argument\"");
+                fail("method '" + method + "' of " + type_name + " takes " + takes +
+                     "; give an \"argument\"");
                 continue;
             }
         } else {
@@ -786,13 +843,15 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
                 arg = a.get<bool>();
             } else if (a.is_string() && has(4)) {
                 arg = a.get<std::string>();
-            } else if (a.is_number_integer() && has(1) && a.get<long long>() >= INT_MIN && a.get<long long>() <= INT_MAX) {
+            } else if (a.is_number_integer() && has(1) && a.get<long long>() >= INT_MIN &&
+                       a.get<long long>() <= INT_MAX) {
                 arg = a.get<int>();
-            } else if (a.is_number() && has(2) && std::isfinite(a.get<double>()) && std::fabs(a.get<double>()) <= FLT_MAX) {
+            } else if (a.is_number() && has(2) && std::isfinite(a.get<double>()) &&
+                       std::fabs(a.get<double>()) <= FLT_MAX) {
                 arg = a.get<float>();
             } else {
-                fail("method '" + method + "' of " + type_name + " takes " + takes + ", not " + json_kind(a) + " " +
-                     a.dump());
+                fail("method '" + method + "' of " + type_name + " takes " + takes + ", not " +
+                     json_kind(a) + " " + a.dump());
                 continue;
             }
         }
@@ -804,10 +863,9 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
 
 }  // namespace
 
-std::shared_ptr<Template_data> Template_library::get(std::string_view name, bool expanding,
-                                                     std::vector<Load_error>& errors,
-                                                     const std::function<void(std::string)>& fail_here,
-                                                     const std::string& used_in) {
+std::shared_ptr<Template_data> Template_library::get(
+    std::string_view name, bool expanding, std::vector<Load_error>& errors,
+    const std::function<void(std::string)>& fail_here, const std::string& used_in) {
     const std::string key(name);
     if (!is_valid_asset_name(key)) {
         fail_here("'" + key + "' is not a valid template name (letters, digits, '_' and '-' only)");
@@ -866,15 +924,18 @@ std::shared_ptr<Template_data> Template_library::get(std::string_view name, bool
 // --- Scene_loader ----------------------------------------------------------------------
 
 Scene_loader::Scene_loader(const Type_registry& registry, Asset_paths assets)
-    : registry_(&registry), assets_(std::move(assets)),
+    : registry_(&registry),
+      assets_(std::move(assets)),
       templates_(std::make_unique<Template_library>(registry, assets_)) {}
 
 Scene_loader::~Scene_loader() = default;
 
-Scene_read Scene_loader::read_scene(std::string_view name, const std::function<void(float)>& progress) const {
+Scene_read Scene_loader::read_scene(std::string_view name,
+                                    const std::function<void(float)>& progress) const {
     if (!is_valid_asset_name(name)) {
         Scene_read out;
-        out.errors.push_back({{}, {}, {}, {}, "'" + std::string(name) + "' is not a valid scene name", {}});
+        out.errors.push_back(
+            {{}, {}, {}, {}, "'" + std::string(name) + "' is not a valid scene name", {}});
         return out;
     }
     return read({}, assets_.scene_file(name).string(), std::string(name), progress, true);
@@ -898,18 +959,21 @@ Scene_read Scene_loader::read(std::string_view text, std::string file, std::stri
     }
     if (progress) progress(0.3f);
     if (!json->is_object()) {
-        fail({}, "expected a scene object {\"name\": ..., \"objects\": [...]}, found " + json_kind(*json));
+        fail({}, "expected a scene object {\"name\": ..., \"objects\": [...]}, found " +
+                     json_kind(*json));
         return out;
     }
     for (auto& [key, value] : json->items())
-        if (key != "name" && key != "objects") fail(key, "unknown scene key (a scene has \"name\" and \"objects\")");
+        if (key != "name" && key != "objects")
+            fail(key, "unknown scene key (a scene has \"name\" and \"objects\")");
     if (auto it = json->find("name"); it != json->end()) {
         if (!it->is_string()) {
             fail("name", "expected a text, found " + json_kind(*it));
         } else if (name.empty()) {
             name = it->get<std::string>();
         } else if (it->get<std::string>() != name) {
-            fail("name", "the file calls the scene '" + it->get<std::string>() + "', but it is loaded as '" + name + "'");
+            fail("name", "the file calls the scene '" + it->get<std::string>() +
+                             "', but it is loaded as '" + name + "'");
         }
     }
     if (name.empty()) name = std::filesystem::path(file).stem().string();
@@ -931,17 +995,21 @@ Scene_read Scene_loader::read(std::string_view text, std::string file, std::stri
     templates_->end_read(!out.errors.empty());
     if (progress) progress(1.0f);
     if (!out.errors.empty()) return out;
-    out.scene = std::make_shared<Scene_data>(name, std::make_shared<Object_tree>(std::move(compiler.tree)));
+    out.scene =
+        std::make_shared<Scene_data>(name, std::make_shared<Object_tree>(std::move(compiler.tree)));
     return out;
 }
 
-Template_ref Scene_loader::read_template(std::string_view name, std::vector<Load_error>& errors) const {
+Template_ref Scene_loader::read_template(std::string_view name,
+                                         std::vector<Load_error>& errors) const {
     std::lock_guard lock(templates_->mutex);
     templates_->begin_read();
     const size_t before = errors.size();
     auto data = templates_->get(
         name, true, errors,
-        [&](std::string m) { errors.push_back({assets_.template_file(name).string(), {}, {}, {}, std::move(m), {}}); },
+        [&](std::string m) {
+            errors.push_back({assets_.template_file(name).string(), {}, {}, {}, std::move(m), {}});
+        },
         {});
     templates_->end_read(errors.size() != before);
     if (!data || errors.size() != before) return {};
@@ -959,7 +1027,8 @@ Scene& Scene_loader::build(Engine& engine, const Scene_data& data, int build_ind
 
 std::string object_path(const SceneObject& object) {
     std::string out = object.name();
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) out = t->object().name() + "/" + out;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        out = t->object().name() + "/" + out;
     return out;
 }
 

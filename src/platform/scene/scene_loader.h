@@ -27,7 +27,7 @@ class Template_library;
 // A scene file read and checked: what the main thread builds. Immutable, so it may be handed
 // from a worker thread to the main thread.
 class Scene_data {
-public:
+  public:
     Scene_data(std::string name, std::shared_ptr<const Object_tree> tree)
         : name_(std::move(name)), tree_(std::move(tree)) {}
     const std::string& name() const { return name_; }
@@ -35,7 +35,7 @@ public:
     size_t object_count() const;
     const Object_tree& tree() const { return *tree_; }
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<const Object_tree> tree_;
 };
@@ -47,7 +47,7 @@ struct Scene_read {
 };
 
 class Scene_loader {
-public:
+  public:
     // Both must outlive the loader.
     Scene_loader(const Type_registry& registry, Asset_paths assets);
     ~Scene_loader();
@@ -59,7 +59,8 @@ public:
 
     // Reads and checks scenes/<name>.json and the templates it uses. Touches no engine, so it
     // may run on a worker thread; `progress`, when given, hears 0..1 as the work advances.
-    Scene_read read_scene(std::string_view name, const std::function<void(float)>& progress = {}) const;
+    Scene_read read_scene(std::string_view name,
+                          const std::function<void(float)>& progress = {}) const;
     // The same from JSON text (tests, tools); `file` names it in errors. The scene's name is its
     // "name" key, else `file`'s stem.
     Scene_read read_scene_text(std::string_view text, std::string file) const;
@@ -71,7 +72,7 @@ public:
     // when it is the first), sets their fields, then wakes them (on_create, on_enable).
     Scene& build(Engine& engine, const Scene_data& scene, int build_index = -1) const;
 
-private:
+  private:
     Scene_read read(std::string_view text_or_empty, std::string file, std::string name,
                     const std::function<void(float)>& progress, bool from_file) const;
 

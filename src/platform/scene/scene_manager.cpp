@@ -29,7 +29,9 @@ const std::string& Async_load::scene_name() const {
 
 // --- Scene_manager ---------------------------------------------------------------------
 
-Scene_manager::~Scene_manager() { wait_all(); }
+Scene_manager::~Scene_manager() {
+    wait_all();
+}
 
 void Scene_manager::wait_all() {
     // The workers use the loader; they finish before it goes.
@@ -44,7 +46,8 @@ void Scene_manager::wait_all() {
     }
 }
 
-std::vector<Load_error> Scene_manager::configure(const Type_registry& registry, Asset_paths assets) {
+std::vector<Load_error> Scene_manager::configure(const Type_registry& registry,
+                                                 Asset_paths assets) {
     wait_all();
     if (async_) {
         async_->failed = true;
@@ -67,7 +70,8 @@ int Scene_manager::active_scene_build_index() const {
 
 std::optional<Scene_manager::Target> Scene_manager::target(int build_index) const {
     if (!loader_) {
-        log_error("cannot load build index " + std::to_string(build_index) + ": the scene manager is not configured");
+        log_error("cannot load build index " + std::to_string(build_index) +
+                  ": the scene manager is not configured");
         return std::nullopt;
     }
     if (const std::string* name = build_.name(build_index)) return Target{*name, build_index};
@@ -78,13 +82,14 @@ std::optional<Scene_manager::Target> Scene_manager::target(int build_index) cons
 
 std::optional<Scene_manager::Target> Scene_manager::target(std::string_view name) const {
     if (!loader_) {
-        log_error("cannot load scene '" + std::string(name) + "': the scene manager is not configured");
+        log_error("cannot load scene '" + std::string(name) +
+                  "': the scene manager is not configured");
         return std::nullopt;
     }
     int index = build_.index_of(name);
     if (index >= 0) return Target{std::string(name), index};
-    log_error("scene '" + std::string(name) + "' is not in the build (" + loader_->assets().build_file().string() +
-              "); nothing was loaded");
+    log_error("scene '" + std::string(name) + "' is not in the build (" +
+              loader_->assets().build_file().string() + "); nothing was loaded");
     return std::nullopt;
 }
 
@@ -96,12 +101,24 @@ std::shared_ptr<const Scene_data> Scene_manager::read(const Target& t) const {
     return nullptr;
 }
 
-bool Scene_manager::load_scene(int build_index) { return load(target(build_index), false); }
-bool Scene_manager::load_scene(std::string_view name) { return load(target(name), false); }
-bool Scene_manager::load_scene_now(int build_index) { return load(target(build_index), true); }
-bool Scene_manager::load_scene_now(std::string_view name) { return load(target(name), true); }
-Async_load Scene_manager::load_scene_async(int build_index) { return start_async(target(build_index)); }
-Async_load Scene_manager::load_scene_async(std::string_view name) { return start_async(target(name)); }
+bool Scene_manager::load_scene(int build_index) {
+    return load(target(build_index), false);
+}
+bool Scene_manager::load_scene(std::string_view name) {
+    return load(target(name), false);
+}
+bool Scene_manager::load_scene_now(int build_index) {
+    return load(target(build_index), true);
+}
+bool Scene_manager::load_scene_now(std::string_view name) {
+    return load(target(name), true);
+}
+Async_load Scene_manager::load_scene_async(int build_index) {
+    return start_async(target(build_index));
+}
+Async_load Scene_manager::load_scene_async(std::string_view name) {
+    return start_async(target(name));
+}
 
 bool Scene_manager::load(const std::optional<Target>& t, bool now) {
     if (!t) return false;
@@ -144,11 +161,14 @@ void Scene_manager::retire_async() {
     async_.reset();
 }
 
-void Scene_manager::begin_frame() { poll(); }
+void Scene_manager::begin_frame() {
+    poll();
+}
 
 void Scene_manager::poll() {
     using namespace std::chrono_literals;
-    std::erase_if(retired_, [](auto& s) { return s->result.wait_for(0s) == std::future_status::ready; });
+    std::erase_if(retired_,
+                  [](auto& s) { return s->result.wait_for(0s) == std::future_status::ready; });
     if (!async_ || async_->ready || !async_->result.valid()) return;
     if (async_->result.wait_for(0s) != std::future_status::ready) return;
     Scene_read r = async_->result.get();
@@ -184,7 +204,8 @@ void Scene_manager::apply_pending() {
     if (!pending_) return;
     Pending p = std::move(*pending_);
     pending_.reset();
-    if (p.async && (!p.async->allow || p.async->failed)) return;  // held again before the frame ended
+    if (p.async && (!p.async->allow || p.async->failed))
+        return;  // held again before the frame ended
     replace_scenes(*p.data, p.index);
     if (p.async) {
         p.async->done = true;

@@ -39,7 +39,7 @@ struct Async_load_state {
 // Handle of a background load; copies share the load. An empty handle (a refused request)
 // reads as failed and never done.
 class Async_load {
-public:
+  public:
     Async_load() = default;
 
     bool valid() const { return state_ != nullptr; }
@@ -57,14 +57,14 @@ public:
     const std::string& scene_name() const;
     int build_index() const { return state_ ? state_->build_index : -1; }
 
-private:
+  private:
     friend class Scene_manager;
     explicit Async_load(std::shared_ptr<detail::Async_load_state> s) : state_(std::move(s)) {}
     std::shared_ptr<detail::Async_load_state> state_;
 };
 
 class Scene_manager : public Subsystem {
-public:
+  public:
     explicit Scene_manager(Engine& engine) : Subsystem(engine) {}
     ~Scene_manager() override;
 
@@ -102,7 +102,7 @@ public:
 
     void begin_frame() override;
 
-private:
+  private:
     friend class Async_load;
     struct Target {
         std::string name;
@@ -132,7 +132,8 @@ private:
     Build_list build_;
     std::optional<Pending> pending_;
     std::shared_ptr<detail::Async_load_state> async_;  // the load in flight
-    std::vector<std::shared_ptr<detail::Async_load_state>> retired_;  // replaced, worker still running
+    std::vector<std::shared_ptr<detail::Async_load_state>>
+        retired_;  // replaced, worker still running
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ class SceneObject;
 
 // A template that has been read and checked: it makes fresh copies of its object tree.
 class Template_source {
-public:
+  public:
     virtual ~Template_source() = default;
     virtual const std::string& name() const = 0;
     // Makes the template's objects in `scene` with their fields set but not yet awake (the
@@ -24,7 +24,7 @@ public:
 // Empty when never set, and reads empty once the library that read the template is gone
 // (the scene manager keeps its templates while it lives).
 class Template_ref {
-public:
+  public:
     Template_ref() = default;
     Template_ref(std::shared_ptr<const Template_source> source)
         : name_(source ? source->name() : std::string()), source_(source) {}
@@ -37,7 +37,7 @@ public:
 
     bool operator==(const Template_ref& o) const { return source() == o.source(); }
 
-private:
+  private:
     std::string name_;
     std::weak_ptr<const Template_source> source_;
 };

@@ -11,19 +11,32 @@ namespace platform {
 
 const char* kind_name(Value_kind kind) {
     switch (kind) {
-        case Value_kind::integer: return "whole number";
-        case Value_kind::floating: return "number";
-        case Value_kind::boolean: return "true or false";
-        case Value_kind::text: return "text";
-        case Value_kind::enumeration: return "enumeration";
-        case Value_kind::vec2: return "2D vector";
-        case Value_kind::vec3: return "3D vector";
-        case Value_kind::color: return "colour";
-        case Value_kind::object_ref: return "object reference";
-        case Value_kind::component_ref: return "component reference";
-        case Value_kind::template_ref: return "template reference";
-        case Value_kind::event: return "event";
-        case Value_kind::list: return "list";
+        case Value_kind::integer:
+            return "whole number";
+        case Value_kind::floating:
+            return "number";
+        case Value_kind::boolean:
+            return "true or false";
+        case Value_kind::text:
+            return "text";
+        case Value_kind::enumeration:
+            return "enumeration";
+        case Value_kind::vec2:
+            return "2D vector";
+        case Value_kind::vec3:
+            return "3D vector";
+        case Value_kind::color:
+            return "colour";
+        case Value_kind::object_ref:
+            return "object reference";
+        case Value_kind::component_ref:
+            return "component reference";
+        case Value_kind::template_ref:
+            return "template reference";
+        case Value_kind::event:
+            return "event";
+        case Value_kind::list:
+            return "list";
     }
     return "value";
 }
@@ -34,7 +47,8 @@ std::string short_type_name(std::type_index type) {
     std::string name = (status == 0 && demangled) ? demangled : type.name();
     std::free(demangled);
     if (name.find('<') == std::string::npos) {
-        if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+        if (auto colon = name.rfind("::"); colon != std::string::npos)
+            name = name.substr(colon + 2);
     }
     return name;
 }
@@ -92,7 +106,8 @@ Component_type& Type_registry::add_type(std::string name, std::type_index type) 
     t->type = type;
     Component_type& ref = *t;
     if (name.empty()) {
-        problems_.push_back("a component type of class " + short_type_name(type) + " has an empty name");
+        problems_.push_back("a component type of class " + short_type_name(type) +
+                            " has an empty name");
         rejected_.push_back(std::move(t));
     } else if (by_name_.count(name)) {
         problems_.push_back("component type name '" + name + "' registered twice");
@@ -109,7 +124,8 @@ Component_type& Type_registry::add_type(std::string name, std::type_index type) 
     return ref;
 }
 
-void Type_registry::add_enum_info(std::type_index type, std::vector<std::pair<std::string, int>> values,
+void Type_registry::add_enum_info(std::type_index type,
+                                  std::vector<std::pair<std::string, int>> values,
                                   std::string name) {
     if (enums_.count(type)) {
         problems_.push_back("enumeration " + short_type_name(type) + " registered twice");
@@ -118,8 +134,10 @@ void Type_registry::add_enum_info(std::type_index type, std::vector<std::pair<st
     std::set<std::string> seen;
     for (auto& [n, v] : values)
         if (!seen.insert(n).second)
-            problems_.push_back("enumeration " + short_type_name(type) + ": name '" + n + "' given twice");
-    enums_[type] = Enum_info{name.empty() ? short_type_name(type) : std::move(name), std::move(values)};
+            problems_.push_back("enumeration " + short_type_name(type) + ": name '" + n +
+                                "' given twice");
+    enums_[type] =
+        Enum_info{name.empty() ? short_type_name(type) : std::move(name), std::move(values)};
 }
 
 const Component_type* Type_registry::find(std::string_view name) const {
@@ -151,21 +169,26 @@ std::string Type_registry::display_name(std::type_index type) const {
 
 std::string Type_registry::describe(const Value_type& type) const {
     switch (type.kind) {
-        case Value_kind::enumeration: return "enumeration " + display_name(type.type);
-        case Value_kind::component_ref: return "reference to a " + display_name(type.type);
-        case Value_kind::list: return "list of " + (type.element ? describe(*type.element) : std::string("?"));
-        default: return kind_name(type.kind);
+        case Value_kind::enumeration:
+            return "enumeration " + display_name(type.type);
+        case Value_kind::component_ref:
+            return "reference to a " + display_name(type.type);
+        case Value_kind::list:
+            return "list of " + (type.element ? describe(*type.element) : std::string("?"));
+        default:
+            return kind_name(type.kind);
     }
 }
 
 std::vector<std::string> Type_registry::problems() const {
     std::vector<std::string> out = problems_;
-    std::function<void(const Value_type&, const std::string&)> check = [&](const Value_type& t,
-                                                                            const std::string& where) {
-        if (t.kind == Value_kind::enumeration && !find_enum(t.type))
-            out.push_back(where + ": enumeration " + short_type_name(t.type) + " is not registered");
-        if (t.kind == Value_kind::list && t.element) check(*t.element, where);
-    };
+    std::function<void(const Value_type&, const std::string&)> check =
+        [&](const Value_type& t, const std::string& where) {
+            if (t.kind == Value_kind::enumeration && !find_enum(t.type))
+                out.push_back(where + ": enumeration " + short_type_name(t.type) +
+                              " is not registered");
+            if (t.kind == Value_kind::list && t.element) check(*t.element, where);
+        };
     for (auto& type : types_)
         for (auto& f : type->fields) check(f.type, type->name + "." + f.name);
     return out;
@@ -188,7 +211,8 @@ void Field_codec<Event>::from_value(Event& e, const Value& v, const Type_registr
         const Component_type* type = registry.type_of(*l.target);
         const Method_info* m = type ? type->method(l.method, l.argument.index()) : nullptr;
         if (!m) {
-            log_warning("event listener '" + l.method + "' is not a registered method of its target; skipped");
+            log_warning("event listener '" + l.method +
+                        "' is not a registered method of its target; skipped");
             continue;
         }
         Ref<Component> target(l.target);

@@ -92,7 +92,7 @@ template <class T>
 class Type_builder;
 
 class Type_registry {
-public:
+  public:
     Type_registry() = default;
     Type_registry(const Type_registry&) = delete;
     Type_registry& operator=(const Type_registry&) = delete;
@@ -101,7 +101,8 @@ public:
     template <class T>
     Type_builder<T> add(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
-        static_assert(std::is_default_constructible_v<T>, "a registered component needs a default constructor");
+        static_assert(std::is_default_constructible_v<T>,
+                      "a registered component needs a default constructor");
         Component_type& t = add_type(std::move(name), typeid(T));
         t.hooks = hook_mask<T>();
         t.make = [] { return std::unique_ptr<Component>(new T()); };
@@ -120,7 +121,9 @@ public:
     const Component_type* find(std::string_view name) const;
     const Component_type* find(std::type_index type) const;
     // The registered type of a component's exact class.
-    const Component_type* type_of(const Component& c) const { return find(std::type_index(typeid(c))); }
+    const Component_type* type_of(const Component& c) const {
+        return find(std::type_index(typeid(c)));
+    }
     const Enum_info* find_enum(std::type_index type) const;
     // Every registered type, in registration order.
     std::vector<const Component_type*> types() const;
@@ -137,7 +140,7 @@ public:
     // Used by Type_builder.
     void add_problem(std::string p) { problems_.push_back(std::move(p)); }
 
-private:
+  private:
     Component_type& add_type(std::string name, std::type_index type);
     void add_enum_info(std::type_index type, std::vector<std::pair<std::string, int>> values,
                        std::string name);
@@ -160,8 +163,9 @@ std::string short_type_name(std::type_index type);
 
 template <class T>
 class Type_builder {
-public:
-    Type_builder(Type_registry& registry, Component_type& type) : registry_(&registry), type_(&type) {}
+  public:
+    Type_builder(Type_registry& registry, Component_type& type)
+        : registry_(&registry), type_(&type) {}
 
     // A data member of T (or of a base of T).
     template <class F, class B>
@@ -215,8 +219,8 @@ public:
     Type_builder& method(std::string name, R (B::*m)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         using Arg = std::remove_cvref_t<A>;
-        static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, float> || std::is_same_v<Arg, bool> ||
-                          std::is_same_v<Arg, std::string>,
+        static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, float> ||
+                          std::is_same_v<Arg, bool> || std::is_same_v<Arg, std::string>,
                       "event methods take no argument or one int, float, bool or std::string");
         add_method({std::move(name), Method_arg(std::in_place_type<Arg>).index(),
                     [m](Component& c, const Method_arg& a) {
@@ -225,7 +229,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void add_field(Field_info f);
     void add_method(Method_info m);
 
@@ -236,7 +240,8 @@ private:
 template <class T>
 void Type_builder<T>::add_field(Field_info f) {
     if (f.name.empty() || f.name == "type" || f.name == "enabled") {
-        registry_->add_problem(type_->name + ": '" + f.name + "' cannot be a field name (reserved)");
+        registry_->add_problem(type_->name + ": '" + f.name +
+                               "' cannot be a field name (reserved)");
         return;
     }
     if (type_->field(f.name)) {
@@ -287,13 +292,17 @@ template <class E>
 struct Field_codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Value_type type() { return Value_type{Value_kind::enumeration, typeid(E)}; }
     static Value to_value(const E& e, const Type_registry&) { return Value(static_cast<int>(e)); }
-    static void from_value(E& e, const Value& v, const Type_registry&) { e = static_cast<E>(v.as<int>()); }
+    static void from_value(E& e, const Value& v, const Type_registry&) {
+        e = static_cast<E>(v.as<int>());
+    }
 };
 
 template <>
 struct Field_codec<Ref<SceneObject>> {
     static Value_type type() { return Value_type{Value_kind::object_ref}; }
-    static Value to_value(const Ref<SceneObject>& r, const Type_registry&) { return Value(r.get()); }
+    static Value to_value(const Ref<SceneObject>& r, const Type_registry&) {
+        return Value(r.get());
+    }
     static void from_value(Ref<SceneObject>& r, const Value& v, const Type_registry&) {
         r.reset(v.as<SceneObject*>());
     }

@@ -19,11 +19,11 @@ class Component;
 class SceneObject;
 
 enum class Value_kind {
-    integer,        // int
-    floating,       // float
-    boolean,        // bool
-    text,           // std::string
-    enumeration,    // a registered enum, held as its int value
+    integer,      // int
+    floating,     // float
+    boolean,      // bool
+    text,         // std::string
+    enumeration,  // a registered enum, held as its int value
     vec2,
     vec3,
     color,
@@ -64,9 +64,9 @@ struct Listener_value {
 struct Value {
     // Enumerations are held as int. References are null when empty; the pointers are only good
     // for the call that produced them.
-    using Data = std::variant<int, float, bool, std::string, Vec2, Vec3, Color, SceneObject*,
-                              Component*, Template_ref, std::vector<Listener_value>,
-                              std::vector<Value>>;
+    using Data =
+        std::variant<int, float, bool, std::string, Vec2, Vec3, Color, SceneObject*, Component*,
+                     Template_ref, std::vector<Listener_value>, std::vector<Value>>;
     Data data;
 
     Value() = default;
