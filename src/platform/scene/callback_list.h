@@ -34,11 +34,10 @@ class Callback_list;
 // takes effect from the next call.
 template <class... Args>
 class Callback_list<void(Args...)> {
-  public:
+public:
     template <class T>
     void add(T* owner, void (T::*method)(Args...)) {
-        entries_.push_back({owner->token(), static_cast<const void*>(owner),
-                            detail::method_key(method),
+        entries_.push_back({owner->token(), static_cast<const void*>(owner), detail::method_key(method),
                             [owner, method](Args... a) { (owner->*method)(a...); }});
     }
     template <class T>
@@ -79,7 +78,7 @@ class Callback_list<void(Args...)> {
             if (!e.token.expired()) e.fn(args...);
     }
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<char> token;
         const void* owner;
@@ -95,7 +94,7 @@ using Method_arg = std::variant<std::monostate, int, float, bool, std::string>;
 // The serialisable parameterless event. Persistent listeners name an object's component and
 // a method (set in scene data); the loader resolves them to calls.
 class Event {
-  public:
+public:
     struct Listener {
         Ref<Component> target;
         std::string method;  // for display and dumps; empty for code listeners
@@ -108,12 +107,8 @@ class Event {
 
     template <class T>
     void add_listener(T* owner, void (T::*method)()) {
-        listeners_.push_back({Ref<Component>(static_cast<Component*>(owner)),
-                              {},
-                              [owner, method] { (owner->*method)(); },
-                              {},
-                              owner->token(),
-                              owner,
+        listeners_.push_back({Ref<Component>(static_cast<Component*>(owner)), {},
+                              [owner, method] { (owner->*method)(); }, {}, owner->token(), owner,
                               detail::method_key(method)});
     }
     template <class T>
@@ -124,13 +119,8 @@ class Event {
     // A listener set in data: `call` runs `method` of `target` (with `argument`, if any).
     void add_persistent(Component& target, std::string method, std::function<void()> call,
                         Method_arg argument = {}) {
-        listeners_.push_back({Ref<Component>(&target),
-                              std::move(method),
-                              std::move(call),
-                              std::move(argument),
-                              target.token(),
-                              &target,
-                              {}});
+        listeners_.push_back({Ref<Component>(&target), std::move(method), std::move(call),
+                              std::move(argument), target.token(), &target, {}});
     }
     void remove_all_listeners() { listeners_.clear(); }
     // Removes the listeners set in data; those added in code stay.
@@ -152,7 +142,7 @@ class Event {
     }
     const std::vector<Listener>& listeners() const { return listeners_; }
 
-  private:
+private:
     std::vector<Listener> listeners_;
 };
 

@@ -44,7 +44,7 @@ enum Hook_bits : unsigned {
 };
 
 class Component : public Tracked {
-  public:
+public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -94,7 +94,7 @@ class Component : public Tracked {
     // Called by the object when the component's effective state may have changed.
     void refresh_active_state();
 
-  private:
+private:
     friend class SceneObject;
     friend class Engine;
     friend struct Component_type;
@@ -118,8 +118,7 @@ class Component : public Tracked {
 template <class T>
 constexpr unsigned hook_mask() {
     unsigned m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>)
-        m |= hook_update;
+    if constexpr (!std::is_same_v<decltype(&T::update), decltype(&Component::update)>) m |= hook_update;
     if constexpr (!std::is_same_v<decltype(&T::late_update), decltype(&Component::late_update)>)
         m |= hook_late_update;
     if constexpr (!std::is_same_v<decltype(&T::fixed_update), decltype(&Component::fixed_update)>)

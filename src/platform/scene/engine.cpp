@@ -28,9 +28,7 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::current_or_null() {
-    return g_current;
-}
+Engine* Engine::current_or_null() { return g_current; }
 
 void Engine::add_subsystem(std::type_index key, std::unique_ptr<Subsystem> s) {
     subsystems_by_type_[key] = s.get();
@@ -64,8 +62,7 @@ void Engine::step_frame(float unscaled_seconds, bool capped) {
             time_.in_fixed_step = true;
             time_.frame_time = time_.fixed_step;
             run_hooks(fixed_list_, &Component::fixed_update);
-            for (size_t i = 0; i < subsystems_.size(); ++i)
-                subsystems_[i]->fixed_step(time_.fixed_step);
+            for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixed_step(time_.fixed_step);
             time_.frame_time = frame_time;
             time_.in_fixed_step = false;
         }
@@ -236,8 +233,7 @@ SceneObject* Engine::instantiate(const SceneObject& source, Vec3 position, Quat 
         log_error("cannot copy '" + source.name() + "': no scene loader is set up to copy objects");
         return nullptr;
     }
-    return place_and_wake(copier_(source, scene_for(parent), nullptr), &position, &rotation,
-                          parent);
+    return place_and_wake(copier_(source, scene_for(parent), nullptr), &position, &rotation, parent);
 }
 
 SceneObject* Engine::instantiate(const Template_ref& source, Vec3 position, Quat rotation,
@@ -314,8 +310,7 @@ void Engine::destroy_now(SceneObject& root) {
     }
     if (Transform* p = root.transform().parent()) {
         auto& siblings = p->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()),
-                       siblings.end());
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
         root.transform().parent_ = nullptr;
     }
     objects_dirty_ = true;
@@ -331,9 +326,8 @@ void Engine::flush_destructions() {
             SceneObject& o = c->object();
             free_component(*c);
             auto& list = o.components_;
-            list.erase(
-                std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
-                list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         std::vector<SceneObject*> objs;
         objs.swap(destroy_queue_);
@@ -343,8 +337,7 @@ void Engine::flush_destructions() {
     if (objects_dirty_) {
         for (auto& s : scenes_) {
             auto& v = s->objects_;
-            v.erase(std::remove_if(v.begin(), v.end(), [](auto& o) { return !o->alive(); }),
-                    v.end());
+            v.erase(std::remove_if(v.begin(), v.end(), [](auto& o) { return !o->alive(); }), v.end());
         }
         objects_dirty_ = false;
     }

@@ -22,7 +22,7 @@ namespace platform {
 
 // An engine part that takes part in the frame. Made on first use by Engine::subsystem<T>().
 class Subsystem {
-  public:
+public:
     explicit Subsystem(Engine& engine) : engine_(&engine) {}
     virtual ~Subsystem() = default;
     Engine& engine() const { return *engine_; }
@@ -40,12 +40,12 @@ class Subsystem {
     // A component of this engine is about to be freed (after its on_destroy).
     virtual void component_destroyed(Component&) {}
 
-  private:
+private:
     Engine* engine_;
 };
 
 class Engine {
-  public:
+public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -149,7 +149,7 @@ class Engine {
     void component_state_changed(Component& c, bool active);
     void component_created(Component& c);
 
-  private:
+private:
     void add_subsystem(std::type_index key, std::unique_ptr<Subsystem> s);
     Scene& scene_for(Transform* parent);
     SceneObject* place_and_wake(SceneObject* copy, const Vec3* position, const Quat* rotation,
