@@ -5,17 +5,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/game_types.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/ragdoll_figure.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/world_impl.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_object.h"
 
 namespace {
@@ -44,8 +47,15 @@ struct Scene {
             box.add_component<Rigid_body>();
             box.add_component<Box_collider>().set_size({0.5f, 0.5f, 0.5f});
         }
-        Ragdoll_figure figure = build_ragdoll_figure(engine, {0, 1.5f, 0});
-        for (Rigid_body* b : figure.bodies) b->set_velocity({0, 2, 40});
+        std::vector<Load_error> errors;
+        static Scene_loader loader(game_registry(), Asset_paths());
+        Template_ref figure_template = loader.read_template("figure", errors);
+        if (!figure_template) {
+            std::fprintf(stderr, "bench_physics: %s\n", to_string(errors).c_str());
+            std::exit(1);
+        }
+        SceneObject* figure = engine.instantiate(figure_template, Vec3{0, 1.5f, 0}, Quat{});
+        for (Rigid_body* b : ragdoll_figure_parts(*figure).bodies) b->set_velocity({0, 2, 40});
         physics = &engine.subsystem<Physics_world>();
         physics->line_cast({0, 100, 0}, {0, 101, 0});  // links the joints, as the first step would
     }

@@ -85,6 +85,16 @@ void Capsule_collider::set_direction(int axis) {
     shape_changed();
 }
 
+void Mesh_collider::set_vertices(std::vector<Vec3> vertices) {
+    vertices_ = std::move(vertices);
+    shape_changed();
+}
+
+void Mesh_collider::set_indices(std::vector<std::uint32_t> indices) {
+    indices_ = std::move(indices);
+    shape_changed();
+}
+
 void Mesh_collider::set_mesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices) {
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);

@@ -96,10 +96,13 @@ class Capsule_collider : public Collider {
 class Mesh_collider : public Collider {
   public:
     Kind kind() const override { return Kind::mesh; }
-    // `indices` holds three vertex numbers per triangle; a bad index drops the mesh with an error.
+    // `indices` holds three vertex numbers per triangle (a last partial triangle is ignored); an
+    // index beyond the vertices leaves the mesh out with an error.
     void set_mesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
     const std::vector<Vec3>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
+    void set_vertices(std::vector<Vec3> vertices);
+    void set_indices(std::vector<std::uint32_t> indices);
 
   private:
     std::vector<Vec3> vertices_;

@@ -1,5 +1,7 @@
 #include "platform/physics/joint.h"
 
+#include <algorithm>
+
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/world_impl.h"
@@ -57,10 +59,34 @@ void Joint::limits_changed() {
     if (entry_) world_->impl().joint_changed(*this, false);
 }
 
+void Hinge_joint::set_lower_limit(float deg) {
+    lower_ = deg;
+    limits_changed();
+}
+
+void Hinge_joint::set_upper_limit(float deg) {
+    upper_ = deg;
+    limits_changed();
+}
+
 void Hinge_joint::set_limits(float lower_deg, float upper_deg) {
-    if (lower_deg > upper_deg) std::swap(lower_deg, upper_deg);
     lower_ = lower_deg;
     upper_ = upper_deg;
+    limits_changed();
+}
+
+void Cone_twist_joint::set_swing_limit_1(float deg) {
+    swing1_ = std::max(0.0f, deg);
+    limits_changed();
+}
+
+void Cone_twist_joint::set_swing_limit_2(float deg) {
+    swing2_ = std::max(0.0f, deg);
+    limits_changed();
+}
+
+void Cone_twist_joint::set_twist_limit(float deg) {
+    twist_ = std::max(0.0f, deg);
     limits_changed();
 }
 

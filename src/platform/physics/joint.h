@@ -68,12 +68,15 @@ class Joint : public Component {
     bool enable_collision_ = false;
 };
 
-// Turns about `axis` between two limits, in degrees (lower <= 0 <= upper at the rest pose).
+// Turns about `axis` between two limits, in degrees from the rest pose (a lower limit above the
+// upper one is taken the other way round).
 class Hinge_joint : public Joint {
   public:
     Kind kind() const override { return Kind::hinge; }
     float lower_limit() const { return lower_; }
     float upper_limit() const { return upper_; }
+    void set_lower_limit(float deg);
+    void set_upper_limit(float deg);
     void set_limits(float lower_deg, float upper_deg);
 
   private:
@@ -90,6 +93,10 @@ class Cone_twist_joint : public Joint {
     float swing_limit_1() const { return swing1_; }
     float swing_limit_2() const { return swing2_; }
     float twist_limit() const { return twist_; }
+    // Negative limits count as 0.
+    void set_swing_limit_1(float deg);
+    void set_swing_limit_2(float deg);
+    void set_twist_limit(float deg);
     void set_limits(float swing1_deg, float swing2_deg, float twist_deg);
 
   private:

@@ -1,37 +1,25 @@
 #pragma once
-// The standard rag-doll figure: eleven bodies (pelvis, chest, head, upper and lower arms and
-// legs) joined with limits, standing upright, facing +z, arms out to the sides. Every limb is
-// a dynamic body of 0.1 kg with continuous collision detection, so that the figure can be
-// thrown at some 60 units per second; the limbs do not collide with each other. Shared by
-// tests, benchmarks and scenes built in code until it comes from a template file.
+// The parts of a rag-doll figure (a copy of templates/figure.json, or a character made the same
+// way): one child object per limb, each with a body, its collider and, but for the first, a
+// joint to the limb it hangs on.
 
-#include <string>
 #include <vector>
-
-#include "platform/math/vec.h"
 
 namespace platform {
 
-class Engine;
 class SceneObject;
 class Rigid_body;
 class Collider;
 class Joint;
 
 struct Ragdoll_figure {
-    SceneObject* root = nullptr;       // the figure's object; its limbs are its children
-    std::vector<Rigid_body*> bodies;   // pelvis first, then chest, head, arms, legs
-    std::vector<Collider*> colliders;  // the collider of each body, in the same order
-    std::vector<Joint*> joints;        // one per body but the pelvis
+    SceneObject* root = nullptr;
+    std::vector<Rigid_body*> bodies;   // in child order (the figure's pelvis first)
+    std::vector<Collider*> colliders;  // the first collider of each body's object
+    std::vector<Joint*> joints;        // the joints found, in the same order
 };
 
-inline constexpr float k_figure_limb_mass = 0.1f;
-// The pelvis stands this high above the soles of the feet.
-inline constexpr float k_figure_pelvis_height = 1.0f;
-
-// Builds the figure with its pelvis at `pelvis_position`, as a root object of the active scene
-// (or under `parent`, keeping that world position).
-Ragdoll_figure build_ragdoll_figure(Engine& engine, Vec3 pelvis_position,
-                                    std::string name = "Figure", SceneObject* parent = nullptr);
+// The limbs of `root`: its children that carry a Rigid_body.
+Ragdoll_figure ragdoll_figure_parts(SceneObject& root);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/ragdoll_figure.h"
 #include "support/physics_builders.h"
+#include "support/shipped_templates.h"
 
 using namespace platform;
 using namespace test_support;
@@ -36,15 +37,26 @@ struct Joint_gaps {
     std::vector<std::pair<Joint*, Vec3>> ends;
 };
 
+// A copy of the figure template with its pelvis at `position`.
+Ragdoll_figure figure(Test_world& w, Vec3 position) {
+    static Shipped_templates templates(platform_registry());
+    return ragdoll_figure_parts(templates.spawn(w, "figure", position));
+}
+
 TEST(Ragdoll_figure, HasElevenBodiesJoinedWithLimits) {
     Test_world w;
-    Ragdoll_figure f = build_ragdoll_figure(w.engine(), {0, 2, 0});
+    Ragdoll_figure f = figure(w, {0, 2, 0});
     EXPECT_EQ(f.bodies.size(), 11u);
     EXPECT_EQ(f.colliders.size(), 11u);
     EXPECT_EQ(f.joints.size(), 10u);
+    EXPECT_EQ(f.bodies[0]->transform().position(), (Vec3{0, 2, 0}))
+        << "the figure's origin is its pelvis";
     w.step_frames(1, k_step);
     for (Joint* j : f.joints) EXPECT_TRUE(j->linked()) << j->object().name();
-    for (Rigid_body* b : f.bodies) EXPECT_TRUE(b->continuous());
+    for (Rigid_body* b : f.bodies) {
+        EXPECT_TRUE(b->continuous());
+        EXPECT_FALSE(b->self_collision());
+    }
 }
 
 // Thrown at 60 units per second at a thin wall or into the floor: it holds together, does not
@@ -62,7 +74,7 @@ TEST(Ragdoll_figure, ThrownHardItHoldsTogetherStopsAtThinWallsAndComesToRest) {
         Test_world w;
         static_box(w, "Floor", {0, -0.5f, 0}, {60, 1, 80});
         static_box(w, "Wall", {0, 3, 10}, {40, 6, 0.2f});
-        Ragdoll_figure f = build_ragdoll_figure(w.engine(), c.start);
+        Ragdoll_figure f = figure(w, c.start);
         Joint_gaps gaps(f);
         for (Rigid_body* b : f.bodies) {
             b->set_velocity(c.velocity);
@@ -97,7 +109,7 @@ TEST(Ragdoll_figure, TheSameThrowEndsInTheSamePose) {
     auto throw_once = [] {
         Test_world w;
         static_box(w, "Floor", {0, -0.5f, 0}, {60, 1, 80});
-        Ragdoll_figure f = build_ragdoll_figure(w.engine(), {0, 2, 0});
+        Ragdoll_figure f = figure(w, {0, 2, 0});
         for (Rigid_body* b : f.bodies) b->set_velocity({3, 12, 40});
         w.step_frames(120, k_step);
         return physics(w).pose_hash();
