@@ -52,7 +52,7 @@ class Animator : public Component {
 
     // Adds a state (names are unique: a second state of the same name replaces nothing and is
     // refused with a warning). The first state added is the default state. The state lives as
-    // long as the controller.
+    // long as the controller, or until set_state_lines leaves it out.
     Animation_state* add_state(std::string name, float length = 1, bool loop = false);
     // The state of that name, or null.
     Animation_state* find_state(std::string_view name) const;
