@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "platform/app/user_data.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
@@ -26,6 +27,12 @@ void declare_app_options(Command_line& cl, App_options& o) {
             &o.dump_scene);
     cl.option("--frames", "N", "with --headless: frames of 1/60 s to step first", &o.frames, 0,
               100000000);
+    cl.option("--data-dir", "DIR",
+              "where progress, settings, the log and analytics are kept (default: "
+              "$XDG_DATA_HOME/ragshot or ~/.local/share/ragshot)",
+              &o.data_dir);
+    cl.option("--seed", "N", "with --headless: seed of the run's random source (default 1)",
+              &o.seed, 0, 2147483647);
 }
 
 std::optional<std::string> check_app_options(const App_options& o) {
@@ -35,6 +42,7 @@ std::optional<std::string> check_app_options(const App_options& o) {
         if (!o.scene.empty()) return "--scene needs --headless";
         if (o.dump_scene) return "--dump-scene needs --headless";
         if (o.frames != 0) return "--frames needs --headless";
+        if (o.seed != 1) return "--seed needs --headless";
     }
     return std::nullopt;
 }
@@ -98,7 +106,9 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
 
 int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
                  std::ostream& out, std::ostream& err) {
+    User_data_session user_data(o.data_dir);
     Engine engine;
+    engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
     if (!scenes.configure(registry, assets).empty()) {
         err << "ragshot: the build list " << assets.build_file().string()

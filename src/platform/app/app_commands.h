@@ -24,6 +24,8 @@ struct App_options {
     std::string scene;  // --scene NAME or build index; empty: build index 0
     bool dump_scene = false;
     int frames = 0;
+    std::string data_dir;  // --data-dir DIR; empty: the user's data folder
+    int seed = 1;          // --seed N: the random source of the run
 };
 
 inline constexpr int k_exit_ok = 0;
