@@ -1,10 +1,12 @@
 #include "game/game_types.h"
 
+#include "characters/characters_types.h"
 #include "course/course_types.h"
 #include "utilities/utilities_types.h"
 
 void register_game_types(platform::Type_registry& registry) {
     // One line per game folder, e.g. register_launch_types(registry).
+    register_characters_types(registry);
     register_course_types(registry);
     register_utilities_types(registry);
 }

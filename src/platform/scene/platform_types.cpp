@@ -1,6 +1,7 @@
 #include "platform/scene/type_registry.h"
 
 #include "platform/physics/physics_registration.h"
+#include "platform/render/render_types.h"
 
 namespace platform {
 
@@ -8,6 +9,7 @@ namespace platform {
 // register_physics_types(registry). Objects' own keys (name, pose, activation) are not
 // components and are handled by the scene loader directly.
 void register_platform_types(Type_registry& registry) {
+    register_render_types(registry);
     register_physics_types(registry);
 }
 
