@@ -34,6 +34,8 @@ TEST(Bystander, StandsAnimatedUntilItGoesLimpThenFallsAndComesToRest) {
     const Vec3 head_at_start = figure.bodies[2]->transform().position();
     w.step_seconds(1, k_step);
     EXPECT_FALSE(ragdoll->Active_bool);
+    ASSERT_TRUE(ragdoll->Anim);
+    EXPECT_TRUE(ragdoll->Anim->is_in_state("Idle"));
     EXPECT_EQ(figure.bodies[2]->transform().position(), head_at_start) << "posed, not falling";
     EXPECT_EQ(log.count(Contact_recorder::Kind::collision_enter, "Bystander"), 1)
         << "the rock strikes the base capsule";
@@ -45,6 +47,7 @@ TEST(Bystander, StandsAnimatedUntilItGoesLimpThenFallsAndComesToRest) {
     player.transform().set_position({0, 1, -3});
     ragdoll->Active_change(true, &player.transform());
     EXPECT_FALSE(bystander.get_component<Collider>()->enabled());
+    EXPECT_FALSE(ragdoll->Anim->enabled());
     w.step_frames(1, k_step);
     EXPECT_GT(figure.bodies[0]->velocity().z, 0.4f) << "pushed away from the player";
 
