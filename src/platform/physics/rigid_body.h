@@ -1,7 +1,8 @@
 #pragma once
 // A body moved by the physics step. Its colliders are the enabled Collider components on its
-// object and on descendants that have no Rigid_body of their own; its centre of mass is its
-// object's origin. A disabled or inactive body is out of the simulation.
+// object and on descendants that have no Rigid_body of their own; they collide on the layer of
+// the body's object (queries test each collider's own object's layer). Its centre of mass is
+// its object's origin. A disabled or inactive body is out of the simulation.
 
 #include "platform/physics/physics_types.h"
 #include "platform/scene/component.h"
