@@ -82,6 +82,15 @@ TEST_F(Line_of_objects, DisabledAndMovedCollidersAreSeenAtOnce) {
     EXPECT_EQ(first_hit(1u), "nothing");
 }
 
+TEST(Line_cast, AColliderTheLineStartsInsideIsNotReported) {
+    Test_world w;
+    static_box(w, "Self", {0, 0, 0}, {2, 2, 2});
+    static_box(w, "Wall", {0, 0, 4}, {2, 2, 0.5f});
+    auto hit = physics(w).line_cast({0, 0, 0}, {0, 0, 10});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->object().name(), "Wall");
+}
+
 TEST(Layers, TheCollisionMatrixDecidesWhichLayersMeet) {
     Test_world w;
     static_box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
