@@ -38,6 +38,7 @@ struct Video_decoder::Impl {
 
     bool fail(const std::string& what) {
         error = "video '" + path + "': " + what;
+        if (std::string detail = take_ffmpeg_detail(); !detail.empty()) error += " (" + detail + ")";
         return false;
     }
 
@@ -46,6 +47,7 @@ struct Video_decoder::Impl {
         if (r < 0) return fail("cannot be opened: " + ffmpeg_error_text(r));
         r = avformat_find_stream_info(format, nullptr);
         if (r < 0) return fail("cannot be read: " + ffmpeg_error_text(r));
+        take_ffmpeg_detail();  // probing complaints that did not stop the file from opening
         const AVCodec* decoder = nullptr;
         stream_index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream_index < 0) {
@@ -73,6 +75,7 @@ struct Video_decoder::Impl {
 
     bool decode_next(double& pts) {
         error.clear();
+        take_ffmpeg_detail();
         for (;;) {
             int r = avcodec_receive_frame(codec, pending);
             if (r == 0) {
@@ -106,6 +109,7 @@ struct Video_decoder::Impl {
 
     bool rewind() {
         error.clear();
+        take_ffmpeg_detail();
         int r = av_seek_frame(format, stream_index, start_ts, AVSEEK_FLAG_BACKWARD);
         if (r < 0) r = avformat_seek_file(format, stream_index, INT64_MIN, start_ts, start_ts, 0);
         if (r < 0) return fail("cannot be rewound: " + ffmpeg_error_text(r));
@@ -139,6 +143,7 @@ Video_decoder::Video_decoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 Video_decoder::~Video_decoder() = default;
 
 std::unique_ptr<Video_decoder> Video_decoder::open(const std::filesystem::path& path, std::string& error) {
+    capture_ffmpeg_messages();
     auto impl = std::make_unique<Impl>();
     impl->path = path.string();
     if (!impl->open()) {

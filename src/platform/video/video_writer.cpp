@@ -35,6 +35,7 @@ struct Video_writer::Impl {
 
     bool fail(const std::string& what) {
         error = "video '" + path + "': " + what;
+        if (std::string detail = take_ffmpeg_detail(); !detail.empty()) error += " (" + detail + ")";
         return false;
     }
 
@@ -107,6 +108,7 @@ Video_writer::~Video_writer() = default;
 
 std::unique_ptr<Video_writer> Video_writer::create(const std::filesystem::path& path, int width, int height,
                                                    int fps, int bit_rate, std::string& error) {
+    capture_ffmpeg_messages();
     auto impl = std::make_unique<Impl>();
     impl->path = path.string();
     impl->width = width;
