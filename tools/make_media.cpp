@@ -33,22 +33,25 @@ enum class Wave { sine, square, triangle };
 double wave_value(Wave w, double phase) {
     double p = phase - std::floor(phase);
     switch (w) {
-        case Wave::sine: return std::sin(2 * k_pi * p);
-        case Wave::square: return p < 0.5 ? 0.6 : -0.6;  // softened: squares sound louder
-        case Wave::triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+        case Wave::sine:
+            return std::sin(2 * k_pi * p);
+        case Wave::square:
+            return p < 0.5 ? 0.6 : -0.6;  // softened: squares sound louder
+        case Wave::triangle:
+            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
     }
     return 0;
 }
 
 // A deterministic noise source (a 32-bit linear congruential generator).
 class Noise {
-public:
+  public:
     double next() {
         state_ = state_ * 1664525u + 1013904223u;
         return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 23) - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_ = 12345u;
 };
 
@@ -108,7 +111,9 @@ struct Sound {
     }
 };
 
-double note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double note(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 Sound shot() {
     Noise n;
@@ -125,7 +130,9 @@ Sound super_shot() {
     s.noise(0, 0.6, 1.0, 0.5, 0.002, 0.12, n);
     s.tone(0, 0.6, 110, 40, 1.0, Wave::sine, 0.003, 0.2);
     s.tone(0.05, 0.8, 300, 1500, 0.35, Wave::square, 0.02, 0.35);
-    for (int i = 0; i < 4; ++i) s.tone(0.35 + 0.1 * i, 0.2, note(84 + 3 * i), note(84 + 3 * i), 0.25, Wave::sine, 0.003, 0.06);
+    for (int i = 0; i < 4; ++i)
+        s.tone(0.35 + 0.1 * i, 0.2, note(84 + 3 * i), note(84 + 3 * i), 0.25, Wave::sine, 0.003,
+               0.06);
     s.normalize(0.9);
     return s;
 }
@@ -158,8 +165,10 @@ Sound wall() {
 Sound win() {
     Sound s(1.5);
     const int arp[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) s.tone(0.12 * i, 0.3, note(arp[i]), note(arp[i]), 0.5, Wave::triangle, 0.004, 0.12);
-    for (int m : {72, 76, 79, 84}) s.tone(0.5, 1.0, note(m), note(m), 0.3, Wave::triangle, 0.01, 0.4, 5, 0.004);
+    for (int i = 0; i < 4; ++i)
+        s.tone(0.12 * i, 0.3, note(arp[i]), note(arp[i]), 0.5, Wave::triangle, 0.004, 0.12);
+    for (int m : {72, 76, 79, 84})
+        s.tone(0.5, 1.0, note(m), note(m), 0.3, Wave::triangle, 0.01, 0.4, 5, 0.004);
     s.normalize(0.8);
     return s;
 }
@@ -167,7 +176,8 @@ Sound win() {
 Sound lose() {
     Sound s(1.3);
     const int down[] = {67, 66, 65};
-    for (int i = 0; i < 3; ++i) s.tone(0.25 * i, 0.28, note(down[i]), note(down[i]), 0.5, Wave::square, 0.005, 0.2);
+    for (int i = 0; i < 3; ++i)
+        s.tone(0.25 * i, 0.28, note(down[i]), note(down[i]), 0.5, Wave::square, 0.005, 0.2);
     s.tone(0.75, 0.55, note(64), note(58), 0.5, Wave::square, 0.005, 0.35, 6, 0.01);
     s.normalize(0.7);
     return s;
@@ -188,19 +198,21 @@ Sound music_loop() {
     Noise n;
     const double beat = 0.5;
     Sound s(16 * beat);
-    const int roots[] = {48, 45, 41, 43};                 // C3 A2 F2 G2
+    const int roots[] = {48, 45, 41, 43};  // C3 A2 F2 G2
     const std::array<int, 3> chords[] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     for (int bar = 0; bar < 4; ++bar) {
         double t0 = bar * 4 * beat;
         for (int b = 0; b < 4; ++b) {
             double t = t0 + b * beat;
-            s.tone(t, beat * 0.9, note(roots[bar]), note(roots[bar]), 0.45, Wave::triangle, 0.005, 0.25);
+            s.tone(t, beat * 0.9, note(roots[bar]), note(roots[bar]), 0.45, Wave::triangle, 0.005,
+                   0.25);
             if (b % 2 == 0) s.tone(t, 0.18, 110, 45, 0.6, Wave::sine, 0.002, 0.06);  // kick
-            s.noise(t + beat / 2, 0.05, 0.12, 0.1, 0.001, 0.012, n);                // hi-hat
+            s.noise(t + beat / 2, 0.05, 0.12, 0.1, 0.001, 0.012, n);                 // hi-hat
         }
         for (int e = 0; e < 8; ++e) {
             int m = chords[bar][static_cast<std::size_t>(e % 3)] + (e >= 6 ? 12 : 0);
-            s.tone(t0 + e * beat / 2, beat / 2 * 0.9, note(m + 12), note(m + 12), 0.18, Wave::square, 0.004, 0.12);
+            s.tone(t0 + e * beat / 2, beat / 2 * 0.9, note(m + 12), note(m + 12), 0.18,
+                   Wave::square, 0.004, 0.12);
         }
     }
     s.normalize(0.75);
@@ -219,7 +231,7 @@ struct Rgb {
 };
 
 class Canvas {
-public:
+  public:
     Canvas() : px_(static_cast<std::size_t>(k_width * k_height) * 4, 255) {}
     void set(int x, int y, Rgb c, double a = 1) {
         if (x < 0 || y < 0 || x >= k_width || y >= k_height) return;
@@ -248,27 +260,41 @@ public:
     }
     const std::vector<std::uint8_t>& pixels() const { return px_; }
 
-private:
+  private:
     std::vector<std::uint8_t> px_;
 };
 
 // 5 × 7 glyphs of the title's letters, one row per string.
 const std::array<const char*, 7>& glyph(char c) {
-    static const std::array<const char*, 7> R{"11110", "10001", "10001", "11110", "10100", "10010", "10001"};
-    static const std::array<const char*, 7> A{"01110", "10001", "10001", "11111", "10001", "10001", "10001"};
-    static const std::array<const char*, 7> G{"01110", "10001", "10000", "10111", "10001", "10001", "01111"};
-    static const std::array<const char*, 7> S{"01111", "10000", "10000", "01110", "00001", "00001", "11110"};
-    static const std::array<const char*, 7> H{"10001", "10001", "10001", "11111", "10001", "10001", "10001"};
-    static const std::array<const char*, 7> O{"01110", "10001", "10001", "10001", "10001", "10001", "01110"};
-    static const std::array<const char*, 7> T{"11111", "00100", "00100", "00100", "00100", "00100", "00100"};
+    static const std::array<const char*, 7> R{"11110", "10001", "10001", "11110",
+                                              "10100", "10010", "10001"};
+    static const std::array<const char*, 7> A{"01110", "10001", "10001", "11111",
+                                              "10001", "10001", "10001"};
+    static const std::array<const char*, 7> G{"01110", "10001", "10000", "10111",
+                                              "10001", "10001", "01111"};
+    static const std::array<const char*, 7> S{"01111", "10000", "10000", "01110",
+                                              "00001", "00001", "11110"};
+    static const std::array<const char*, 7> H{"10001", "10001", "10001", "11111",
+                                              "10001", "10001", "10001"};
+    static const std::array<const char*, 7> O{"01110", "10001", "10001", "10001",
+                                              "10001", "10001", "01110"};
+    static const std::array<const char*, 7> T{"11111", "00100", "00100", "00100",
+                                              "00100", "00100", "00100"};
     switch (c) {
-        case 'R': return R;
-        case 'A': return A;
-        case 'G': return G;
-        case 'S': return S;
-        case 'H': return H;
-        case 'O': return O;
-        default: return T;
+        case 'R':
+            return R;
+        case 'A':
+            return A;
+        case 'G':
+            return G;
+        case 'S':
+            return S;
+        case 'H':
+            return H;
+        case 'O':
+            return O;
+        default:
+            return T;
     }
 }
 
@@ -317,7 +343,8 @@ Canvas intro_frame(int frame) {
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
                 if (g[static_cast<std::size_t>(row)][col] == '1') {
-                    c.rect(x0 + col * cell + 3, y0 + row * cell + 3, cell, cell, Rgb{20, 10, 30}, 0.5);
+                    c.rect(x0 + col * cell + 3, y0 + row * cell + 3, cell, cell, Rgb{20, 10, 30},
+                           0.5);
                     c.rect(x0 + col * cell, y0 + row * cell, cell, cell, Rgb{255, 210, 60});
                 }
     }
@@ -331,7 +358,8 @@ Canvas intro_frame(int frame) {
 
 bool write_file(const fs::path& path, const std::vector<std::byte>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -360,9 +388,12 @@ bool write_intro(const fs::path& path) {
 int main(int argc, char** argv) {
     bool help = false;
     std::string out_dir = RAGSHOT_SOURCE_ASSETS;
-    platform::Command_line cl("ragshot-make-media", "Generates the game's sound effects, music loop and intro clip.");
+    platform::Command_line cl("ragshot-make-media",
+                              "Generates the game's sound effects, music loop and intro clip.");
     cl.flag("--help", "show this help and exit", &help);
-    cl.option("--out", "DIR", "assets folder to write audio/ and video/ into (default: the source tree's)", &out_dir);
+    cl.option("--out", "DIR",
+              "assets folder to write audio/ and video/ into (default: the source tree's)",
+              &out_dir);
     if (auto error = cl.parse(argc, argv)) {
         std::fprintf(stderr, "ragshot-make-media: %s\n", error->c_str());
         return 2;
@@ -376,14 +407,20 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "audio", ec);
     fs::create_directories(root / "video", ec);
     if (ec) {
-        std::fprintf(stderr, "ragshot-make-media: cannot make folders under '%s': %s\n", root.string().c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "ragshot-make-media: cannot make folders under '%s': %s\n",
+                     root.string().c_str(), ec.message().c_str());
         return 1;
     }
 
     const std::pair<const char*, std::function<Sound()>> sounds[] = {
-        {"shot", shot}, {"super_shot", super_shot}, {"coin", coin},   {"trampoline", trampoline},
-        {"wall", wall}, {"win", win},               {"lose", lose},   {"click", click},
+        {"shot", shot},
+        {"super_shot", super_shot},
+        {"coin", coin},
+        {"trampoline", trampoline},
+        {"wall", wall},
+        {"win", win},
+        {"lose", lose},
+        {"click", click},
         {"music_loop", music_loop},
     };
     for (const auto& [name, make] : sounds) {
@@ -397,6 +434,7 @@ int main(int argc, char** argv) {
     }
     const fs::path intro = root / "video" / "intro.mp4";
     if (!write_intro(intro)) return 1;
-    std::printf("%s (%ju bytes)\n", intro.string().c_str(), static_cast<std::uintmax_t>(fs::file_size(intro, ec)));
+    std::printf("%s (%ju bytes)\n", intro.string().c_str(),
+                static_cast<std::uintmax_t>(fs::file_size(intro, ec)));
     return 0;
 }

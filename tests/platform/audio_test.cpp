@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app/log.h"
+#include "platform/assets/media_paths.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
@@ -67,7 +68,8 @@ std::vector<std::uint8_t> wav_bytes(const Wav_spec& s) {
         put16(fmt, s.bits);
         put32(fmt, s.channels == 2 ? 3 : 4);
         put16(fmt, s.tag);  // the sub-format GUID starts with the format tag
-        const std::uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        const std::uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), rest, rest + 14);
     }
     std::vector<std::uint8_t> body;
@@ -77,7 +79,8 @@ std::vector<std::uint8_t> wav_bytes(const Wav_spec& s) {
     body.insert(body.end(), fmt.begin(), fmt.end());
     body.insert(body.end(), s.before_data.begin(), s.before_data.end());
     put_id(body, "data");
-    put32(body, s.declared_data_size ? *s.declared_data_size : static_cast<std::uint32_t>(s.data.size()));
+    put32(body,
+          s.declared_data_size ? *s.declared_data_size : static_cast<std::uint32_t>(s.data.size()));
     body.insert(body.end(), s.data.begin(), s.data.end());
     std::vector<std::uint8_t> out;
     put_id(out, "RIFF");
@@ -92,7 +95,8 @@ Audio_clip_result parse(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> le16(std::initializer_list<int> v) {
     std::vector<std::uint8_t> b;
-    for (int x : v) put16(b, static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(x))));
+    for (int x : v)
+        put16(b, static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(x))));
     return b;
 }
 
@@ -119,23 +123,56 @@ TEST(Wav, ReadsEverySupportedFormat) {
         std::vector<float> samples;
     };
     const Case cases[] = {
-        {"8-bit mono", spec([](Wav_spec& s) { s.bits = 8, s.data = {0, 128, 255, 64}; }), 1, 44100,
+        {"8-bit mono",
+         spec([](Wav_spec& s) {
+             s.bits = 8, s.data = {0, 128, 255, 64};
+         }),
+         1,
+         44100,
          {-1.0f, 0.0f, 127 / 128.0f, -0.5f}},
         {"16-bit stereo 22050",
-         spec([](Wav_spec& s) { s.channels = 2, s.rate = 22050, s.data = le16({-32768, 16384, 32767, -1}); }), 2,
-         22050, {-1.0f, 0.5f, 32767 / 32768.0f, -1 / 32768.0f}},
+         spec([](Wav_spec& s) {
+             s.channels = 2, s.rate = 22050, s.data = le16({-32768, 16384, 32767, -1});
+         }),
+         2,
+         22050,
+         {-1.0f, 0.5f, 32767 / 32768.0f, -1 / 32768.0f}},
         {"24-bit mono 48000",
-         spec([](Wav_spec& s) { s.rate = 48000, s.bits = 24, s.data = {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x40}; }),
-         1, 48000, {-1.0f, 8388607 / 8388608.0f, 0.5f}},
+         spec([](Wav_spec& s) {
+             s.rate = 48000, s.bits = 24,
+             s.data = {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x40};
+         }),
+         1,
+         48000,
+         {-1.0f, 8388607 / 8388608.0f, 0.5f}},
         {"32-bit float stereo",
-         spec([](Wav_spec& s) { s.tag = 3, s.channels = 2, s.bits = 32, s.data = float_bytes({0.25f, -0.75f}); }), 2,
-         44100, {0.25f, -0.75f}},
-        {"32-bit PCM", spec([](Wav_spec& s) { s.bits = 32, s.data = {0x00, 0x00, 0x00, 0xC0}; }), 1, 44100, {-0.5f}},
+         spec([](Wav_spec& s) {
+             s.tag = 3, s.channels = 2, s.bits = 32, s.data = float_bytes({0.25f, -0.75f});
+         }),
+         2,
+         44100,
+         {0.25f, -0.75f}},
+        {"32-bit PCM",
+         spec([](Wav_spec& s) {
+             s.bits = 32, s.data = {0x00, 0x00, 0x00, 0xC0};
+         }),
+         1,
+         44100,
+         {-0.5f}},
         {"extensible 16-bit",
-         spec([](Wav_spec& s) { s.channels = 2, s.extensible = true, s.data = le16({8192, -8192}); }), 2, 44100,
+         spec([](Wav_spec& s) {
+             s.channels = 2, s.extensible = true, s.data = le16({8192, -8192});
+         }),
+         2,
+         44100,
          {0.25f, -0.25f}},
         {"odd chunk before data and a partial last frame",
-         spec([&](Wav_spec& s) { s.data = {0x00, 0x40, 0x11}, s.before_data = odd_chunk; }), 1, 44100, {0.5f}},
+         spec([&](Wav_spec& s) {
+             s.data = {0x00, 0x40, 0x11}, s.before_data = odd_chunk;
+         }),
+         1,
+         44100,
+         {0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +181,8 @@ TEST(Wav, ReadsEverySupportedFormat) {
         EXPECT_EQ(r.clip->channels(), c.channels);
         EXPECT_EQ(r.clip->sample_rate(), c.rate);
         ASSERT_EQ(r.clip->samples().size(), c.samples.size());
-        for (std::size_t i = 0; i < c.samples.size(); ++i) EXPECT_FLOAT_EQ(r.clip->samples()[i], c.samples[i]) << i;
+        for (std::size_t i = 0; i < c.samples.size(); ++i)
+            EXPECT_FLOAT_EQ(r.clip->samples()[i], c.samples[i]) << i;
     }
 }
 
@@ -172,16 +210,24 @@ TEST(Wav, BadDataIsAnErrorNamingTheFileAndTheFault) {
         {"empty", {}, "too short"},
         {"not RIFF", patch(wav_bytes(good()), 0, "RIFX"), "not a WAV file"},
         {"not WAVE", patch(wav_bytes(good()), 8, "AVI "), "not a WAV file"},
-        {"truncated data", cut(wav_bytes(good()), 48), "truncated: the 'data' chunk declares 8 bytes but only 4"},
+        {"truncated data", cut(wav_bytes(good()), 48),
+         "truncated: the 'data' chunk declares 8 bytes but only 4"},
         {"cut inside fmt", cut(wav_bytes(good()), 30), "truncated: the 'fmt ' chunk"},
         {"no data chunk", patch(wav_bytes(good()), 36, "junk"), "has no data chunk"},
         {"no fmt chunk", patch(wav_bytes(good()), 12, "junk"), "has no fmt chunk"},
-        {"ADPCM", with([](Wav_spec& s) { s.tag = 2; }), "unsupported sample format (format tag 2, 16 bits)"},
+        {"ADPCM", with([](Wav_spec& s) { s.tag = 2; }),
+         "unsupported sample format (format tag 2, 16 bits)"},
         {"12-bit", with([](Wav_spec& s) { s.bits = 12; }), "unsupported sample format"},
-        {"16-bit float", with([](Wav_spec& s) { s.tag = 3; }), "unsupported sample format (format tag 3, 16 bits)"},
-        {"six channels", with([](Wav_spec& s) { s.channels = 6; s.data.resize(12); }), "has 6 channels"},
+        {"16-bit float", with([](Wav_spec& s) { s.tag = 3; }),
+         "unsupported sample format (format tag 3, 16 bits)"},
+        {"six channels", with([](Wav_spec& s) {
+             s.channels = 6;
+             s.data.resize(12);
+         }),
+         "has 6 channels"},
         {"zero rate", with([](Wav_spec& s) { s.rate = 0; }), "invalid sample rate of 0 Hz"},
-        {"wrong block size", with([](Wav_spec& s) { s.block_align = 4; }), "block size of 4 bytes where 2"},
+        {"wrong block size", with([](Wav_spec& s) { s.block_align = 4; }),
+         "block size of 4 bytes where 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,9 +242,10 @@ TEST(Wav, AMissingFileOrAssetIsAnErrorNamingIt) {
     test_support::Temp_dir dir;
     Audio_clip_result r = load_wav_file(dir / "gone.wav");
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find((dir / "gone.wav").string() + "': no such file"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find((dir / "gone.wav").string() + "': no such file"), std::string::npos)
+        << r.error;
 
-    Audio_clip_result bad_name = load_audio_asset("../secrets");
+    Audio_clip_result bad_name = load_audio_asset(media_root(nullptr), "../secrets");
     EXPECT_FALSE(bad_name);
     EXPECT_NE(bad_name.error.find("not a valid asset name"), std::string::npos) << bad_name.error;
 
@@ -207,13 +254,15 @@ TEST(Wav, AMissingFileOrAssetIsAnErrorNamingIt) {
     Mixer& mixer = world.engine().subsystem<Mixer>();
     EXPECT_EQ(mixer.clip("no_such_sound"), nullptr);
     EXPECT_EQ(mixer.clip("no_such_sound"), nullptr);
-    EXPECT_EQ(log.count("no_such_sound.wav': no such file"), 1u) << "a failing name is reported once";
+    EXPECT_EQ(log.count("no_such_sound.wav': no such file"), 1u)
+        << "a failing name is reported once";
 }
 
 TEST(Wav, TheShippedSoundsLoad) {
     Test_world world;
     Mixer& mixer = world.engine().subsystem<Mixer>();
-    for (const char* name : {"shot", "super_shot", "coin", "trampoline", "wall", "win", "lose", "click"}) {
+    for (const char* name :
+         {"shot", "super_shot", "coin", "trampoline", "wall", "win", "lose", "click"}) {
         SCOPED_TRACE(name);
         auto clip = mixer.clip(name);
         ASSERT_NE(clip, nullptr);
@@ -233,7 +282,8 @@ TEST(Wav, TheShippedSoundsLoad) {
 
 // --- The mixer on the null device --------------------------------------------------------------
 
-std::shared_ptr<const Audio_clip> clip_of(std::vector<float> samples, int channels = 1, int rate = Mixer::k_sample_rate) {
+std::shared_ptr<const Audio_clip> clip_of(std::vector<float> samples, int channels = 1,
+                                          int rate = Mixer::k_sample_rate) {
     return std::make_shared<const Audio_clip>("clip", channels, rate, std::move(samples));
 }
 
@@ -247,14 +297,15 @@ std::shared_ptr<const Audio_clip> ramp(std::size_t frames, int rate = Mixer::k_s
 constexpr std::size_t k_frames_per_step = Mixer::k_sample_rate / 60;  // 735
 
 class Mixing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         mixer.set_capture(true);
         world.step_frames(1);
         mixer.take_output();
     }
     // A source on its own object, set up before it wakes.
-    Audio_source& source(std::shared_ptr<const Audio_clip> clip, float volume = 1, bool loop = false) {
+    Audio_source& source(std::shared_ptr<const Audio_clip> clip, float volume = 1,
+                         bool loop = false) {
         SceneObject& o = world.inactive_object("Speaker");
         Audio_source& s = o.add_component<Audio_source>();
         s.play_on_awake = false;
@@ -269,7 +320,8 @@ protected:
         world.step_frames(frames);
         std::vector<float> out = mixer.take_output();
         std::vector<float> one;
-        for (std::size_t i = static_cast<std::size_t>(channel); i < out.size(); i += 2) one.push_back(out[i]);
+        for (std::size_t i = static_cast<std::size_t>(channel); i < out.size(); i += 2)
+            one.push_back(out[i]);
         return one;
     }
 
@@ -298,7 +350,8 @@ TEST_F(Mixing, AStereoClipKeepsItsSides) {
     world.step_frames(1);
     std::vector<float> out = mixer.take_output();
     ASSERT_GE(out.size(), 6u);
-    EXPECT_EQ((std::vector<float>(out.begin(), out.begin() + 6)), (std::vector<float>{0.1f, -0.2f, 0.3f, -0.4f, 0, 0}));
+    EXPECT_EQ((std::vector<float>(out.begin(), out.begin() + 6)),
+              (std::vector<float>{0.1f, -0.2f, 0.3f, -0.4f, 0, 0}));
 }
 
 TEST_F(Mixing, AOneShotOverAPlayingLoopSumsThemAndTheSumIsClamped) {
@@ -322,14 +375,17 @@ TEST_F(Mixing, ALoopWrapsAndAnEndedClipIsSilent) {
     Audio_source& looped = source(clip, 1, true);
     looped.play();
     std::vector<float> out = step(2);
-    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], clip->samples()[i % 300]) << i;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_FLOAT_EQ(out[i], clip->samples()[i % 300]) << i;
     EXPECT_TRUE(looped.is_playing());
 
     looped.set_loop(false);  // the playing sound finishes its round and ends
     out = step(1);
     const std::size_t left_in_round = 300 - (2 * k_frames_per_step) % 300;
     for (std::size_t i = 0; i < out.size(); ++i)
-        ASSERT_FLOAT_EQ(out[i], i < left_in_round ? clip->samples()[(2 * k_frames_per_step + i) % 300] : 0.0f) << i;
+        ASSERT_FLOAT_EQ(
+            out[i], i < left_in_round ? clip->samples()[(2 * k_frames_per_step + i) % 300] : 0.0f)
+            << i;
     EXPECT_FALSE(looped.is_playing());
 }
 
@@ -404,9 +460,11 @@ TEST_F(Mixing, TheNullDevicePullsExactlyTheFramesOfTheEnginesClock) {
         float time_scale;
         std::size_t expected;
     };
-    for (Case c : {Case{1 / 60.0f, 60, 1, 44100}, Case{1 / 30.0f, 7, 1, 7 * 1470}, Case{0.1f, 10, 1, 44100},
-                   Case{1 / 60.0f, 30, 0, 22050}, Case{1 / 60.0f, 30, 0.5f, 22050}}) {
-        SCOPED_TRACE(testing::Message() << c.frames << " frames of " << c.frame_seconds << " s at scale " << c.time_scale);
+    for (Case c :
+         {Case{1 / 60.0f, 60, 1, 44100}, Case{1 / 30.0f, 7, 1, 7 * 1470}, Case{0.1f, 10, 1, 44100},
+          Case{1 / 60.0f, 30, 0, 22050}, Case{1 / 60.0f, 30, 0.5f, 22050}}) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames of " << c.frame_seconds
+                                        << " s at scale " << c.time_scale);
         Test_world w;
         Mixer& m = w.engine().subsystem<Mixer>();
         m.set_capture(true);
@@ -420,7 +478,7 @@ TEST_F(Mixing, TheNullDevicePullsExactlyTheFramesOfTheEnginesClock) {
 
 // Sets an environment variable for the scope of a test.
 class Env_override {
-public:
+  public:
     Env_override(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value, 1);
@@ -433,7 +491,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -28,7 +28,9 @@ constexpr int k_w = 64, k_h = 32;
 
 // The grey level of frame i of the made clip: far enough apart to tell frames from each other
 // through lossy coding.
-int grey_of(long long frame) { return 20 + 28 * static_cast<int>(frame); }
+int grey_of(long long frame) {
+    return 20 + 28 * static_cast<int>(frame);
+}
 
 // Writes a clip of k_frames flat grey frames at k_fps.
 std::filesystem::path make_clip(const Temp_dir& dir) {
@@ -49,15 +51,18 @@ std::filesystem::path make_clip(const Temp_dir& dir) {
 // The grey level in the middle of the player's current frame.
 int centre_grey(const Video_player& p) {
     const auto& px = p.frame_pixels();
-    std::size_t i = (static_cast<std::size_t>(p.frame_height() / 2) * static_cast<std::size_t>(p.frame_width()) +
-                     static_cast<std::size_t>(p.frame_width() / 2)) * 4;
+    std::size_t i = (static_cast<std::size_t>(p.frame_height() / 2) *
+                         static_cast<std::size_t>(p.frame_width()) +
+                     static_cast<std::size_t>(p.frame_width() / 2)) *
+                    4;
     return i < px.size() ? px[i] : -1;
 }
 
 class Video : public ::testing::Test {
-protected:
+  protected:
     // A player on its own object, set up before it wakes.
-    Video_player& player(std::shared_ptr<const Video_clip> clip, bool play_on_awake = false, bool looping = false) {
+    Video_player& player(std::shared_ptr<const Video_clip> clip, bool play_on_awake = false,
+                         bool looping = false) {
         SceneObject& o = world.inactive_object("Screen");
         Video_player& p = o.add_component<Video_player>();
         p.play_on_awake = play_on_awake;
@@ -67,7 +72,9 @@ protected:
         return p;
     }
     // The frame the made clip should show after `t` seconds of play.
-    static long long frame_at(double t) { return static_cast<long long>(std::floor(t * k_fps + 1e-6)); }
+    static long long frame_at(double t) {
+        return static_cast<long long>(std::floor(t * k_fps + 1e-6));
+    }
 
     Temp_dir dir;
     Test_world world;
@@ -145,7 +152,8 @@ TEST_F(Video, AClipEndsUnlessItLoops) {
     EXPECT_TRUE(looped.is_playing());
     EXPECT_EQ(looped.frame_index(), frame_at(in_round));
     EXPECT_NEAR(centre_grey(looped), grey_of(frame_at(in_round)), 6);
-    EXPECT_GT(looped.frame_serial(), serial + 2 * k_frames) << "a new frame for the renderer at each change";
+    EXPECT_GT(looped.frame_serial(), serial + 2 * k_frames)
+        << "a new frame for the renderer at each change";
 
     once.play();
     EXPECT_TRUE(once.is_playing()) << "played again after its end";
@@ -172,7 +180,7 @@ TEST_F(Video, StopRewindsAndKeepsTheClipPrepared) {
 
 // Sets its player's clip when it starts, as a loading scene does with a self-starting player.
 class Clip_setter : public Behaviour {
-public:
+  public:
     Video_player* target = nullptr;
     std::shared_ptr<const Video_clip> clip;
     void on_start() override { target->set_clip(clip); }
@@ -202,11 +210,12 @@ TEST_F(Video, AFileThatCannotBePlayedIsAnErrorAndThePlayerStaysUnprepared) {
     };
     std::string intro_head;
     {
-        std::ifstream in(*video_asset_path("intro.mp4"), std::ios::binary);
+        std::ifstream in(*video_asset_path(media_root(nullptr), "intro.mp4"), std::ios::binary);
         intro_head.resize(4000);
         in.read(intro_head.data(), 4000);
     }
-    std::string wav = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\0\0\0\0"s;
+    std::string wav =
+        "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\0\0\0\0"s;
     struct Case {
         const char* name;
         std::filesystem::path path;

@@ -24,10 +24,13 @@ std::uint16_t read_u16(const std::byte* p) {
 }
 
 std::uint32_t read_u32(const std::byte* p) {
-    return static_cast<std::uint32_t>(read_u16(p)) | (static_cast<std::uint32_t>(read_u16(p + 2)) << 16);
+    return static_cast<std::uint32_t>(read_u16(p)) |
+           (static_cast<std::uint32_t>(read_u16(p + 2)) << 16);
 }
 
-bool has_id(const std::byte* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+bool has_id(const std::byte* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
 
 std::string chunk_name(const std::byte* p) {
     std::string s;
@@ -57,26 +60,32 @@ float decode_sample(const std::byte* p, const Format& f) {
         return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
     }
     switch (f.bits) {
-        case 8: return (static_cast<float>(std::to_integer<int>(p[0])) - 128.0f) / 128.0f;
-        case 16: return static_cast<float>(static_cast<std::int16_t>(read_u16(p))) / 32768.0f;
+        case 8:
+            return (static_cast<float>(std::to_integer<int>(p[0])) - 128.0f) / 128.0f;
+        case 16:
+            return static_cast<float>(static_cast<std::int16_t>(read_u16(p))) / 32768.0f;
         case 24: {
             std::uint32_t u = read_u16(p) | (std::to_integer<std::uint32_t>(p[2]) << 16);
             std::int32_t v = static_cast<std::int32_t>(u << 8) >> 8;
             return static_cast<float>(v) / 8388608.0f;
         }
-        default: return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(read_u32(p))) / 2147483648.0);
+        default:
+            return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(read_u32(p))) /
+                                      2147483648.0);
     }
 }
 
 // Why the format cannot be read, or nothing when it can.
 std::optional<std::string> check_format(const Format& f) {
-    bool pcm = f.tag == k_format_pcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    bool pcm =
+        f.tag == k_format_pcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     bool flt = f.tag == k_format_float && (f.bits == 32 || f.bits == 64);
     if (!pcm && !flt)
         return "unsupported sample format (format tag " + std::to_string(f.tag) + ", " +
                std::to_string(f.bits) + " bits); PCM 8/16/24/32-bit and 32-bit float are supported";
     if (f.channels != 1 && f.channels != 2)
-        return "has " + std::to_string(f.channels) + " channels; only mono and stereo are supported";
+        return "has " + std::to_string(f.channels) +
+               " channels; only mono and stereo are supported";
     if (f.sample_rate <= 0 || f.sample_rate > 768000)
         return "has an invalid sample rate of " + std::to_string(f.sample_rate) + " Hz";
     if (f.block_align != f.channels * f.bits / 8)
@@ -88,18 +97,24 @@ std::optional<std::string> check_format(const Format& f) {
 }  // namespace
 
 Audio_clip::Audio_clip(std::string name, int channels, int sample_rate, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), sample_rate_(sample_rate), samples_(std::move(samples)) {
+    : name_(std::move(name)),
+      channels_(channels),
+      sample_rate_(sample_rate),
+      samples_(std::move(samples)) {
     assert((channels_ == 1 || channels_ == 2) && sample_rate_ > 0);
     samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
 }
 
-Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view source, std::string clip_name) {
+Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view source,
+                            std::string clip_name) {
     auto fail = [&](const std::string& what) {
         return Audio_clip_result{nullptr, "audio file '" + std::string(source) + "': " + what};
     };
-    if (bytes.size() < 12) return fail("too short to be a WAV file (" + std::to_string(bytes.size()) + " bytes)");
+    if (bytes.size() < 12)
+        return fail("too short to be a WAV file (" + std::to_string(bytes.size()) + " bytes)");
     const std::byte* base = bytes.data();
-    if (!has_id(base, "RIFF") || !has_id(base + 8, "WAVE")) return fail("not a WAV file (no RIFF/WAVE header)");
+    if (!has_id(base, "RIFF") || !has_id(base + 8, "WAVE"))
+        return fail("not a WAV file (no RIFF/WAVE header)");
 
     std::optional<Format> format;
     std::span<const std::byte> data;
@@ -110,11 +125,13 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
         std::size_t size = read_u32(chunk + 4);
         std::size_t available = bytes.size() - pos - 8;
         if (size > available)
-            return fail("truncated: the '" + chunk_name(chunk) + "' chunk declares " + std::to_string(size) +
-                        " bytes but only " + std::to_string(available) + " follow");
+            return fail("truncated: the '" + chunk_name(chunk) + "' chunk declares " +
+                        std::to_string(size) + " bytes but only " + std::to_string(available) +
+                        " follow");
         const std::byte* body = chunk + 8;
         if (has_id(chunk, "fmt ")) {
-            if (size < 16) return fail("the fmt chunk is " + std::to_string(size) + " bytes, less than 16");
+            if (size < 16)
+                return fail("the fmt chunk is " + std::to_string(size) + " bytes, less than 16");
             Format f;
             f.tag = read_u16(body);
             f.channels = read_u16(body + 2);
@@ -122,7 +139,9 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
             f.block_align = read_u16(body + 12);
             f.bits = read_u16(body + 14);
             if (f.tag == k_format_extensible) {
-                if (size < 40) return fail("the extensible fmt chunk is " + std::to_string(size) + " bytes, less than 40");
+                if (size < 40)
+                    return fail("the extensible fmt chunk is " + std::to_string(size) +
+                                " bytes, less than 40");
                 f.tag = read_u16(body + 24);  // the first two bytes of the sub-format GUID
             }
             format = f;
@@ -141,8 +160,10 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
     // A partial frame at the end (a writer that stopped mid-frame) is dropped.
     const std::size_t frames = data.size() / static_cast<std::size_t>(f.block_align);
     std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = decode_sample(data.data() + i * sample_bytes, f);
-    return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels, f.sample_rate, std::move(samples)),
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = decode_sample(data.data() + i * sample_bytes, f);
+    return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels, f.sample_rate,
+                                               std::move(samples)),
             {}};
 }
 
@@ -150,7 +171,9 @@ Audio_clip_result load_wav_file(const std::filesystem::path& path) {
     const std::string shown = path.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return {nullptr, "audio file '" + shown + "': " + (std::filesystem::exists(path, ec) ? "is not a file" : "no such file")};
+        return {nullptr,
+                "audio file '" + shown +
+                    "': " + (std::filesystem::exists(path, ec) ? "is not a file" : "no such file")};
     std::ifstream in(path, std::ios::binary);
     std::vector<std::byte> bytes;
     if (in) {
@@ -166,8 +189,9 @@ Audio_clip_result load_wav_file(const std::filesystem::path& path) {
     return parse_wav(bytes, shown, path.stem().string());
 }
 
-Audio_clip_result load_audio_asset(std::string_view name) {
-    auto path = audio_asset_path(name);
+Audio_clip_result load_audio_asset(const std::filesystem::path& assets_root,
+                                   std::string_view name) {
+    auto path = audio_asset_path(assets_root, name);
     if (!path) return {nullptr, "audio clip '" + std::string(name) + "': not a valid asset name"};
     return load_wav_file(*path);
 }

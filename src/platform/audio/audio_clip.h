@@ -13,7 +13,7 @@
 namespace platform {
 
 class Audio_clip {
-public:
+  public:
     // `samples` interleaved; `channels` 1 or 2; `sample_rate` in Hz, positive.
     Audio_clip(std::string name, int channels, int sample_rate, std::vector<float> samples);
 
@@ -26,7 +26,7 @@ public:
     double length() const { return static_cast<double>(frames()) / sample_rate_; }
     const std::vector<float>& samples() const { return samples_; }
 
-private:
+  private:
     std::string name_;
     int channels_;
     int sample_rate_;
@@ -47,8 +47,8 @@ Audio_clip_result load_wav_file(const std::filesystem::path& path);
 // Reads WAV data already in memory; `source` names it in error messages.
 Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view source,
                             std::string clip_name);
-// Loads assets/audio/<name>.wav.
-Audio_clip_result load_audio_asset(std::string_view name);
+// Loads <assets_root>/audio/<name>.wav.
+Audio_clip_result load_audio_asset(const std::filesystem::path& assets_root, std::string_view name);
 
 // A 16-bit PCM WAV file of the clip's samples (clamped to -1..1).
 std::vector<std::byte> encode_wav_pcm16(const Audio_clip& clip);

@@ -10,7 +10,7 @@ namespace platform {
 class Mixer;
 
 class Audio_device {
-public:
+  public:
     virtual ~Audio_device() = default;
     // True once the device has stopped working (unplugged, driver failure).
     virtual bool lost() const = 0;

@@ -36,7 +36,9 @@ void Audio_source::stop() {
     if (mixer_) mixer_->stop(channel_);
 }
 
-bool Audio_source::is_playing() const { return mixer_ && mixer_->is_playing(channel_); }
+bool Audio_source::is_playing() const {
+    return mixer_ && mixer_->is_playing(channel_);
+}
 
 void Audio_source::on_create() {
     mixer_ = &engine().subsystem<Mixer>();
@@ -48,7 +50,9 @@ void Audio_source::on_enable() {
     if (play_on_awake) play();
 }
 
-void Audio_source::on_disable() { stop(); }
+void Audio_source::on_disable() {
+    stop();
+}
 
 void Audio_source::on_destroy() {
     if (!mixer_) return;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Audio_source : public Component {
-public:
+  public:
     // Play the clip when the source is enabled (also when it first wakes). True on construction.
     bool play_on_awake = true;
 
@@ -42,7 +42,7 @@ public:
     void on_disable() override;
     void on_destroy() override;
 
-private:
+  private:
     bool can_play() const { return mixer_ && is_active_and_enabled(); }
 
     std::shared_ptr<const Audio_clip> clip_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app/log.h"
+#include "platform/assets/media_paths.h"
 #include "platform/audio/audio_device.h"
 
 namespace platform {
@@ -39,12 +40,14 @@ void Mixer::set_capture(bool on) {
     if (!on) captured_.clear();
 }
 
-std::vector<float> Mixer::take_output() { return std::exchange(captured_, {}); }
+std::vector<float> Mixer::take_output() {
+    return std::exchange(captured_, {});
+}
 
 std::shared_ptr<const Audio_clip> Mixer::clip(std::string_view name) {
     std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-    Audio_clip_result r = load_audio_asset(name);
+    Audio_clip_result r = load_audio_asset(media_root(&engine()), name);
     if (!r) log_error(r.error);
     clips_.emplace(key, r.clip);
     return r.clip;
@@ -95,7 +98,8 @@ void Mixer::play(Channel_id id, std::shared_ptr<const Audio_clip> clip, bool loo
 void Mixer::play_one_shot(Channel_id id, std::shared_ptr<const Audio_clip> clip, float gain) {
     if (!clip) return;
     std::lock_guard lock(mutex_);
-    if (Channel* c = find(id)) c->one_shots.push_back(Voice{std::move(clip), 0, std::max(0.0f, gain), false});
+    if (Channel* c = find(id))
+        c->one_shots.push_back(Voice{std::move(clip), 0, std::max(0.0f, gain), false});
 }
 
 void Mixer::stop_main(Channel_id id) {
@@ -170,7 +174,8 @@ void Mixer::mix(float* out, std::size_t frames) {
                 c.main_playing = false;
                 c.main.clip.reset();
             }
-            std::erase_if(c.one_shots, [&](Voice& v) { return !mix_voice(v, c.volume * v.gain, out, frames); });
+            std::erase_if(c.one_shots,
+                          [&](Voice& v) { return !mix_voice(v, c.volume * v.gain, out, frames); });
         }
     }
     for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -178,7 +183,8 @@ void Mixer::mix(float* out, std::size_t frames) {
 
 void Mixer::pull_null_device() {
     const double elapsed = engine().time().unscaled_time - null_start_time_;
-    const long long due = static_cast<long long>(std::floor(elapsed * k_sample_rate + 1e-6)) - null_frames_pulled_;
+    const long long due =
+        static_cast<long long>(std::floor(elapsed * k_sample_rate + 1e-6)) - null_frames_pulled_;
     if (due <= 0) return;
     null_frames_pulled_ += due;
     const std::size_t frames = static_cast<std::size_t>(due);

@@ -23,7 +23,7 @@ namespace platform {
 class Audio_device;
 
 class Mixer : public Subsystem {
-public:
+  public:
     static constexpr int k_sample_rate = 44100;
 
     explicit Mixer(Engine& engine);
@@ -45,8 +45,8 @@ public:
     // while capturing; may be empty.
     std::vector<float> take_output();
 
-    // The clip assets/audio/<name>.wav, loaded on first use and kept; null when it cannot be
-    // loaded (the error naming the file is logged once per name).
+    // The clip audio/<name>.wav of the assets folder (media_root), loaded on first use and kept;
+    // null when it cannot be loaded (the error naming the file is logged once per name).
     std::shared_ptr<const Audio_clip> clip(std::string_view name);
 
     // Adds `frames` stereo frames of every playing voice to silence, clamps, and writes them to
@@ -75,7 +75,7 @@ public:
 
     void end_frame() override;
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<const Audio_clip> clip;
         double position = 0;  // in the clip's frames

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 class Sdl_audio_device final : public Audio_device {
-public:
+  public:
     Sdl_audio_device(SDL_AudioDeviceID id) : id_(id) {}
     ~Sdl_audio_device() override {
         // Waits for a running callback, so the mixer is not touched afterwards.
@@ -16,7 +16,7 @@ public:
     }
     bool lost() const override { return SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED; }
 
-private:
+  private:
     SDL_AudioDeviceID id_;
 };
 

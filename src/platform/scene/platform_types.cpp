@@ -1,4 +1,6 @@
+#include "platform/audio/audio_types.h"
 #include "platform/scene/type_registry.h"
+#include "platform/video/video_types.h"
 
 namespace platform {
 
@@ -6,7 +8,8 @@ namespace platform {
 // register_physics_types(registry). Objects' own keys (name, pose, activation) are not
 // components and are handled by the scene loader directly.
 void register_platform_types(Type_registry& registry) {
-    (void)registry;
+    register_audio_types(registry);
+    register_video_types(registry);
 }
 
 }  // namespace platform

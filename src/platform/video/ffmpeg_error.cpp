@@ -38,6 +38,8 @@ void capture_ffmpeg_messages() {
     t_detail.clear();
 }
 
-std::string take_ffmpeg_detail() { return std::exchange(t_detail, {}); }
+std::string take_ffmpeg_detail() {
+    return std::exchange(t_detail, {});
+}
 
 }  // namespace platform

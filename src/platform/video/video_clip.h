@@ -10,11 +10,12 @@
 namespace platform {
 
 class Video_clip {
-public:
-    Video_clip(std::string name, std::filesystem::path path) : name_(std::move(name)), path_(std::move(path)) {}
+  public:
+    Video_clip(std::string name, std::filesystem::path path)
+        : name_(std::move(name)), path_(std::move(path)) {}
 
-    // assets/video/<file_name> ("intro.mp4"); null, with the error logged, when the name is not
-    // a valid file name.
+    // video/<file_name> ("intro.mp4") of the current engine's assets folder (media_root); null,
+    // with the error logged, when the name is not a valid file name.
     static std::shared_ptr<const Video_clip> from_asset(std::string_view file_name);
     // Any file; the clip is named after it.
     static std::shared_ptr<const Video_clip> from_file(const std::filesystem::path& path);
@@ -23,7 +24,7 @@ public:
     const std::string& name() const { return name_; }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::string name_;
     std::filesystem::path path_;
 };

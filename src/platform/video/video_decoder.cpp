@@ -38,7 +38,8 @@ struct Video_decoder::Impl {
 
     bool fail(const std::string& what) {
         error = "video '" + path + "': " + what;
-        if (std::string detail = take_ffmpeg_detail(); !detail.empty()) error += " (" + detail + ")";
+        if (std::string detail = take_ffmpeg_detail(); !detail.empty())
+            error += " (" + detail + ")";
         return false;
     }
 
@@ -68,7 +69,8 @@ struct Video_decoder::Impl {
         if (codec->width <= 0 || codec->height <= 0) return fail("has no frame size");
         time_base = stream->time_base;
         start_ts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-        AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        AVRational rate =
+            stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
         if (rate.num > 0 && rate.den > 0) frame_duration = av_q2d(av_inv_q(rate));
         return true;
     }
@@ -127,8 +129,8 @@ struct Video_decoder::Impl {
             return;
         }
         sws = sws_getCachedContext(sws, current->width, current->height,
-                                   static_cast<AVPixelFormat>(current->format), w, h, AV_PIX_FMT_RGBA,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                   static_cast<AVPixelFormat>(current->format), w, h,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) {
             std::fill(out.begin(), out.end(), std::uint8_t{0});
             return;
@@ -142,7 +144,8 @@ struct Video_decoder::Impl {
 Video_decoder::Video_decoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Video_decoder::~Video_decoder() = default;
 
-std::unique_ptr<Video_decoder> Video_decoder::open(const std::filesystem::path& path, std::string& error) {
+std::unique_ptr<Video_decoder> Video_decoder::open(const std::filesystem::path& path,
+                                                   std::string& error) {
     capture_ffmpeg_messages();
     auto impl = std::make_unique<Impl>();
     impl->path = path.string();
@@ -154,26 +157,41 @@ std::unique_ptr<Video_decoder> Video_decoder::open(const std::filesystem::path& 
     return std::unique_ptr<Video_decoder>(new Video_decoder(std::move(impl)));
 }
 
-int Video_decoder::width() const { return impl_->codec->width; }
-int Video_decoder::height() const { return impl_->codec->height; }
-double Video_decoder::frame_duration() const { return impl_->frame_duration; }
+int Video_decoder::width() const {
+    return impl_->codec->width;
+}
+int Video_decoder::height() const {
+    return impl_->codec->height;
+}
+double Video_decoder::frame_duration() const {
+    return impl_->frame_duration;
+}
 
 double Video_decoder::stated_length() const {
     AVStream* s = impl_->format->streams[impl_->stream_index];
     if (s->duration > 0) return static_cast<double>(s->duration) * av_q2d(s->time_base);
-    if (impl_->format->duration > 0) return static_cast<double>(impl_->format->duration) / AV_TIME_BASE;
+    if (impl_->format->duration > 0)
+        return static_cast<double>(impl_->format->duration) / AV_TIME_BASE;
     return 0;
 }
 
-bool Video_decoder::decode_next(double& pts) { return impl_->decode_next(pts); }
+bool Video_decoder::decode_next(double& pts) {
+    return impl_->decode_next(pts);
+}
 
 void Video_decoder::take_pending() {
     av_frame_unref(impl_->current);
     av_frame_move_ref(impl_->current, impl_->pending);
 }
 
-void Video_decoder::current_to_rgba(std::vector<std::uint8_t>& out) { impl_->to_rgba(out); }
-bool Video_decoder::rewind() { return impl_->rewind(); }
-const std::string& Video_decoder::error() const { return impl_->error; }
+void Video_decoder::current_to_rgba(std::vector<std::uint8_t>& out) {
+    impl_->to_rgba(out);
+}
+bool Video_decoder::rewind() {
+    return impl_->rewind();
+}
+const std::string& Video_decoder::error() const {
+    return impl_->error;
+}
 
 }  // namespace platform

@@ -11,9 +11,10 @@
 namespace platform {
 
 class Video_decoder {
-public:
+  public:
     // Opens the file's best video stream; null with `error` naming the file and the cause.
-    static std::unique_ptr<Video_decoder> open(const std::filesystem::path& path, std::string& error);
+    static std::unique_ptr<Video_decoder> open(const std::filesystem::path& path,
+                                               std::string& error);
     ~Video_decoder();
     Video_decoder(const Video_decoder&) = delete;
     Video_decoder& operator=(const Video_decoder&) = delete;
@@ -38,7 +39,7 @@ public:
     // Why the last call failed; empty at a plain end of stream.
     const std::string& error() const;
 
-private:
+  private:
     struct Impl;
     explicit Video_decoder(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -102,7 +102,9 @@ void Video_player::stop() {
     if (decoder_ && !at_start_) restart();
 }
 
-double Video_player::frame_duration() const { return decoder_ ? decoder_->frame_duration() : 0; }
+double Video_player::frame_duration() const {
+    return decoder_ ? decoder_->frame_duration() : 0;
+}
 
 void Video_player::advance(double seconds) {
     time_ += seconds;
@@ -157,7 +159,9 @@ void Video_player::update() {
     advance(engine().time().frame_time);
 }
 
-void Video_player::on_enable() { play_pending_ = play_on_awake; }
+void Video_player::on_enable() {
+    play_pending_ = play_on_awake;
+}
 
 void Video_player::on_disable() {
     // Rewound at the next play(); not here, since disabling also comes with destruction.
@@ -165,6 +169,8 @@ void Video_player::on_disable() {
     play_pending_ = false;
 }
 
-void Video_player::on_destroy() { release(); }
+void Video_player::on_destroy() {
+    release();
+}
 
 }  // namespace platform

@@ -18,7 +18,7 @@ namespace platform {
 class Video_decoder;
 
 class Video_player : public Component {
-public:
+  public:
     Video_player();
     ~Video_player() override;
 
@@ -62,7 +62,7 @@ public:
     void on_destroy() override;
     void update() override;
 
-private:
+  private:
     void release();
     // Rewinds and shows the first frame; false (and unprepared) on a fault.
     bool restart();

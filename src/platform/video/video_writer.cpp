@@ -35,7 +35,8 @@ struct Video_writer::Impl {
 
     bool fail(const std::string& what) {
         error = "video '" + path + "': " + what;
-        if (std::string detail = take_ffmpeg_detail(); !detail.empty()) error += " (" + detail + ")";
+        if (std::string detail = take_ffmpeg_detail(); !detail.empty())
+            error += " (" + detail + ")";
         return false;
     }
 
@@ -43,7 +44,8 @@ struct Video_writer::Impl {
         if (width <= 0 || height <= 0 || width % 2 || height % 2 || fps <= 0 || bit_rate <= 0)
             return fail("needs an even positive frame size, a frame rate and a bit rate");
         int r = avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str());
-        if (r < 0 || !format) return fail("has no container for its extension: " + ffmpeg_error_text(r));
+        if (r < 0 || !format)
+            return fail("has no container for its extension: " + ffmpeg_error_text(r));
         format->flags |= AVFMT_FLAG_BITEXACT;
         const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
         if (!encoder) return fail("cannot be written: this FFmpeg has no MPEG-4 encoder");
@@ -62,7 +64,8 @@ struct Video_writer::Impl {
         codec->max_b_frames = 0;
         codec->thread_count = 1;
         codec->flags |= AV_CODEC_FLAG_BITEXACT;
-        if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (format->oformat->flags & AVFMT_GLOBALHEADER)
+            codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         r = avcodec_open2(codec, encoder, nullptr);
         if (r < 0) return fail("cannot start the encoder: " + ffmpeg_error_text(r));
         r = avcodec_parameters_from_context(stream->codecpar, codec);
@@ -75,7 +78,8 @@ struct Video_writer::Impl {
         r = av_frame_get_buffer(frame, 0);
         if (r < 0) return fail("out of memory: " + ffmpeg_error_text(r));
         sws = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P,
-                             SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
+                             SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
+                             nullptr);
         if (!sws) return fail("cannot convert RGBA frames");
         if (!(format->oformat->flags & AVFMT_NOFILE)) {
             r = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE);
@@ -106,8 +110,9 @@ struct Video_writer::Impl {
 Video_writer::Video_writer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Video_writer::~Video_writer() = default;
 
-std::unique_ptr<Video_writer> Video_writer::create(const std::filesystem::path& path, int width, int height,
-                                                   int fps, int bit_rate, std::string& error) {
+std::unique_ptr<Video_writer> Video_writer::create(const std::filesystem::path& path, int width,
+                                                   int height, int fps, int bit_rate,
+                                                   std::string& error) {
     capture_ffmpeg_messages();
     auto impl = std::make_unique<Impl>();
     impl->path = path.string();
@@ -124,10 +129,11 @@ std::unique_ptr<Video_writer> Video_writer::create(const std::filesystem::path& 
 bool Video_writer::write_frame(std::span<const std::uint8_t> rgba) {
     Impl& w = *impl_;
     if (w.finished) return w.fail("is already finished");
-    const std::size_t expected = static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height) * 4;
+    const std::size_t expected =
+        static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height) * 4;
     if (rgba.size() != expected)
-        return w.fail("got a frame of " + std::to_string(rgba.size()) + " bytes where " + std::to_string(expected) +
-                      " are expected");
+        return w.fail("got a frame of " + std::to_string(rgba.size()) + " bytes where " +
+                      std::to_string(expected) + " are expected");
     int r = av_frame_make_writable(w.frame);
     if (r < 0) return w.fail("out of memory: " + ffmpeg_error_text(r));
     const std::uint8_t* src[4] = {rgba.data(), nullptr, nullptr, nullptr};
@@ -151,6 +157,8 @@ bool Video_writer::finish() {
     return true;
 }
 
-const std::string& Video_writer::error() const { return impl_->error; }
+const std::string& Video_writer::error() const {
+    return impl_->error;
+}
 
 }  // namespace platform

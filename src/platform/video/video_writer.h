@@ -12,11 +12,12 @@
 namespace platform {
 
 class Video_writer {
-public:
+  public:
     // `width` and `height` even and positive, `fps` frames per second, `bit_rate` in bits per
     // second. Null with `error` naming the file and the cause.
-    static std::unique_ptr<Video_writer> create(const std::filesystem::path& path, int width, int height,
-                                                int fps, int bit_rate, std::string& error);
+    static std::unique_ptr<Video_writer> create(const std::filesystem::path& path, int width,
+                                                int height, int fps, int bit_rate,
+                                                std::string& error);
     ~Video_writer();
     Video_writer(const Video_writer&) = delete;
     Video_writer& operator=(const Video_writer&) = delete;
@@ -28,7 +29,7 @@ public:
     // Why the last call failed.
     const std::string& error() const;
 
-private:
+  private:
     struct Impl;
     explicit Video_writer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
