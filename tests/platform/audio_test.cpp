@@ -22,7 +22,7 @@ namespace {
 
 // --- WAV bytes, written field by field so the parser is not checked against its own writer ---
 
-struct Wav_spec {
+struct Wav_layout {
     std::uint16_t tag = 1;
     std::uint16_t channels = 1;
     std::uint32_t rate = 44100;
@@ -46,15 +46,15 @@ void put_id(std::vector<std::uint8_t>& b, const char* id) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
-// A default 16-bit mono spec changed by `change`.
+// A default 16-bit mono layout changed by `change`.
 template <class F>
-Wav_spec spec(F change) {
-    Wav_spec s;
+Wav_layout layout(F change) {
+    Wav_layout s;
     change(s);
     return s;
 }
 
-std::vector<std::uint8_t> wav_bytes(const Wav_spec& s) {
+std::vector<std::uint8_t> wav_bytes(const Wav_layout& s) {
     std::vector<std::uint8_t> fmt;
     put16(fmt, s.extensible ? 0xFFFE : s.tag);
     put16(fmt, s.channels);
@@ -117,28 +117,28 @@ TEST(Wav, ReadsEverySupportedFormat) {
     odd_chunk.insert(odd_chunk.end(), {'a', 'b', 'c', 0});
     struct Case {
         const char* name;
-        Wav_spec spec;
+        Wav_layout layout;
         int channels;
         int rate;
         std::vector<float> samples;
     };
     const Case cases[] = {
         {"8-bit mono",
-         spec([](Wav_spec& s) {
+         layout([](Wav_layout& s) {
              s.bits = 8, s.data = {0, 128, 255, 64};
          }),
          1,
          44100,
          {-1.0f, 0.0f, 127 / 128.0f, -0.5f}},
         {"16-bit stereo 22050",
-         spec([](Wav_spec& s) {
+         layout([](Wav_layout& s) {
              s.channels = 2, s.rate = 22050, s.data = le16({-32768, 16384, 32767, -1});
          }),
          2,
          22050,
          {-1.0f, 0.5f, 32767 / 32768.0f, -1 / 32768.0f}},
         {"24-bit mono 48000",
-         spec([](Wav_spec& s) {
+         layout([](Wav_layout& s) {
              s.rate = 48000, s.bits = 24,
              s.data = {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x40};
          }),
@@ -146,28 +146,28 @@ TEST(Wav, ReadsEverySupportedFormat) {
          48000,
          {-1.0f, 8388607 / 8388608.0f, 0.5f}},
         {"32-bit float stereo",
-         spec([](Wav_spec& s) {
+         layout([](Wav_layout& s) {
              s.tag = 3, s.channels = 2, s.bits = 32, s.data = float_bytes({0.25f, -0.75f});
          }),
          2,
          44100,
          {0.25f, -0.75f}},
         {"32-bit PCM",
-         spec([](Wav_spec& s) {
+         layout([](Wav_layout& s) {
              s.bits = 32, s.data = {0x00, 0x00, 0x00, 0xC0};
          }),
          1,
          44100,
          {-0.5f}},
         {"extensible 16-bit",
-         spec([](Wav_spec& s) {
+         layout([](Wav_layout& s) {
              s.channels = 2, s.extensible = true, s.data = le16({8192, -8192});
          }),
          2,
          44100,
          {0.25f, -0.25f}},
         {"odd chunk before data and a partial last frame",
-         spec([&](Wav_spec& s) {
+         layout([&](Wav_layout& s) {
              s.data = {0x00, 0x40, 0x11}, s.before_data = odd_chunk;
          }),
          1,
@@ -176,7 +176,7 @@ TEST(Wav, ReadsEverySupportedFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Audio_clip_result r = parse(wav_bytes(c.spec));
+        Audio_clip_result r = parse(wav_bytes(c.layout));
         ASSERT_TRUE(r) << r.error;
         EXPECT_EQ(r.clip->channels(), c.channels);
         EXPECT_EQ(r.clip->sample_rate(), c.rate);
@@ -187,9 +187,9 @@ TEST(Wav, ReadsEverySupportedFormat) {
 }
 
 TEST(Wav, BadDataIsAnErrorNamingTheFileAndTheFault) {
-    auto good = [] { return spec([](Wav_spec& s) { s.data = le16({1, 2, 3, 4}); }); };
+    auto good = [] { return layout([](Wav_layout& s) { s.data = le16({1, 2, 3, 4}); }); };
     auto with = [&](auto change) {
-        Wav_spec s = good();
+        Wav_layout s = good();
         change(s);
         return wav_bytes(s);
     };
@@ -215,18 +215,18 @@ TEST(Wav, BadDataIsAnErrorNamingTheFileAndTheFault) {
         {"cut inside fmt", cut(wav_bytes(good()), 30), "truncated: the 'fmt ' chunk"},
         {"no data chunk", patch(wav_bytes(good()), 36, "junk"), "has no data chunk"},
         {"no fmt chunk", patch(wav_bytes(good()), 12, "junk"), "has no fmt chunk"},
-        {"ADPCM", with([](Wav_spec& s) { s.tag = 2; }),
+        {"ADPCM", with([](Wav_layout& s) { s.tag = 2; }),
          "unsupported sample format (format tag 2, 16 bits)"},
-        {"12-bit", with([](Wav_spec& s) { s.bits = 12; }), "unsupported sample format"},
-        {"16-bit float", with([](Wav_spec& s) { s.tag = 3; }),
+        {"12-bit", with([](Wav_layout& s) { s.bits = 12; }), "unsupported sample format"},
+        {"16-bit float", with([](Wav_layout& s) { s.tag = 3; }),
          "unsupported sample format (format tag 3, 16 bits)"},
-        {"six channels", with([](Wav_spec& s) {
+        {"six channels", with([](Wav_layout& s) {
              s.channels = 6;
              s.data.resize(12);
          }),
          "has 6 channels"},
-        {"zero rate", with([](Wav_spec& s) { s.rate = 0; }), "invalid sample rate of 0 Hz"},
-        {"wrong block size", with([](Wav_spec& s) { s.block_align = 4; }),
+        {"zero rate", with([](Wav_layout& s) { s.rate = 0; }), "invalid sample rate of 0 Hz"},
+        {"wrong block size", with([](Wav_layout& s) { s.block_align = 4; }),
          "block size of 4 bytes where 2"},
     };
     for (const Case& c : cases) {
