@@ -1,4 +1,5 @@
 #include "platform/audio/audio_types.h"
+#include "platform/render/render_types.h"
 #include "platform/scene/type_registry.h"
 #include "platform/video/video_types.h"
 
@@ -8,6 +9,7 @@ namespace platform {
 // register_physics_types(registry). Objects' own keys (name, pose, activation) are not
 // components and are handled by the scene loader directly.
 void register_platform_types(Type_registry& registry) {
+    register_render_types(registry);
     register_audio_types(registry);
     register_video_types(registry);
 }
