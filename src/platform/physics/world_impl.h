@@ -227,6 +227,7 @@ class World_impl {
     struct Pair_state {
         Pair_key key;
         bool trigger;
+        long long last_touch = 0;  // step at which Bullet last had a point of it
         bool operator<(const Pair_state& o) const { return key < o.key; }
     };
     std::vector<Pair_state> touching_;

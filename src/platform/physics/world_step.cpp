@@ -1,6 +1,7 @@
 // The physics step, its transform sync and contact reports, and the queries.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/physics/world_impl.h"
@@ -8,6 +9,10 @@
 #include "platform/scene/scene_object.h"
 
 namespace platform::detail {
+namespace {
+// Seconds for which a broken solid contact still counts as touching.
+constexpr float k_contact_grace = 0.05f;
+}  // namespace
 
 void World_impl::flush() {
     for (auto& b : bodies_) {
@@ -188,7 +193,7 @@ void World_impl::collect_contacts() {
         const bool before = touched_before(r.key);
         if (act || before) {
             const bool trigger = r.ea->trigger || r.eb->trigger;
-            now.push_back({r.key, trigger});
+            now.push_back({r.key, trigger, steps_});
             if (!before && trigger) {
                 reports_.push_back({Report_kind::trigger_enter, r.key, 0, 0});
             } else if (!before) {
@@ -202,12 +207,23 @@ void World_impl::collect_contacts() {
         }
         i = end;
     }
+    // A solid contact broken for a moment (a body rocking on its contacts, or one part of a
+    // compound body lifting by a hair, which drops Bullet's points at once) and touching again
+    // is the same contact.
+    const long long grace_steps = std::max(1L, std::lround(std::ceil(k_contact_grace / step_)));
+    const size_t found = now.size();
     for (const Pair_state& s : touching_) {
-        if (std::binary_search(now.begin(), now.end(), s)) continue;
-        // Ended overlaps report an exit only while both colliders are still in the world.
-        if (s.trigger && find(s.key.a) && find(s.key.b))
+        if (std::binary_search(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), s))
+            continue;
+        const bool present = find(s.key.a) && find(s.key.b);
+        if (!s.trigger && present && steps_ - s.last_touch < grace_steps) {
+            now.push_back(s);
+        } else if (s.trigger && present) {
+            // Ended overlaps report an exit only while both colliders are still in the world.
             reports_.push_back({Report_kind::trigger_exit, s.key, 0, 0});
+        }
     }
+    std::sort(now.begin(), now.end());
     std::stable_sort(reports_.begin(), reports_.end(),
                      [](const Report& x, const Report& y) { return x.key < y.key; });
     touching_ = std::move(now);

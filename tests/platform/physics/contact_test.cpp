@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "support/contact_recorder.h"
 #include "support/physics_builders.h"
@@ -118,6 +119,41 @@ TEST_F(Drop, DisablingACollidingObjectBetweenStepsDropsItsContactSilently) {
     EXPECT_EQ(on_floor.count(Kind::collision_enter), 2)
         << "enabled again on the floor: a new contact";
     EXPECT_EQ(on_ball.count(Kind::collision_enter), 2);
+}
+
+TEST(Compound_body, EachChildColliderReportsItsOwnContactsAndTheBodyHearsThemAll) {
+    Test_world w;
+    SceneObject& floor = static_box(w, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& at_floor = floor.add_component<Contact_recorder>();
+    // A dumbbell: one body, two spheres on children, the left one lower so that it lands first.
+    SceneObject& bell = w.object("Dumbbell");
+    bell.transform().set_position({0, 1, 0});
+    auto& body = bell.add_component<Rigid_body>();
+    auto& at_body = bell.add_component<Contact_recorder>();
+    for (auto [name, x, y] : {std::tuple{"Left", -1.0f, -0.2f}, std::tuple{"Right", 1.0f, 0.0f}}) {
+        SceneObject& end = w.engine().create_child(bell, name);
+        end.transform().set_local_position({x, y, 0});
+        end.add_component<Sphere_collider>().set_radius(0.3f);
+    }
+    auto& at_left = bell.transform().find("Left")->object().add_component<Contact_recorder>();
+    w.step_seconds(2, k_step);
+
+    EXPECT_EQ(at_floor.count(Kind::collision_enter, "Left"), 1);
+    EXPECT_EQ(at_floor.count(Kind::collision_enter, "Right"), 1);
+    ASSERT_NE(at_floor.first(Kind::collision_enter), nullptr);
+    EXPECT_EQ(at_floor.first(Kind::collision_enter)->other, "Left") << "the lower end lands first";
+    EXPECT_EQ(at_floor.first(Kind::collision_enter)->collision.rigid_body, &body);
+    EXPECT_EQ(at_floor.first(Kind::collision_enter)->collision.object, &bell);
+    EXPECT_EQ(at_left.count(Kind::collision_enter, "Floor"), 1)
+        << "the child collider's object hears it";
+    EXPECT_EQ(at_body.count(Kind::collision_enter, "Floor"), 2) << "the body's object hears both";
+    for (const char* end : {"Left", "Right"}) {
+        auto hit = physics(w).line_cast({end[0] == 'L' ? -1.0f : 1.0f, 5, 0},
+                                        {end[0] == 'L' ? -1.0f : 1.0f, -5, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->object().name(), end);
+        EXPECT_EQ(hit->rigid_body, &body);
+    }
 }
 
 TEST(Triggers, ABodyPassingThroughEntersOnceStaysEveryStepBetweenAndExitsOnce) {

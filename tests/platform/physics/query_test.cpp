@@ -75,11 +75,20 @@ TEST_F(Line_of_objects, AHitGivesThePointNormalDistanceAndBody) {
     EXPECT_FALSE(physics(w).line_cast({0, 0, -10}, {0, 0, -9}));
 }
 
-TEST_F(Line_of_objects, DisabledAndMovedCollidersAreSeenAtOnce) {
+TEST_F(Line_of_objects, DisabledMovedAndResizedCollidersAreSeenAtOnce) {
     w.engine().find_object("Trigger")->get_component<Collider>()->set_enabled(false);
     EXPECT_EQ(first_hit(k_default_query_layers), "Wall");
-    w.engine().find_object("Wall")->transform().set_position({5, 0, -2});
+    SceneObject& wall = *w.engine().find_object("Wall");
+    wall.transform().set_position({5, 0, -2});
     EXPECT_EQ(first_hit(1u), "nothing");
+    wall.get_component<Box_collider>()->set_size({11, 1, 1});
+    EXPECT_EQ(first_hit(1u), "Wall") << "wide enough again to reach the line";
+
+    auto& body_box_collider = *w.engine().find_object("Body_on_4")->get_component<Box_collider>();
+    body_box_collider.set_size({1, 1, 3});
+    auto hit = physics(w).line_cast({0, 0, 20}, {0, 0, 0}, 1u << 4);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 8.5f, 1e-3f) << "a body's shape follows its collider's size";
 }
 
 TEST(Line_cast, AColliderTheLineStartsInsideIsNotReported) {
