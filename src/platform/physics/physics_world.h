@@ -3,15 +3,15 @@
 // line casts, and the contact reports that reach the behaviours.
 //
 // Each fixed step: bodies moved from code and kinematic bodies take their transforms' poses,
-// pending forces are applied, one simulation step of exactly the fixed step runs, dynamic
-// bodies write their poses back (keeping their world pose under a moving parent), drag is
-// applied, and then the contact reports go out to the components of both objects in a fixed
+// pending forces are applied, one simulation step of exactly the fixed step runs, drag is
+// applied, dynamic bodies write their poses back (keeping their world pose under a moving
+// parent), and then the contact reports go out to the components of both objects in a fixed
 // order: collision enter once when two solid colliders begin to touch (a contact broken for
-// less than 0.05 s that touches again is the same contact), trigger enter when a
-// collider begins to overlap a trigger, trigger stay every later step of the overlap and trigger
-// exit at the first step without it. A collider that leaves the world (disabled, destroyed, its
-// object deactivated or switched to or from trigger) drops its contacts without reports, and no
-// report is made for an object that is being destroyed.
+// less than 0.05 s that touches again is the same contact), trigger enter when a collider
+// begins to overlap a trigger, trigger stay every later step of the overlap and trigger exit
+// at the first step without it. A collider that leaves the world (disabled, destroyed, its
+// object deactivated or switched to or from trigger) drops its contacts without reports, and
+// no report is made for a component or object whose destruction is pending.
 //
 // Made on first use by the first body or collider (Engine::subsystem<Physics_world>()).
 
