@@ -178,6 +178,30 @@ TEST_F(Nav_world, AgentCoversItsSpeedTimesTheScaledFrameTime) {
     }
 }
 
+TEST_F(Nav_world, AgentTurnsTowardItsWayAtItsAngularSpeed) {
+    struct Case {
+        float angular_speed;
+        float yaw_after_one_frame, yaw_after_a_second;
+    };
+    for (Case c : {Case{360, 6, 90}, Case{60, 1, 60}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "angular speed " << c.angular_speed);
+        auto& a = agent({-10, 0, 0}, 1);
+        a.angular_speed = c.angular_speed;
+        a.set_destination({10, 0, 0});  // due +x, a quarter turn from the agent's +z
+        auto yaw = [&] {
+            Vec3 f = a.transform().forward();
+            return std::atan2(f.x, f.z) * k_rad_to_deg;
+        };
+        world.step_frames(1);
+        EXPECT_NEAR(yaw(), c.yaw_after_one_frame, 1e-3f);
+        world.step_frames(59);
+        EXPECT_NEAR(yaw(), c.yaw_after_a_second, 1e-2f);
+        EXPECT_NEAR(a.transform().up().y, 1, 1e-6f) << "kept upright";
+        world.engine().destroy(a.object());
+        world.step_frames(1);
+    }
+}
+
 TEST_F(Nav_world, AgentStaysOnASlopedSurface) {
     // A ramp rising 10 degrees toward +z, beside the floor.
     const Quat tilt = Quat::euler(-10, 0, 0);
