@@ -22,7 +22,8 @@ struct Course {
         add({0, 0, 150}, Nav_shape::plane, {40, 0, 300}, false);
         for (int row = 0; row < 20; ++row)
             for (int i = 0; i < 3; ++i)
-                add({-12.0f + 12.0f * float(i) + (row % 2 ? 5.0f : 0.0f), 1, 15.0f + 14.0f * float(row)},
+                add({-12.0f + 12.0f * float(i) + (row % 2 ? 5.0f : 0.0f), 1,
+                     15.0f + 14.0f * float(row)},
                     Nav_shape::box, {4, 2, 2}, true);
     }
     ~Course() { set_log_to_stderr(true); }

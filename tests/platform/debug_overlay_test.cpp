@@ -12,7 +12,7 @@ using test_support::Test_world;
 namespace {
 
 class Drawer : public Behaviour {
-public:
+  public:
     int calls = 0;
     void on_debug_overlay(Debug_draw& draw) override {
         ++calls;
@@ -84,7 +84,9 @@ TEST(Debug_draw, WireShapesBecomeWorldLines) {
     });
     for (const Debug_line& l : d.lines()) {
         float len = distance(l.from, l.to);
-        EXPECT_TRUE(std::fabs(len - 2) < 1e-4f || std::fabs(len - 4) < 1e-4f || std::fabs(len - 6) < 1e-4f) << len;
+        EXPECT_TRUE(std::fabs(len - 2) < 1e-4f || std::fabs(len - 4) < 1e-4f ||
+                    std::fabs(len - 6) < 1e-4f)
+            << len;
     }
 
     // A quad of two triangles: five edges, the shared diagonal once; scaled, turned, then moved.
@@ -112,9 +114,11 @@ TEST(Debug_draw, TrianglesWithBadIndicesAreSkippedWithOneWarning) {
     Log_capture log;
     Debug_draw d;
     const std::vector<Vec3> tri = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
-    for (int i = 0; i < 3; ++i) d.wire_mesh(tri, {0, 1, 2, 0, 1, 9}, {}, {}, Vec3::one(), Color::white());
+    for (int i = 0; i < 3; ++i)
+        d.wire_mesh(tri, {0, 1, 2, 0, 1, 9}, {}, {}, Vec3::one(), Color::white());
     EXPECT_EQ(d.lines().size(), 9u) << "the good triangle of each call is drawn";
-    EXPECT_EQ(log.count("1 triangles of a wire mesh with 3 vertices have an index out of range"), 1u);
+    EXPECT_EQ(log.count("1 triangles of a wire mesh with 3 vertices have an index out of range"),
+              1u);
     set_log_to_stderr(true);
 }
 

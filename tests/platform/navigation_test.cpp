@@ -8,6 +8,9 @@
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_surface.h"
 #include "platform/navigation/navigation.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/type_registry.h"
+#include "support/asset_folder.h"
 #include "support/test_world.h"
 
 using namespace platform;
@@ -15,9 +18,10 @@ using test_support::Test_world;
 
 namespace {
 
-// A 40 by 40 floor around the origin in a scene named "Arena", with helpers for obstacles and agents.
+// A 40 by 40 floor around the origin in a scene named "Arena", with helpers for obstacles and
+// agents.
 class Nav_world : public ::testing::Test {
-protected:
+  protected:
     Nav_world() {
         set_log_to_stderr(false);
         world.engine().create_scene("Arena");
@@ -45,7 +49,8 @@ protected:
         return a;
     }
     Navigation& nav() { return world.engine().subsystem<Navigation>(); }
-    // Steps frames until the agent has walked its path (at most `limit` frames); false if it never did.
+    // Steps frames until the agent has walked its path (at most `limit` frames); false if it never
+    // did.
     bool walk(Nav_agent& a, int limit = 2000) {
         for (int i = 0; i < limit && a.has_path(); ++i) world.step_frames(1);
         return !a.has_path();
@@ -78,7 +83,8 @@ TEST_F(Nav_world, AgentWalksAroundAnObstacleToThePointBehindIt) {
             // The same box as a triangle mesh: corners then two triangles per face.
             const Vec3 h = size * 0.5f;
             for (int i = 0; i < 8; ++i)
-                obstacle.vertices.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+                obstacle.vertices.push_back(
+                    {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
             obstacle.indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
             obstacle.mark_changed();
@@ -87,14 +93,16 @@ TEST_F(Nav_world, AgentWalksAroundAnObstacleToThePointBehindIt) {
         a.set_destination({0, 0, 6});
         ASSERT_TRUE(a.has_path());
         EXPECT_FALSE(a.path_partial());
-        EXPECT_GT(a.remaining_distance(), 12.5f) << "the way around is longer than the straight line";
+        EXPECT_GT(a.remaining_distance(), 12.5f)
+            << "the way around is longer than the straight line";
 
         const float step = 4 * Test_world::k_frame;
         Vec3 last = a.transform().position();
         for (int i = 0; i < 600 && a.has_path(); ++i) {
             world.step_frames(1);
             Vec3 p = a.transform().position();
-            ASSERT_FALSE(inside_footprint(p, center, size, c.yaw, 0.25f)) << "frame " << i << " at " << p;
+            ASSERT_FALSE(inside_footprint(p, center, size, c.yaw, 0.25f))
+                << "frame " << i << " at " << p;
             ASSERT_LE(distance(p, last), step + 1e-4f) << "frame " << i;
             last = p;
         }
@@ -130,7 +138,8 @@ TEST_F(Nav_world, UnreachableDestinationEndsAtTheNearestReachablePoint) {
         a.set_destination(c.destination);
         EXPECT_EQ(a.path_partial(), c.partial);
         ASSERT_TRUE(walk(a));
-        EXPECT_LT(distance(a.transform().position(), c.expected), c.tolerance) << a.transform().position();
+        EXPECT_LT(distance(a.transform().position(), c.expected), c.tolerance)
+            << a.transform().position();
         world.engine().destroy(a.object());
         world.step_frames(1);
     }
@@ -159,8 +168,10 @@ TEST_F(Nav_world, AgentCoversItsSpeedTimesTheScaledFrameTime) {
     struct Case {
         float speed, frame, time_scale;
     };
-    for (Case c : {Case{2, 1.0f / 60, 1}, Case{5, 1.0f / 30, 1}, Case{3, 1.0f / 60, 0.5f}, Case{4, 1.0f / 60, 0}}) {
-        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " frame " << c.frame << " scale " << c.time_scale);
+    for (Case c : {Case{2, 1.0f / 60, 1}, Case{5, 1.0f / 30, 1}, Case{3, 1.0f / 60, 0.5f},
+                   Case{4, 1.0f / 60, 0}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "speed " << c.speed << " frame " << c.frame << " scale " << c.time_scale);
         world.engine().time().time_scale = c.time_scale;
         auto& a = agent({-10, 0, 3}, c.speed);
         a.set_destination({10, 0, 3});
@@ -168,7 +179,8 @@ TEST_F(Nav_world, AgentCoversItsSpeedTimesTheScaledFrameTime) {
         for (int i = 0; i < 20; ++i) {
             world.step_frames(1, c.frame);
             Vec3 p = a.transform().position();
-            EXPECT_NEAR(distance(p, last), c.speed * c.frame * c.time_scale, 1e-4f) << "frame " << i;
+            EXPECT_NEAR(distance(p, last), c.speed * c.frame * c.time_scale, 1e-4f)
+                << "frame " << i;
             EXPECT_NEAR(p.y, 0, 1e-3f);
             last = p;
         }
@@ -223,14 +235,15 @@ TEST_F(Nav_world, AgentStaysOnASlopedSurface) {
 
 // Sets its agent's destination to its target every physics step, as a chasing enemy does.
 class Chaser : public Behaviour {
-public:
+  public:
     Nav_agent* agent = nullptr;
     Vec3 target;
     int steps = 0;
     void fixed_update() override {
         ++steps;
         // A target that wobbles a little every step.
-        agent->set_destination(target + Vec3{0.05f * float(steps % 3), 0, 0.05f * float(steps % 2)});
+        agent->set_destination(target +
+                               Vec3{0.05f * float(steps % 3), 0, 0.05f * float(steps % 2)});
     }
 };
 
@@ -264,7 +277,8 @@ TEST_F(Nav_world, DestinationSetEveryStepPlansOnlyWhenItMovesOrTheAgentLeavesIts
 TEST_F(Nav_world, BuildIsLoggedWithTheSceneAndPolygonCount) {
     ASSERT_TRUE(nav().build());
     ASSERT_GT(nav().polygon_count(), 0);
-    const std::string expected = "navigation mesh for Arena: " + std::to_string(nav().polygon_count()) + " polygons in ";
+    const std::string expected =
+        "navigation mesh for Arena: " + std::to_string(nav().polygon_count()) + " polygons in ";
     ASSERT_EQ(log.count(expected), 1u);
     for (const std::string& line : log.lines()) {
         if (line.find(expected) == std::string::npos) continue;
@@ -296,7 +310,8 @@ TEST_F(Nav_world, AgentNoticesAnObstacleAddedWhileItWalks) {
     surface("Wall", center, Nav_shape::box, size, true);
     for (int i = 0; i < 600 && a.has_path(); ++i) {
         world.step_frames(1);
-        ASSERT_FALSE(inside_footprint(a.transform().position(), center, size, 0, 0.25f)) << "frame " << i;
+        ASSERT_FALSE(inside_footprint(a.transform().position(), center, size, 0, 0.25f))
+            << "frame " << i;
     }
     EXPECT_LT(distance(a.transform().position(), {0, 0, 10}), 0.05f);
     EXPECT_EQ(a.plans(), 2);
@@ -309,8 +324,12 @@ TEST_F(Nav_world, BrokenMeshSurfaceIsLeftOutWithAMessage) {
         const char* message;
     };
     for (const Case& c : {Case{"no triangles", {}, "mesh has no triangles"},
-                          Case{"partial triangle", {0, 1, 2, 0}, "mesh has 4 indices, which is not a whole number of triangles"},
-                          Case{"index out of range", {0, 1, 2, 0, 2, 7}, "mesh index 7 at position 5 is outside its 4 vertices"}}) {
+                          Case{"partial triangle",
+                               {0, 1, 2, 0},
+                               "mesh has 4 indices, which is not a whole number of triangles"},
+                          Case{"index out of range",
+                               {0, 1, 2, 0, 2, 7},
+                               "mesh index 7 at position 5 is outside its 4 vertices"}}) {
         SCOPED_TRACE(c.name);
         log.clear();
         auto& s = surface("Broken", {0, 0, 30}, Nav_shape::mesh, {});
@@ -318,7 +337,9 @@ TEST_F(Nav_world, BrokenMeshSurfaceIsLeftOutWithAMessage) {
         s.indices = c.indices;
         s.mark_changed();
         ASSERT_TRUE(nav().ready()) << "the floor still makes a mesh";
-        EXPECT_TRUE(log.contains(std::string("navigation surface of 'Broken' in scene 'Arena' is left out: ") + c.message))
+        EXPECT_TRUE(log.contains(
+            std::string("navigation surface of 'Broken' in scene 'Arena' is left out: ") +
+            c.message))
             << testing::PrintToString(log.lines());
         world.engine().destroy(s.object());
         world.step_frames(1);
@@ -335,6 +356,41 @@ TEST_F(Nav_world, AgentWithoutAMeshWarnsOnceAndStaysPut) {
     EXPECT_FALSE(a.has_path());
     EXPECT_EQ(a.transform().position(), Vec3{});
     EXPECT_EQ(log.count("navigation agent of 'Walker': there is no navigation mesh"), 1u);
+}
+
+TEST(Navigation_scene, SceneFileGetsItsMeshInTheFrameItLoads) {
+    set_log_to_stderr(false);
+    Log_capture log;
+    Type_registry registry;
+    register_platform_types(registry);
+    ASSERT_TRUE(registry.problems().empty()) << testing::PrintToString(registry.problems());
+    test_support::Asset_folder folder;
+    folder.write_build({"Yard"});
+    folder.write_scene("Yard", R"({"objects": [
+        {"name": "Floor", "components": [{"type": "Nav_surface", "size": [30, 0, 30]}]},
+        {"name": "Wall", "position": [0, 1, 0],
+         "components": [{"type": "Nav_surface", "shape": "box", "size": [8, 2, 2], "obstacle": true}]},
+        {"name": "Walker", "position": [0, 0, -6],
+         "components": [{"type": "Nav_agent", "speed": 5, "angular_speed": 0}]}]})");
+    Test_world world;
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(registry, folder.paths()).empty());
+    ASSERT_TRUE(scenes.load_scene("Yard"));
+    world.step_frames(1);
+    EXPECT_EQ(log.count("navigation mesh for Yard: "), 1u) << "built once, when the scene loaded";
+
+    auto* agent = world.engine().find_active<Nav_agent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->speed, 5);
+    agent->set_destination({0, 0, 6});
+    for (int i = 0; i < 600 && agent->has_path(); ++i) {
+        world.step_frames(1);
+        ASSERT_FALSE(
+            inside_footprint(agent->transform().position(), {0, 1, 0}, {8, 2, 2}, 0, 0.25f));
+    }
+    EXPECT_LT(distance(agent->transform().position(), {0, 0, 6}), 0.05f);
+    EXPECT_EQ(log.count("navigation mesh for "), 1u) << "no rebuild without a change";
+    set_log_to_stderr(true);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "platform/app/log.h"
 #include "platform/scene/object_pool.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/type_registry.h"
+#include "support/asset_folder.h"
 #include "support/test_world.h"
 
 using namespace platform;
@@ -10,7 +13,7 @@ using test_support::Test_world;
 namespace {
 
 class Mark : public Behaviour {
-public:
+  public:
     int value = 0;
     int starts = 0, enables = 0, disables = 0;
     void on_start() override { ++starts; }
@@ -20,7 +23,7 @@ public:
 
 // Templates (inactive, as scenes keep them) and a copier standing in for the scene loader's.
 class Pool_world : public ::testing::Test {
-protected:
+  protected:
     Pool_world() {
         world.engine().set_copier([this](const SceneObject& source, Scene& scene, Transform*) {
             ++copies_made;
@@ -144,6 +147,39 @@ TEST(Object_pool, WithoutACopierSpawnGivesNothingAndSaysWhy) {
     auto& hole = world.inactive_object("Hole");
     EXPECT_EQ(world.engine().subsystem<Object_pool>().spawn(hole, {}, {}), nullptr);
     EXPECT_TRUE(log.contains("cannot copy 'Hole'"));
+    set_log_to_stderr(true);
+}
+
+TEST(Object_pool, TemplatesFromAssetsAreReusedToo) {
+    Type_registry registry;
+    registry.add<Mark>("Mark").field("value", &Mark::value);
+    test_support::Asset_folder folder;
+    folder.write_build({"Empty"});
+    folder.write_scene("Empty", R"({"objects": []})");
+    folder.write_template("Hole",
+                          R"({"active": false, "components": [{"type": "Mark", "value": 3}]})");
+    Test_world world;
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(registry, folder.paths()).empty());
+    ASSERT_TRUE(scenes.load_scene_now("Empty"));
+    std::vector<Load_error> errors;
+    Template_ref hole = scenes.loader()->read_template("Hole", errors);
+    ASSERT_TRUE(hole) << errors.size();
+
+    auto& pool = world.engine().subsystem<Object_pool>();
+    SceneObject* a = pool.spawn(hole, {0, 0, 1}, {});
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->active_in_hierarchy());
+    EXPECT_EQ(a->get_component<Mark>()->value, 3);
+    pool.despawn(*a);
+    EXPECT_EQ(pool.kept_count(hole), 1u);
+    EXPECT_EQ(pool.spawn(hole, {0, 0, 2}, {}), a);
+    EXPECT_NE(pool.spawn(hole, {0, 0, 3}, {}), a);
+
+    set_log_to_stderr(false);
+    Log_capture log;
+    EXPECT_EQ(pool.spawn(Template_ref{}, {}, {}), nullptr) << "an empty reference makes nothing";
+    EXPECT_TRUE(log.contains("the reference is empty"));
     set_log_to_stderr(true);
 }
 

@@ -16,7 +16,9 @@ constexpr float k_blocked = 0.05f;
 // Corridor polygons searched for the ones just walked over.
 constexpr size_t k_corridor_lookahead = 64;
 
-float horizontal_distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float horizontal_distance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ bool Nav_agent::plan(Navigation& nav) {
     planned_destination_ = destination_;
     plan_generation_ = nav.generation();
     if (!path) {
-        warn_once(has_mesh ? "it stands too far from the navigation mesh to walk" : "there is no navigation mesh");
+        warn_once(has_mesh ? "it stands too far from the navigation mesh to walk"
+                           : "there is no navigation mesh");
         return false;
     }
     warned_ = false;
@@ -105,8 +108,10 @@ bool Nav_agent::keep_corridor(const std::vector<Nav_poly_ref>& visited) {
         }
     }
     if (corridor_at == corridor_.size()) return false;
-    std::vector<Nav_poly_ref> merged(visited.rbegin(), visited.rend() - static_cast<long>(visited_at) - 1);
-    merged.insert(merged.end(), corridor_.begin() + static_cast<long>(corridor_at), corridor_.end());
+    std::vector<Nav_poly_ref> merged(visited.rbegin(),
+                                     visited.rend() - static_cast<long>(visited_at) - 1);
+    merged.insert(merged.end(), corridor_.begin() + static_cast<long>(corridor_at),
+                  corridor_.end());
     corridor_ = std::move(merged);
     return true;
 }
@@ -117,7 +122,8 @@ void Nav_agent::walk(Navigation& nav, float budget) {
         const Vec3 corner = corners_.front();
         const float d = distance(location_.point, corner);
         const bool reaches = d <= budget;
-        const Vec3 target = reaches ? corner : location_.point + (corner - location_.point) * (budget / d);
+        const Vec3 target =
+            reaches ? corner : location_.point + (corner - location_.point) * (budget / d);
         Nav_location next = nav.move_along(location_, target, &visited_);
         if (!next || !keep_corridor(visited_)) {
             planned_ = false;  // off the corridor: plan again from here next frame

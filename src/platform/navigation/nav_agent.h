@@ -9,7 +9,7 @@
 namespace platform {
 
 class Nav_agent : public Component {
-public:
+  public:
     // Walking speed along the path, units per second of scaled game time.
     float speed = 3.5f;
     // While set the agent stands still where it is; its destination and path are kept.
@@ -44,7 +44,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     bool plan(Navigation& nav);
     bool rejoin(Navigation& nav, Vec3 position);
     bool keep_corridor(const std::vector<Nav_poly_ref>& visited);

@@ -26,7 +26,9 @@ std::array<Vec3, 8> box_corners(Vec3 c, Vec3 h) {
             Vec3{c.x + h.x, c.y + h.y, c.z + h.z}, Vec3{c.x - h.x, c.y + h.y, c.z + h.z}};
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -43,8 +45,10 @@ std::vector<Vec3> Nav_surface::world_triangles(std::string* error) const {
                 return fail("plane size must be positive along x and z");
             float hx = size.x * 0.5f, hz = size.z * 0.5f;
             Vec3 c = center;
-            Vec3 p[4] = {{c.x - hx, c.y, c.z - hz}, {c.x - hx, c.y, c.z + hz},
-                         {c.x + hx, c.y, c.z + hz}, {c.x + hx, c.y, c.z - hz}};
+            Vec3 p[4] = {{c.x - hx, c.y, c.z - hz},
+                         {c.x - hx, c.y, c.z + hz},
+                         {c.x + hx, c.y, c.z + hz},
+                         {c.x + hx, c.y, c.z - hz}};
             for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(t.transform_point(p[i]));
             break;
         }
@@ -52,7 +56,8 @@ std::vector<Vec3> Nav_surface::world_triangles(std::string* error) const {
             if (!(size.x > 0 && size.y > 0 && size.z > 0) || !finite(center))
                 return fail("box size must be positive along every axis");
             auto corners = box_corners(center, size * 0.5f);
-            for (int i : k_box_indices) out.push_back(t.transform_point(corners[static_cast<size_t>(i)]));
+            for (int i : k_box_indices)
+                out.push_back(t.transform_point(corners[static_cast<size_t>(i)]));
             break;
         }
         case Nav_shape::mesh: {
@@ -63,8 +68,9 @@ std::vector<Vec3> Nav_surface::world_triangles(std::string* error) const {
             for (size_t i = 0; i < indices.size(); ++i) {
                 int v = indices[i];
                 if (v < 0 || static_cast<size_t>(v) >= vertices.size())
-                    return fail("mesh index " + std::to_string(v) + " at position " + std::to_string(i) +
-                                " is outside its " + std::to_string(vertices.size()) + " vertices");
+                    return fail("mesh index " + std::to_string(v) + " at position " +
+                                std::to_string(i) + " is outside its " +
+                                std::to_string(vertices.size()) + " vertices");
                 if (!finite(vertices[static_cast<size_t>(v)]))
                     return fail("mesh vertex " + std::to_string(v) + " is not a finite point");
                 out.push_back(t.transform_point(vertices[static_cast<size_t>(v)]));
@@ -79,8 +85,12 @@ void Nav_surface::mark_changed() {
     if (auto* nav = engine().find_subsystem<Navigation>()) nav->mark_dirty();
 }
 
-void Nav_surface::on_enable() { engine().subsystem<Navigation>().mark_dirty(); }
+void Nav_surface::on_enable() {
+    engine().subsystem<Navigation>().mark_dirty();
+}
 
-void Nav_surface::on_disable() { mark_changed(); }
+void Nav_surface::on_disable() {
+    mark_changed();
+}
 
 }  // namespace platform

@@ -15,7 +15,7 @@ enum class Nav_shape {
 };
 
 class Nav_surface : public Component {
-public:
+  public:
     Nav_shape shape = Nav_shape::plane;
     // Local centre of a plane or box; meshes ignore it.
     Vec3 center{};

@@ -30,11 +30,11 @@ constexpr double k_max_cells = 4.0e6;
 
 // Recast's own messages, kept so that a failed step can say why.
 class Build_context : public rcContext {
-public:
+  public:
     Build_context() : rcContext(true) { enableTimer(false); }
     std::string messages;
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_PROGRESS) return;
         if (!messages.empty()) messages += "; ";
@@ -64,17 +64,25 @@ struct Free_query {
     void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 };
 
-const float* f3(const Vec3& v) { return &v.x; }
-Vec3 v3(const float* f) { return {f[0], f[1], f[2]}; }
+const float* f3(const Vec3& v) {
+    return &v.x;
+}
+Vec3 v3(const float* f) {
+    return {f[0], f[1], f[2]};
+}
 
 // Convex hull of points on the xz plane (monotone chain), counter-clockwise seen from above.
 std::vector<Vec3> footprint_hull(const std::vector<Vec3>& points) {
     std::vector<Vec3> p = points;
-    std::sort(p.begin(), p.end(), [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
-    p.erase(std::unique(p.begin(), p.end(), [](Vec3 a, Vec3 b) { return a.x == b.x && a.z == b.z; }),
-            p.end());
+    std::sort(p.begin(), p.end(),
+              [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    p.erase(
+        std::unique(p.begin(), p.end(), [](Vec3 a, Vec3 b) { return a.x == b.x && a.z == b.z; }),
+        p.end());
     if (p.size() < 3) return {};
-    auto turn = [](Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
+    auto turn = [](Vec3 o, Vec3 a, Vec3 b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
     std::vector<Vec3> hull(2 * p.size());
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -149,8 +157,8 @@ Geometry gather(Engine& engine, const Nav_settings& s) {
                 std::string error;
                 std::vector<Vec3> tris = surface->world_triangles(&error);
                 if (tris.empty()) {
-                    log_error("navigation surface of '" + object->name() + "' in scene '" + scene->name() +
-                              "' is left out: " + error);
+                    log_error("navigation surface of '" + object->name() + "' in scene '" +
+                              scene->name() + "' is left out: " + error);
                     continue;
                 }
                 ++g.surfaces;
@@ -165,7 +173,8 @@ Geometry gather(Engine& engine, const Nav_settings& s) {
                         f.bottom = std::min(f.bottom, p.y);
                         f.top = std::max(f.top, p.y);
                     }
-                    for (Vec3 p : footprint_hull(tris)) f.outline.insert(f.outline.end(), {p.x, f.bottom, p.z});
+                    for (Vec3 p : footprint_hull(tris))
+                        f.outline.insert(f.outline.end(), {p.x, f.bottom, p.z});
                     if (!f.outline.empty()) g.footprints.push_back(std::move(f));
                     continue;
                 }
@@ -185,7 +194,8 @@ Build_result run_recast(Geometry& g, const Nav_settings& s) {
     Build_result result;
     Build_context ctx;
     auto failed = [&](const char* step) {
-        result.error = std::string(step) + " failed" + (ctx.messages.empty() ? "" : ": " + ctx.messages);
+        result.error =
+            std::string(step) + " failed" + (ctx.messages.empty() ? "" : ": " + ctx.messages);
         return std::move(result);
     };
 
@@ -209,10 +219,11 @@ Build_result run_recast(Geometry& g, const Nav_settings& s) {
     if (cells > k_max_cells) {
         float raised = cfg.cs * static_cast<float>(std::sqrt(cells / k_max_cells));
         char buf[200];
-        std::snprintf(buf, sizeof buf,
-                      "navigation: the surfaces span %.0f by %.0f units; cell size raised from %.2f to %.2f",
-                      double(cfg.bmax[0] - cfg.bmin[0]), double(cfg.bmax[2] - cfg.bmin[2]), double(cfg.cs),
-                      double(raised));
+        std::snprintf(
+            buf, sizeof buf,
+            "navigation: the surfaces span %.0f by %.0f units; cell size raised from %.2f to %.2f",
+            double(cfg.bmax[0] - cfg.bmin[0]), double(cfg.bmax[2] - cfg.bmin[2]), double(cfg.cs),
+            double(raised));
         log_warning(buf);
         cfg.cs = raised;
     }
@@ -230,13 +241,14 @@ Build_result run_recast(Geometry& g, const Nav_settings& s) {
     cfg.detailSampleMaxError = cfg.ch;
 
     std::unique_ptr<rcHeightfield, Free_heightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch))
         return failed("making the height field");
     // Ground first, obstacles after, so that where they overlap the obstacle's top wins.
     const int walkable_tris = static_cast<int>(g.walkable_areas.size());
     if (walkable_tris > 0 &&
-        !rcRasterizeTriangles(&ctx, g.walkable_verts.data(), g.walkable_areas.data(), walkable_tris, *solid,
-                              cfg.walkableClimb))
+        !rcRasterizeTriangles(&ctx, g.walkable_verts.data(), g.walkable_areas.data(), walkable_tris,
+                              *solid, cfg.walkableClimb))
         return failed("rasterising the ground");
     const int obstacle_tris = static_cast<int>(g.obstacle_verts.size() / 9);
     if (obstacle_tris > 0) {
@@ -250,30 +262,35 @@ Build_result run_recast(Geometry& g, const Nav_settings& s) {
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, Free_compact> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return failed("compacting the height field");
     solid.reset();
     // Carved before erosion, so that agents keep their radius from obstacles too.
     for (const Obstacle_footprint& f : g.footprints)
         rcMarkConvexPolyArea(&ctx, f.outline.data(), static_cast<int>(f.outline.size() / 3),
                              f.bottom - s.agent_max_climb, f.top + 2 * cfg.ch, RC_NULL_AREA, *chf);
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return failed("keeping the agent radius clear");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return failed("keeping the agent radius clear");
     if (!rcBuildDistanceField(&ctx, *chf)) return failed("the distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return failed("the regions");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return failed("the regions");
 
     std::unique_ptr<rcContourSet, Free_contours> contours(rcAllocContourSet());
     if (!contours ||
         !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         return failed("the contours");
     std::unique_ptr<rcPolyMesh, Free_poly_mesh> poly(rcAllocPolyMesh());
-    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return failed("the polygons");
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
+        return failed("the polygons");
     std::unique_ptr<rcPolyMeshDetail, Free_detail> detail(rcAllocPolyMeshDetail());
-    if (!detail ||
-        !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail))
         return failed("the height detail");
     if (poly->npolys == 0) return result;
 
-    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    for (int i = 0; i < poly->npolys; ++i)
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
     dtNavMeshCreateParams params{};
     params.verts = poly->verts;
     params.vertCount = poly->nverts;
@@ -322,14 +339,18 @@ void Navigation::set_settings(const Nav_settings& s) {
     dirty_ = true;
 }
 
-int Navigation::polygon_count() const { return mesh_ ? mesh_->polygons : 0; }
+int Navigation::polygon_count() const {
+    return mesh_ ? mesh_->polygons : 0;
+}
 
 bool Navigation::build() {
     Scene* scene = engine().active_scene();
     return build_named(scene ? scene->name() : std::string("no scene"));
 }
 
-bool Navigation::build_for_scene(const Scene& scene) { return build_named(scene.name()); }
+bool Navigation::build_for_scene(const Scene& scene) {
+    return build_named(scene.name());
+}
 
 bool Navigation::build_named(const std::string& scene_name) {
     const auto began = std::chrono::steady_clock::now();
@@ -384,11 +405,12 @@ bool Navigation::build_named(const std::string& scene_name) {
         }
         mesh_ = std::move(mesh);
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", ms);
-    log_info("navigation mesh for " + scene_name + ": " + std::to_string(polygon_count()) + " polygons in " +
-             buf + " ms");
+    log_info("navigation mesh for " + scene_name + ": " + std::to_string(polygon_count()) +
+             " polygons in " + buf + " ms");
     return true;
 }
 
@@ -397,7 +419,9 @@ bool Navigation::ensure_built() {
     return mesh_ != nullptr;
 }
 
-bool Navigation::ready() { return ensure_built(); }
+bool Navigation::ready() {
+    return ensure_built();
+}
 
 void Navigation::end_frame() {
     if (dirty_) build();
@@ -418,7 +442,9 @@ Nav_location Navigation::nearest(Vec3 p, std::optional<Vec3> half_extents) {
     dtPolyRef ref = 0;
     Vec3 point = p;
     // Success with a zero reference means nothing was in reach.
-    if (dtStatusFailed(mesh_->query->findNearestPoly(f3(p), f3(reach), &mesh_->filter, &ref, &point.x)) || !ref)
+    if (dtStatusFailed(
+            mesh_->query->findNearestPoly(f3(p), f3(reach), &mesh_->filter, &ref, &point.x)) ||
+        !ref)
         return {};
     return {ref, point};
 }
@@ -429,7 +455,8 @@ Nav_location Navigation::nearest_reachable(int island, Vec3 p) const {
     for (size_t i = 0; i < mesh_->refs.size(); ++i) {
         if (mesh_->island[i] != island) continue;
         Vec3 c;
-        if (dtStatusFailed(mesh_->query->closestPointOnPoly(mesh_->refs[i], f3(p), &c.x, nullptr))) continue;
+        if (dtStatusFailed(mesh_->query->closestPointOnPoly(mesh_->refs[i], f3(p), &c.x, nullptr)))
+            continue;
         float d = (c - p).sqr_length();
         if (d < best_d) {
             best_d = d;
@@ -454,16 +481,17 @@ std::optional<Nav_path> Navigation::find_path(Vec3 from, Vec3 to, Vec3 start_rea
     }
     std::vector<dtPolyRef> polys(k_max_path_polys);
     int count = 0;
-    dtStatus status = mesh_->query->findPath(static_cast<dtPolyRef>(start.poly), static_cast<dtPolyRef>(end.poly),
-                                             f3(start.point), f3(end.point), &mesh_->filter, polys.data(), &count,
-                                             k_max_path_polys);
+    dtStatus status = mesh_->query->findPath(
+        static_cast<dtPolyRef>(start.poly), static_cast<dtPolyRef>(end.poly), f3(start.point),
+        f3(end.point), &mesh_->filter, polys.data(), &count, k_max_path_polys);
     if (dtStatusFailed(status) || count == 0) return std::nullopt;
     if (polys[static_cast<size_t>(count - 1)] != end.poly) {
         // Cut short by the node or corridor limits: head for the closest point found so far.
         path.truncated = true;
         Vec3 c;
         dtPolyRef last = polys[static_cast<size_t>(count - 1)];
-        if (dtStatusFailed(mesh_->query->closestPointOnPoly(last, f3(end.point), &c.x, nullptr))) c = start.point;
+        if (dtStatusFailed(mesh_->query->closestPointOnPoly(last, f3(end.point), &c.x, nullptr)))
+            c = start.point;
         end = {last, c};
     }
     path.end = end;
@@ -472,34 +500,39 @@ std::optional<Nav_path> Navigation::find_path(Vec3 from, Vec3 to, Vec3 start_rea
     return path;
 }
 
-std::vector<Vec3> Navigation::corners(Vec3 from, Vec3 to, const std::vector<Nav_poly_ref>& corridor) {
+std::vector<Vec3> Navigation::corners(Vec3 from, Vec3 to,
+                                      const std::vector<Nav_poly_ref>& corridor) {
     std::vector<Vec3> out;
     if (!ensure_built() || corridor.empty()) return out;
     std::vector<dtPolyRef> refs(corridor.begin(), corridor.end());
     const int max_points = static_cast<int>(refs.size()) + 2;
     std::vector<float> points(static_cast<size_t>(max_points) * 3);
     int count = 0;
-    if (dtStatusFailed(mesh_->query->findStraightPath(f3(from), f3(to), refs.data(), static_cast<int>(refs.size()),
-                                                      points.data(), nullptr, nullptr, &count, max_points)))
+    if (dtStatusFailed(mesh_->query->findStraightPath(f3(from), f3(to), refs.data(),
+                                                      static_cast<int>(refs.size()), points.data(),
+                                                      nullptr, nullptr, &count, max_points)))
         return out;
     // The first point is the start itself.
     for (int i = 1; i < count; ++i) out.push_back(v3(&points[static_cast<size_t>(i) * 3]));
     return out;
 }
 
-Nav_location Navigation::move_along(Nav_location from, Vec3 to, std::vector<Nav_poly_ref>* visited) {
+Nav_location Navigation::move_along(Nav_location from, Vec3 to,
+                                    std::vector<Nav_poly_ref>* visited) {
     if (visited) visited->clear();
     if (!ensure_built() || !from) return from;
     dtPolyRef seen[k_max_visited];
     int count = 0;
     Vec3 result;
-    if (dtStatusFailed(mesh_->query->moveAlongSurface(static_cast<dtPolyRef>(from.poly), f3(from.point), f3(to),
-                                                      &mesh_->filter, &result.x, seen, &count, k_max_visited)) ||
+    if (dtStatusFailed(mesh_->query->moveAlongSurface(static_cast<dtPolyRef>(from.poly),
+                                                      f3(from.point), f3(to), &mesh_->filter,
+                                                      &result.x, seen, &count, k_max_visited)) ||
         count == 0)
         return from;
     Nav_location out{seen[count - 1], result};
     float h = 0;
-    out.point.y = dtStatusSucceed(mesh_->query->getPolyHeight(seen[count - 1], f3(result), &h)) ? h : to.y;
+    out.point.y =
+        dtStatusSucceed(mesh_->query->getPolyHeight(seen[count - 1], f3(result), &h)) ? h : to.y;
     if (visited) visited->assign(seen, seen + count);
     return out;
 }

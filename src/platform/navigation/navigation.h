@@ -19,10 +19,10 @@ namespace platform {
 using Nav_poly_ref = std::uint64_t;
 
 struct Nav_settings {
-    float agent_radius = 0.5f;     // units kept between an agent's centre and walls or obstacles
-    float agent_height = 2.0f;     // clearance an agent needs above the ground, units
-    float agent_max_climb = 0.4f;  // highest step an agent walks up or down, units
-    float agent_max_slope = 45.0f; // steepest walkable ground, degrees
+    float agent_radius = 0.5f;      // units kept between an agent's centre and walls or obstacles
+    float agent_height = 2.0f;      // clearance an agent needs above the ground, units
+    float agent_max_climb = 0.4f;   // highest step an agent walks up or down, units
+    float agent_max_slope = 45.0f;  // steepest walkable ground, degrees
     // Grid of the build: cell width and height in units. Sized for courses of a few hundred
     // units; the cell width is raised (with a warning) when a scene would need too many cells.
     float cell_size = 0.25f;
@@ -53,7 +53,7 @@ struct Nav_path {
 };
 
 class Navigation : public Subsystem {
-public:
+  public:
     explicit Navigation(Engine& engine);
     ~Navigation() override;
 
@@ -92,7 +92,7 @@ public:
 
     void end_frame() override;
 
-private:
+  private:
     struct Mesh;
     bool build_named(const std::string& scene_name);
     bool ensure_built();

@@ -24,27 +24,33 @@ void Debug_draw::line(Vec3 from, Vec3 to, Color color) {
     end();
 }
 
-void Debug_draw::wire_mesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, Vec3 position,
-                           Quat rotation, Vec3 scale_by, Color color) {
+void Debug_draw::wire_mesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                           Vec3 position, Quat rotation, Vec3 scale_by, Color color) {
     begin(Debug_shape_kind::wire_mesh, color);
-    auto world = [&](int i) { return position + rotation * scale(vertices[static_cast<size_t>(i)], scale_by); };
+    auto world = [&](int i) {
+        return position + rotation * scale(vertices[static_cast<size_t>(i)], scale_by);
+    };
     std::set<std::pair<int, int>> edges;
     size_t skipped = 0;
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         const int tri[3] = {indices[t], indices[t + 1], indices[t + 2]};
-        if (std::any_of(tri, tri + 3, [&](int i) { return i < 0 || static_cast<size_t>(i) >= vertices.size(); })) {
+        if (std::any_of(tri, tri + 3, [&](int i) {
+                return i < 0 || static_cast<size_t>(i) >= vertices.size();
+            })) {
             ++skipped;
             continue;
         }
         for (int k = 0; k < 3; ++k) {
             int a = tri[k], b = tri[(k + 1) % 3];
-            if (edges.insert({std::min(a, b), std::max(a, b)}).second) push(world(a), world(b), color);
+            if (edges.insert({std::min(a, b), std::max(a, b)}).second)
+                push(world(a), world(b), color);
         }
     }
     if (skipped && !warned_) {
         warned_ = true;
-        log_warning("debug overlay: " + std::to_string(skipped) + " triangles of a wire mesh with " +
-                    std::to_string(vertices.size()) + " vertices have an index out of range and were skipped");
+        log_warning("debug overlay: " + std::to_string(skipped) +
+                    " triangles of a wire mesh with " + std::to_string(vertices.size()) +
+                    " vertices have an index out of range and were skipped");
     }
     end();
 }
@@ -70,13 +76,17 @@ void Debug_draw::wire_sphere(Vec3 center, float radius, Color color, int segment
         float a = 2 * k_pi * static_cast<float>(i) / static_cast<float>(segments);
         float c = std::cos(a) * radius, s = std::sin(a) * radius;
         switch (plane) {
-            case 0: return center + Vec3{c, s, 0};
-            case 1: return center + Vec3{0, c, s};
-            default: return center + Vec3{s, 0, c};
+            case 0:
+                return center + Vec3{c, s, 0};
+            case 1:
+                return center + Vec3{0, c, s};
+            default:
+                return center + Vec3{s, 0, c};
         }
     };
     for (int plane = 0; plane < 3; ++plane)
-        for (int i = 0; i < segments; ++i) push(on_circle(plane, i), on_circle(plane, i + 1), color);
+        for (int i = 0; i < segments; ++i)
+            push(on_circle(plane, i), on_circle(plane, i + 1), color);
     end();
 }
 

@@ -25,17 +25,18 @@ struct Debug_shape {
 };
 
 class Debug_draw {
-public:
+  public:
     // A line between two world points.
     void line(Vec3 from, Vec3 to, Color color);
     // The edges of a triangle mesh (three indices per triangle into `vertices`, local
     // coordinates), scaled, rotated and then moved to `position`; shared edges are drawn once.
     // Triangles with an index out of range are skipped (with one warning per Debug_draw).
-    void wire_mesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, Vec3 position,
-                   Quat rotation, Vec3 scale, Color color);
+    void wire_mesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                   Vec3 position, Quat rotation, Vec3 scale, Color color);
     // The twelve edges of a box of full extents `size` around `center`, turned by `rotation`.
     void wire_box(Vec3 center, Vec3 size, Quat rotation, Color color);
-    // Three circles (in the xy, yz and zx planes) of `radius` around `center`, `segments` lines each.
+    // Three circles (in the xy, yz and zx planes) of `radius` around `center`, `segments` lines
+    // each.
     void wire_sphere(Vec3 center, float radius, Color color, int segments = 24);
 
     // Everything drawn since the last clear, in drawing order.
@@ -43,7 +44,7 @@ public:
     const std::vector<Debug_shape>& shapes() const { return shapes_; }
     void clear();
 
-private:
+  private:
     void begin(Debug_shape_kind kind, Color color);
     void push(Vec3 a, Vec3 b, Color color) { lines_.push_back({a, b, color}); }
     void end() { shapes_.back().line_count = lines_.size() - shapes_.back().first_line; }

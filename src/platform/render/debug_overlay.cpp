@@ -17,7 +17,8 @@ void Debug_overlay::render() {
             const size_t component_count = object.components().size();
             for (size_t c = 0; c < component_count; ++c) {
                 Component& component = *object.components()[c];
-                if (component.created() && component.is_active_and_enabled()) component.on_debug_overlay(draw_);
+                if (component.created() && component.is_active_and_enabled())
+                    component.on_debug_overlay(draw_);
             }
         }
     }

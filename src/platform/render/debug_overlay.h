@@ -9,7 +9,7 @@
 namespace platform {
 
 class Debug_overlay : public Subsystem {
-public:
+  public:
     explicit Debug_overlay(Engine& engine) : Subsystem(engine) {}
 
     // Collects before the renderer (which keeps the default order) draws, so that the renderer
@@ -20,7 +20,7 @@ public:
     // What the components drew in this frame's drawing step; valid until the next one.
     const Debug_draw& recorded() const { return draw_; }
 
-private:
+  private:
     Debug_draw draw_;
 };
 

@@ -6,40 +6,64 @@
 
 namespace platform {
 
-Object_pool::Kept& Object_pool::kept_for(const SceneObject& prefab) {
-    Kept& k = kept_[&prefab];
-    if (k.prefab.get() != &prefab) {
-        // A template that was destroyed: its copies can never be asked for again.
+bool Object_pool::Prefab::alive() const {
+    // A live thing at `key` is this template: a destroyed one's address may be reused, but then
+    // its Ref or weak pointer has expired.
+    if (object) return object.get() == key;
+    auto s = source.lock();
+    return s && s.get() == key;
+}
+
+Object_pool::Kept& Object_pool::kept_for(const Prefab& prefab) {
+    Kept& k = kept_[prefab.key];
+    if (!k.prefab.alive()) {
+        // A template that was destroyed: nothing can ask for its copies again.
         for (auto& c : k.copies)
             if (SceneObject* o = c.get()) engine().destroy(*o);
         k.copies.clear();
-        k.prefab.reset(&prefab);
+        k.prefab = prefab;
     }
     return k;
 }
 
-SceneObject* Object_pool::spawn(const SceneObject& prefab, Vec3 position, Quat rotation) {
-    Kept& k = kept_for(prefab);
-    while (!k.copies.empty()) {
-        SceneObject* o = k.copies.back().get();
-        k.copies.pop_back();
-        if (!o || o->destroy_pending()) continue;
-        auto it = copies_.find(o);
-        if (it == copies_.end() || it->second.object.get() != o) continue;
-        it->second.kept = false;
-        if (o->transform().parent()) o->transform().set_parent(nullptr, false);
-        o->transform().set_position(position);
-        o->transform().set_rotation(rotation);
-        o->set_active(true);
-        return o;
+template <class Make>
+SceneObject* Object_pool::spawn(const Prefab& prefab, Vec3 position, Quat rotation, Make make) {
+    if (prefab.alive()) {
+        Kept& k = kept_for(prefab);
+        while (!k.copies.empty()) {
+            SceneObject* o = k.copies.back().get();
+            k.copies.pop_back();
+            if (!o || o->destroy_pending()) continue;
+            auto it = copies_.find(o);
+            if (it == copies_.end() || it->second.object.get() != o) continue;
+            it->second.kept = false;
+            if (o->transform().parent()) o->transform().set_parent(nullptr, false);
+            o->transform().set_position(position);
+            o->transform().set_rotation(rotation);
+            o->set_active(true);
+            return o;
+        }
     }
-    SceneObject* o = engine().instantiate(prefab, position, rotation, nullptr);
+    SceneObject* o = make();
     if (!o) return nullptr;
     // Templates are often kept inactive; a spawned copy is always in play.
     o->set_active(true);
     if (copies_.size() >= prune_at_) forget_dead_copies();
-    copies_[o] = Copy{Ref<SceneObject>(o), Ref<const SceneObject>(&prefab), false};
+    copies_[o] = Copy{Ref<SceneObject>(o), prefab, false};
     return o;
+}
+
+SceneObject* Object_pool::spawn(const Template_ref& prefab, Vec3 position, Quat rotation) {
+    auto source = prefab.source();
+    Prefab p{source.get(), {}, source};
+    return spawn(p, position, rotation,
+                 [&] { return engine().instantiate(prefab, position, rotation, nullptr); });
+}
+
+SceneObject* Object_pool::spawn(const SceneObject& prefab, Vec3 position, Quat rotation) {
+    Prefab p{&prefab, Ref<const SceneObject>(&prefab), {}};
+    return spawn(p, position, rotation,
+                 [&] { return engine().instantiate(prefab, position, rotation, nullptr); });
 }
 
 void Object_pool::despawn(SceneObject& object) {
@@ -50,15 +74,13 @@ void Object_pool::despawn(SceneObject& object) {
     }
     Copy& copy = it->second;
     if (copy.kept || object.destroy_pending()) return;
-    const SceneObject* prefab = copy.prefab.get();
-    if (!prefab) {
-        // Its template is gone, so nothing can ask for this copy again.
+    if (!copy.prefab.alive()) {
         engine().destroy(object);
         return;
     }
     copy.kept = true;
     object.set_active(false);
-    kept_for(*prefab).copies.emplace_back(&object);
+    kept_for(copy.prefab).copies.emplace_back(&object);
 }
 
 bool Object_pool::owns(const SceneObject& object) const {
@@ -66,11 +88,21 @@ bool Object_pool::owns(const SceneObject& object) const {
     return it != copies_.end() && it->second.object.get() == &object;
 }
 
+size_t Object_pool::kept_count(const void* key) const {
+    auto it = kept_.find(key);
+    if (it == kept_.end() || !it->second.prefab.alive()) return 0;
+    const auto& copies = it->second.copies;
+    return static_cast<size_t>(
+        std::count_if(copies.begin(), copies.end(),
+                      [](const Ref<SceneObject>& r) { return r && !r->destroy_pending(); }));
+}
+
+size_t Object_pool::kept_count(const Template_ref& prefab) const {
+    return kept_count(prefab.source().get());
+}
+
 size_t Object_pool::kept_count(const SceneObject& prefab) const {
-    auto it = kept_.find(&prefab);
-    if (it == kept_.end() || it->second.prefab.get() != &prefab) return 0;
-    return static_cast<size_t>(std::count_if(it->second.copies.begin(), it->second.copies.end(),
-                                             [](const Ref<SceneObject>& r) { return r && !r->destroy_pending(); }));
+    return kept_count(&prefab);
 }
 
 void Object_pool::forget_dead_copies() {

@@ -1,3 +1,4 @@
+#include "platform/navigation/navigation_types.h"
 #include "platform/scene/type_registry.h"
 
 namespace platform {
@@ -6,7 +7,7 @@ namespace platform {
 // register_physics_types(registry). Objects' own keys (name, pose, activation) are not
 // components and are handled by the scene loader directly.
 void register_platform_types(Type_registry& registry) {
-    (void)registry;
+    register_navigation_types(registry);
 }
 
 }  // namespace platform
