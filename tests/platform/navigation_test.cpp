@@ -68,16 +68,19 @@ bool inside_footprint(Vec3 p, Vec3 center, Vec3 size, float yaw_deg, float margi
 }
 
 TEST_F(Nav_world, AgentWalksAroundAnObstacleToThePointBehindIt) {
-    // Box obstacles given three ways; the straight line from start to goal crosses each of them.
+    // Box obstacles given three ways, and boxes low enough to step onto and taller than an
+    // agent; the straight line from start to goal crosses each of them.
     struct Case {
         const char* name;
         Nav_shape shape;
         float yaw;
+        float height = 2;
     };
-    const Vec3 center{0, 1, 0}, size{8, 2, 2};
     for (Case c : {Case{"box", Nav_shape::box, 0}, Case{"turned box", Nav_shape::box, 30},
-                   Case{"mesh", Nav_shape::mesh, 0}}) {
+                   Case{"mesh", Nav_shape::mesh, 0}, Case{"low box", Nav_shape::box, 0, 0.3f},
+                   Case{"tall box", Nav_shape::box, 0, 5}}) {
         SCOPED_TRACE(c.name);
+        const Vec3 center{0, c.height / 2, 0}, size{8, c.height, 2};
         auto& obstacle = surface("Wall", center, c.shape, size, true, Quat::euler(0, c.yaw, 0));
         if (c.shape == Nav_shape::mesh) {
             // The same box as a triangle mesh: corners then two triangles per face.
