@@ -1,8 +1,10 @@
 #include "game/game_types.h"
 
+#include "characters/characters_types.h"
+
 void register_game_types(platform::Type_registry& registry) {
     // One line per game folder, e.g. register_launch_types(registry).
-    (void)registry;
+    register_characters_types(registry);
 }
 
 const platform::Type_registry& game_registry() {
