@@ -1,0 +1,50 @@
+#include "platform/app/data_dir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/app/log.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path home_dir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+}  // namespace
+
+fs::path resolve_data_dir(std::string_view override_dir) {
+    std::error_code ec;
+    if (!override_dir.empty()) {
+        fs::path p = fs::absolute(fs::path(override_dir), ec);
+        return ec ? fs::path(override_dir) : p;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "ragshot";
+    fs::path home = home_dir();
+    if (home.empty()) return {};
+    return home / ".local" / "share" / "ragshot";
+}
+
+Data_dir prepare_data_dir(std::string_view override_dir) {
+    Data_dir dir{resolve_data_dir(override_dir), {}};
+    std::error_code ec;
+    if (dir.path.empty()) {
+        dir.error = "no data folder: neither --data-dir, $XDG_DATA_HOME nor a home folder is set";
+    } else if (fs::create_directories(dir.path, ec); ec) {
+        dir.error = "cannot make the data folder " + dir.path.string() + ": " + ec.message();
+    } else if (!fs::is_directory(dir.path, ec)) {
+        dir.error = "the data folder " + dir.path.string() + " is not a folder";
+    } else if (access(dir.path.c_str(), W_OK | X_OK) != 0) {
+        dir.error = "the data folder " + dir.path.string() + " cannot be written";
+    }
+    if (!dir.ok()) log_warning(dir.error + "; nothing will be saved this session");
+    return dir;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// The folder of the user's data (the settings store, the analytics log): `--data-dir` when
+// given, else $XDG_DATA_HOME/ragshot, else ~/.local/share/ragshot.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct Data_dir {
+    // The folder, absolute; named even when it could not be made.
+    std::filesystem::path path;
+    // Why the folder cannot be used; empty when it is ready.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Where the data folder is, without touching the disk. `override_dir` (may be empty) wins; a
+// relative one is taken from the working folder. A relative $XDG_DATA_HOME is ignored, as the
+// XDG rules say. Empty when neither an override, $XDG_DATA_HOME nor a home folder is known.
+std::filesystem::path resolve_data_dir(std::string_view override_dir = {});
+
+// Resolves the folder and makes it (with its parents) when missing. On failure logs one
+// warning naming the folder and the cause, and returns it in `error`.
+Data_dir prepare_data_dir(std::string_view override_dir = {});
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "platform/app/data_dir.h"
+#include "platform/app/log.h"
+#include "support/temp_dir.h"
+
+using namespace platform;
+using test_support::Temp_dir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets (or, with nullopt, unsets) an environment variable for one scope.
+class Env_override {
+public:
+    Env_override(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~Env_override() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Data_dir, TheOverrideWinsThenXdgDataHomeThenTheHomeFolder) {
+    struct Case {
+        const char* name;
+        std::string override_dir;
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const std::string cwd = fs::current_path().string();
+    const std::vector<Case> cases = {
+        {"override", "/data/here", "/xdg", "/data/here"},
+        {"relative override from the working folder", "saves", "/xdg", cwd + "/saves"},
+        {"XDG_DATA_HOME", "", "/xdg", "/xdg/ragshot"},
+        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg",
+         "/home/player/.local/share/ragshot"},
+        {"empty XDG_DATA_HOME is ignored", "", "", "/home/player/.local/share/ragshot"},
+        {"no XDG_DATA_HOME", "", std::nullopt, "/home/player/.local/share/ragshot"},
+    };
+    Env_override home("HOME", "/home/player");
+    for (const Case& c : cases) {
+        Env_override xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(resolve_data_dir(c.override_dir), fs::path(c.expected)) << c.name;
+    }
+}
+
+TEST(Data_dir, IsMadeWithItsParentsOrReportsWhyNot) {
+    set_log_to_stderr(false);
+    Temp_dir tmp;
+    {
+        Env_override xdg("XDG_DATA_HOME", (tmp / "a" / "b").string());
+        Log_capture log;
+        Data_dir dir = prepare_data_dir();
+        EXPECT_TRUE(dir.ok()) << dir.error;
+        EXPECT_EQ(dir.path, tmp / "a" / "b" / "ragshot");
+        EXPECT_TRUE(fs::is_directory(dir.path));
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(prepare_data_dir().ok()) << "an existing folder is fine";
+    }
+    std::ofstream(tmp / "file") << "x";
+    Log_capture log;
+    Data_dir dir = prepare_data_dir((tmp / "file" / "ragshot").string());
+    EXPECT_FALSE(dir.ok());
+    EXPECT_NE(dir.error.find((tmp / "file" / "ragshot").string()), std::string::npos) << dir.error;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(dir.error), std::string::npos);
+    set_log_to_stderr(true);
+}
+
+}  // namespace
