@@ -15,17 +15,20 @@ platform::Event& Game_administrator::End_game_event() {
 
 void Game_administrator::on_start() {
     Money = Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, Index_lvl);
-    if (Interface_administrator* ui = Interface_administrator::Instance()) ui->Money(static_cast<float>(Money));
+    if (Interface_administrator* ui = Interface_administrator::Instance())
+        ui->Money(static_cast<float>(Money));
     platform::analytics().game_started("Start Lvl " + std::to_string(Index_lvl));
 }
 
 std::int32_t Game_administrator::With_bonus(std::int32_t base) const {
-    const std::int32_t money_lvl = Save_Storehold::Know_parameter(Type_parameter_value_int::Money_lvl, Index_lvl);
+    const std::int32_t money_lvl =
+        Save_Storehold::Know_parameter(Type_parameter_value_int::Money_lvl, Index_lvl);
     return Money_with_bonus(Money_bonus_factor(Percent_bonus_money, money_lvl), base);
 }
 
 void Game_administrator::Show_and_save_money() {
-    if (Interface_administrator* ui = Interface_administrator::Instance()) ui->Money(static_cast<float>(Money));
+    if (Interface_administrator* ui = Interface_administrator::Instance())
+        ui->Money(static_cast<float>(Money));
     Save_Storehold::Save_parameter(Type_parameter_value_int::Money_value, Index_lvl, Money);
 }
 
@@ -83,9 +86,13 @@ void Game_administrator::Time_dilation_active(bool _active) {
     Time_dilation_bool = _active;
 }
 
-void Game_administrator::Add_camera(platform::Camera* camera) { Cam.reset(camera); }
+void Game_administrator::Add_camera(platform::Camera* camera) {
+    Cam.reset(camera);
+}
 
-platform::Camera* Game_administrator::Find_out_camera() const { return Cam.get(); }
+platform::Camera* Game_administrator::Find_out_camera() const {
+    return Cam.get();
+}
 
 void Game_administrator::Delay_End_game_win() {
     if (Interface_administrator* ui = Interface_administrator::Instance()) ui->Game_win();

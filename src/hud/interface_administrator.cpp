@@ -26,7 +26,8 @@ std::int32_t truncate_to_int(float value) {
 
 void Interface_administrator::on_start() {
     if (!Cam)
-        if (Game_administrator* game = Game_administrator::Instance()) Cam.reset(game->Find_out_camera());
+        if (Game_administrator* game = Game_administrator::Instance())
+            Cam.reset(game->Find_out_camera());
 }
 
 void Interface_administrator::Money(float value) {
@@ -82,16 +83,20 @@ void Interface_administrator::Change_incline_indicator(float value) {
         {left.x + t * (right.x - left.x), left.y + t * (right.y - left.y), 0});
 }
 
-void Interface_administrator::Activate_banner(std::vector<platform::Ref<platform::SceneObject>>& banners,
-                                              int last_index) {
+void Interface_administrator::Activate_banner(
+    std::vector<platform::Ref<platform::SceneObject>>& banners, int last_index) {
     const int index = engine().random().range_int(0, last_index);
     if (index < static_cast<int>(banners.size()) && banners[static_cast<size_t>(index)])
         banners[static_cast<size_t>(index)]->set_active(true);
 }
 
-void Interface_administrator::Active_shot_effect() { Activate_banner(Shot_effect, 3); }
+void Interface_administrator::Active_shot_effect() {
+    Activate_banner(Shot_effect, 3);
+}
 
-void Interface_administrator::Active_Super_shot_effect() { Activate_banner(Super_Shot_effect, 2); }
+void Interface_administrator::Active_Super_shot_effect() {
+    Activate_banner(Super_Shot_effect, 2);
+}
 
 void Interface_administrator::Spawn_coin(platform::Vec3 position, std::int32_t value) {
     if (No_spawn_money_UI_bool || !Add_coin_prefab) return;
@@ -120,9 +125,13 @@ void Interface_administrator::End_canvas(platform::SceneObject* canvas) {
     End_bool = true;
 }
 
-void Interface_administrator::Game_win() { End_canvas(Canvas_game_wins.get()); }
+void Interface_administrator::Game_win() {
+    End_canvas(Canvas_game_wins.get());
+}
 
-void Interface_administrator::Game_lose() { End_canvas(Canvas_game_lose.get()); }
+void Interface_administrator::Game_lose() {
+    End_canvas(Canvas_game_lose.get());
+}
 
 void Interface_administrator::Activity_Start_Cannon_interface(bool activity) {
     if (Start_Cannon_interface) Start_Cannon_interface->set_active(activity);

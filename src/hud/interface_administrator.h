@@ -75,5 +75,6 @@ private:
     platform::Routine Money_count(std::int32_t target);
     void Show_money();
     void End_canvas(platform::SceneObject* canvas);
-    void Activate_banner(std::vector<platform::Ref<platform::SceneObject>>& banners, int last_index);
+    void Activate_banner(std::vector<platform::Ref<platform::SceneObject>>& banners,
+                         int last_index);
 };

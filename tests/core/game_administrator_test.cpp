@@ -74,7 +74,8 @@ TEST_F(Game_state, CollisionMoneyIsRaisedByTheBonusInSinglePrecision) {
         const int collisions = level.game->Find_out_collision_money();
         EXPECT_TRUE(level.game->Money_collision_add(c.base));
         EXPECT_EQ(level.game->Money - money, c.paid);
-        EXPECT_EQ(level.game->Find_out_collision_money() - collisions, c.base) << "the base amount is counted";
+        EXPECT_EQ(level.game->Find_out_collision_money() - collisions, c.base)
+            << "the base amount is counted";
         EXPECT_EQ(saved_money(), level.game->Money) << "saved at once";
     }
 }

@@ -69,7 +69,8 @@ protected:
     Test_world world;
     Level_fixture level;
     End_game_UI* panel = nullptr;
-    Ui_text *distance = nullptr, *collision = nullptr, *bonus = nullptr, *total = nullptr, *heading = nullptr;
+    Ui_text *distance = nullptr, *collision = nullptr, *bonus = nullptr, *total = nullptr,
+            *heading = nullptr;
     Ui_image* bar = nullptr;
 };
 
@@ -171,6 +172,8 @@ protected:
     Results_level_12() : Results(12) {}
 };
 
-TEST_F(Results_level_12, HeadingNamesTheLevel) { EXPECT_EQ(heading->text, "Level 12 completed"); }
+TEST_F(Results_level_12, HeadingNamesTheLevel) {
+    EXPECT_EQ(heading->text, "Level 12 completed");
+}
 
 }  // namespace

@@ -42,8 +42,8 @@ protected:
 TEST_F(Hud, MoneyCountsTowardEachNewTotalOneStepAFrame) {
     struct Case {
         int from, to, step, frames;
-    } cases[] = {{0, 120, 3, 40}, {0, 101, 3, 34}, {250, 120, -2, 65}, {120, 100, -1, 20},
-                 {0, 1, 1, 1},    {130, 100, -1, 30}};
+    } cases[] = {{0, 120, 3, 40},    {0, 101, 3, 34}, {250, 120, -2, 65},
+                 {120, 100, -1, 20}, {0, 1, 1, 1},    {130, 100, -1, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
         ui().Money(static_cast<float>(c.from));
@@ -108,7 +108,11 @@ TEST_F(Hud, TheCursorRunsBetweenTheMarkers) {
     struct Case {
         float value;
         Vec3 at;
-    } cases[] = {{1, {100, 40, 0}}, {-1, {300, 80, 0}}, {0, {200, 60, 0}}, {2, {100, 40, 0}}, {0.5f, {150, 50, 0}}};
+    } cases[] = {{1, {100, 40, 0}},
+                 {-1, {300, 80, 0}},
+                 {0, {200, 60, 0}},
+                 {2, {100, 40, 0}},
+                 {0.5f, {150, 50, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         cursor.transform().set_position({0, 0, 7});

@@ -55,7 +55,8 @@ TEST_F(Camera_test, FollowsTheCameraPoseAndCastsRaysThroughPixels) {
     Ray ray = cam.screen_point_to_ray({s.x, s.y});
     EXPECT_NEAR(ray.direction.length(), 1, 1e-5f);
     expect_near(ray.point_at(distance(ray.origin, off_axis)), off_axis, 1e-2f);
-    EXPECT_NEAR(cam.world_to_view(ray.origin).z, cam.near_clip, 1e-4f) << "rays start on the near plane";
+    EXPECT_NEAR(cam.world_to_view(ray.origin).z, cam.near_clip, 1e-4f)
+        << "rays start on the near plane";
 }
 
 TEST_F(Camera_test, OrthographicIgnoresDepthForPlacement) {

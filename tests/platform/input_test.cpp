@@ -42,11 +42,17 @@ protected:
 };
 
 TEST_F(Input_frames, KeysGoDownAreHeldAndGoUpAtTheirFrames) {
-    input().set_script(Input_script().key_down(2, Key_code::Space).key_up(4, Key_code::Space).key_press(6, Key_code::W));
+    input().set_script(Input_script()
+                           .key_down(2, Key_code::Space)
+                           .key_up(4, Key_code::Space)
+                           .key_press(6, Key_code::W));
     struct Frame {
         bool down, held, up;
-    } expected[] = {{false, false, false}, {true, true, false}, {false, true, false},
-                    {false, false, true}, {false, false, false}};
+    } expected[] = {{false, false, false},
+                    {true, true, false},
+                    {false, true, false},
+                    {false, false, true},
+                    {false, false, false}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
         world.step_frames(1);
@@ -94,7 +100,10 @@ TEST_F(Input_frames, MouseAxesReportThisFramesMovement) {
 }
 
 TEST_F(Input_frames, TouchesPassThroughTheirPhases) {
-    input().set_script(Input_script().pointer_down(1, {10, 10}, 0).pointer_move(2, {15, 10}, 0).pointer_up(4, {15, 10}, 0));
+    input().set_script(Input_script()
+                           .pointer_down(1, {10, 10}, 0)
+                           .pointer_move(2, {15, 10}, 0)
+                           .pointer_up(4, {15, 10}, 0));
     using P = Touch::Phase;
     P expected[] = {P::began, P::moved, P::stationary, P::ended};
     for (P phase : expected) {

@@ -72,7 +72,8 @@ TEST_F(Rect_layout, MovingTheTransformMovesTheAnchoredPosition) {
     e.set_position({500, 200, 0});
     EXPECT_EQ(e.anchored_position(), (Vec2{100, -100}));
     e.set_pivot({0, 0});
-    EXPECT_EQ(e.anchored_position(), (Vec2{100, -100})) << "a pivot change keeps the anchored position";
+    EXPECT_EQ(e.anchored_position(), (Vec2{100, -100}))
+        << "a pivot change keeps the anchored position";
     expect_near(e.world_corners()[0], {500, 200, 0});
 }
 

@@ -25,7 +25,8 @@ class Pointer_recorder : public Behaviour {
 public:
     std::string tag = "r";
     void note(const char* what, const Pointer_event& e) {
-        g_journal->push_back(tag + ":" + what + "@" + std::to_string(static_cast<int>(e.position.x)));
+        g_journal->push_back(tag + ":" + what + "@" +
+                             std::to_string(static_cast<int>(e.position.x)));
     }
     void on_pointer_enter(const Pointer_event& e) override { note("enter", e); }
     void on_pointer_exit(const Pointer_event& e) override { note("exit", e); }
@@ -110,7 +111,8 @@ TEST_F(Ui_pointer, PressReleaseOverTheSameTargetClicksAndBubblesToHandlers) {
     box(panel, "Icon", 400, 300);  // no handler of its own: events bubble to the panel
 
     run(Input_script().click(1, {400, 300}), 2);
-    EXPECT_EQ(take(), (Lines{"panel:enter@400", "panel:down@400", "panel:up@400", "panel:click@400"}));
+    EXPECT_EQ(take(),
+              (Lines{"panel:enter@400", "panel:down@400", "panel:up@400", "panel:click@400"}));
 
     // Released elsewhere: up, but no click.
     run(Input_script().pointer_down(3, {410, 300}).pointer_up(4, {700, 50}), 2);
@@ -149,9 +151,13 @@ TEST_F(Ui_pointer, MouseHoverEntersAndExitsTheChainUnderIt) {
     recorder(left, "left");
     recorder(right, "right");
     recorder(*canvas_object, "canvas");  // the canvas has no graphic: it is never hit itself
-    run(Input_script().pointer_move(1, {200, 300}).pointer_move(2, {600, 300}).pointer_move(3, {5, 5}), 3);
-    EXPECT_EQ(take(), (Lines{"left:enter@200", "canvas:enter@200", "left:exit@600", "right:enter@600",
-                             "right:exit@5", "canvas:exit@5"}));
+    run(Input_script()
+            .pointer_move(1, {200, 300})
+            .pointer_move(2, {600, 300})
+            .pointer_move(3, {5, 5}),
+        3);
+    EXPECT_EQ(take(), (Lines{"left:enter@200", "canvas:enter@200", "left:exit@600",
+                             "right:enter@600", "right:exit@5", "canvas:exit@5"}));
 
     // An element that moves under a still mouse is entered too.
     right.transform().set_position({5, 5, 0});
@@ -176,7 +182,8 @@ TEST_F(Ui_pointer, ScriptedTapPressesANamedButtonOnce) {
     button.interactable = true;
     world.step_frames(3);
     EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(world.engine().subsystem<Input>().get_mouse_button(0)) << "the tap released the button";
+    EXPECT_FALSE(world.engine().subsystem<Input>().get_mouse_button(0))
+        << "the tap released the button";
 }
 
 TEST_F(Ui_pointer, TapOnAMissingObjectIsReported) {

@@ -45,11 +45,12 @@ void Input::begin_frame() {
         std::optional<Vec2> at = locator_ ? locator_(entry.event.object) : std::nullopt;
         if (!at) {
             log_error("input script, frame " + std::to_string(entry.frame) + ": cannot tap '" +
-                      entry.event.object + "': no active object of that name with a rectangle on a canvas");
+                      entry.event.object +
+                      "': no active object of that name with a rectangle on a canvas");
             continue;
         }
         Input_event press = Input_event::of_pointer(Input_event::Type::pointer_down, *at,
-                                                 entry.event.pointer_id, entry.event.button);
+                                                    entry.event.pointer_id, entry.event.button);
         apply(press);
         press.type = Input_event::Type::pointer_up;
         deferred_.push_back({frame + 1, press});
@@ -59,12 +60,20 @@ void Input::begin_frame() {
 void Input::apply(const Input_event& e) {
     using Type = Input_event::Type;
     switch (e.type) {
-        case Type::key_down: press_key(e.key); break;
-        case Type::key_up: release_key(e.key); break;
+        case Type::key_down:
+            press_key(e.key);
+            break;
+        case Type::key_up:
+            release_key(e.key);
+            break;
         case Type::pointer_down:
         case Type::pointer_move:
-        case Type::pointer_up: pointer(e); break;
-        case Type::mouse_motion: mouse_delta_ += e.position; break;
+        case Type::pointer_up:
+            pointer(e);
+            break;
+        case Type::mouse_motion:
+            mouse_delta_ += e.position;
+            break;
         case Type::tap_object:
             log_error("input: a tap on '" + e.object + "' can only come from a script");
             break;
@@ -103,7 +112,8 @@ void Input::pointer(const Input_event& e) {
         if (step.phase == Pointer_step::Phase::down) press_key(*mouse_button_key(button));
         if (step.phase == Pointer_step::Phase::up) release_key(*mouse_button_key(button));
     } else {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.pointer_id; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.id == e.pointer_id; });
         if (step.phase == Pointer_step::Phase::down) {
             if (it == touches_.end()) {
                 touches_.push_back({e.pointer_id, e.position, {}, Touch::Phase::began});
@@ -145,7 +155,8 @@ float Input::get_axis(std::string_view name) const {
     if (name == "Mouse X") return mouse_delta_.x * k_mouse_axis_per_pixel;
     if (name == "Mouse Y") return mouse_delta_.y * k_mouse_axis_per_pixel;
     if (unknown_axes_.insert(std::string(name)).second)
-        log_warning("input: no axis named '" + std::string(name) + "' (known: \"Mouse X\", \"Mouse Y\"); it reads 0");
+        log_warning("input: no axis named '" + std::string(name) +
+                    "' (known: \"Mouse X\", \"Mouse Y\"); it reads 0");
     return 0;
 }
 

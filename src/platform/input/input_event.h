@@ -38,7 +38,7 @@ struct Input_event {
         return e;
     }
     static Input_event of_pointer(Type type, Vec2 position, int pointer_id = k_mouse_pointer_id,
-                               Pointer_button button = Pointer_button::left) {
+                                  Pointer_button button = Pointer_button::left) {
         Input_event e;
         e.type = type;
         e.position = position;

@@ -29,11 +29,13 @@ Input_script& Input_script::key_press(long long frame, Key_code key) {
 }
 
 Input_script& Input_script::pointer_down(long long frame, Vec2 position, int pointer_id) {
-    return add(frame, Input_event::of_pointer(Input_event::Type::pointer_down, position, pointer_id));
+    return add(frame,
+               Input_event::of_pointer(Input_event::Type::pointer_down, position, pointer_id));
 }
 
 Input_script& Input_script::pointer_move(long long frame, Vec2 position, int pointer_id) {
-    return add(frame, Input_event::of_pointer(Input_event::Type::pointer_move, position, pointer_id));
+    return add(frame,
+               Input_event::of_pointer(Input_event::Type::pointer_move, position, pointer_id));
 }
 
 Input_script& Input_script::pointer_up(long long frame, Vec2 position, int pointer_id) {
@@ -95,13 +97,18 @@ std::string parse_pointer(const std::vector<std::string_view>& w, Input_event& e
         if (w[i] == "pointer") {
             long long id = 0;
             if (!parse_int(w[i + 1], id) || id < -1 || id > 63)
-                return "bad pointer id '" + std::string(w[i + 1]) + "' (-1 for the mouse, 0..63 for touches)";
+                return "bad pointer id '" + std::string(w[i + 1]) +
+                       "' (-1 for the mouse, 0..63 for touches)";
             e.pointer_id = static_cast<int>(id);
         } else if (w[i] == "button") {
-            if (w[i + 1] == "left") e.button = Pointer_button::left;
-            else if (w[i + 1] == "right") e.button = Pointer_button::right;
-            else if (w[i + 1] == "middle") e.button = Pointer_button::middle;
-            else return "bad button '" + std::string(w[i + 1]) + "' (left, right or middle)";
+            if (w[i + 1] == "left")
+                e.button = Pointer_button::left;
+            else if (w[i + 1] == "right")
+                e.button = Pointer_button::right;
+            else if (w[i + 1] == "middle")
+                e.button = Pointer_button::middle;
+            else
+                return "bad button '" + std::string(w[i + 1]) + "' (left, right or middle)";
         } else {
             return "unknown option '" + std::string(w[i]) + "' (pointer or button)";
         }
@@ -131,7 +138,8 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
         };
         auto w = words(line);
         long long frame = 0;
-        if (!parse_int(w[0], frame) || frame < 1) return fail("bad frame '" + std::string(w[0]) + "' (a whole number from 1)");
+        if (!parse_int(w[0], frame) || frame < 1)
+            return fail("bad frame '" + std::string(w[0]) + "' (a whole number from 1)");
         if (w.size() < 2) return fail("needs an event after the frame");
         std::string_view kind = w[1];
         using Type = Input_event::Type;
@@ -139,10 +147,14 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
             if (w.size() != 3) return fail("needs one key name, as in 'Space' or 'A'");
             auto key = parse_key_code(w[2]);
             if (!key) return fail("unknown key '" + std::string(w[2]) + "'");
-            if (kind == "key_down") script.key_down(frame, *key);
-            else if (kind == "key_up") script.key_up(frame, *key);
-            else script.key_press(frame, *key);
-        } else if (kind == "pointer_down" || kind == "pointer_move" || kind == "pointer_up" || kind == "click") {
+            if (kind == "key_down")
+                script.key_down(frame, *key);
+            else if (kind == "key_up")
+                script.key_up(frame, *key);
+            else
+                script.key_press(frame, *key);
+        } else if (kind == "pointer_down" || kind == "pointer_move" || kind == "pointer_up" ||
+                   kind == "click") {
             Type type = kind == "pointer_move" ? Type::pointer_move
                         : kind == "pointer_up" ? Type::pointer_up
                                                : Type::pointer_down;
@@ -160,8 +172,9 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
             if (name.empty()) return fail("needs an object name");
             script.tap(frame, std::string(name));
         } else {
-            return fail("unknown event '" + std::string(kind) +
-                        "' (key_down, key_up, key, pointer_down, pointer_move, pointer_up, click, tap)");
+            return fail(
+                "unknown event '" + std::string(kind) +
+                "' (key_down, key_up, key, pointer_down, pointer_move, pointer_up, click, tap)");
         }
     }
     return Parsed{std::move(script), ""};

@@ -18,9 +18,13 @@ float safe_depth(float z) {
 
 }  // namespace
 
-Vec2 Camera::pixel_size() const { return engine().subsystem<Screen>().size(); }
+Vec2 Camera::pixel_size() const {
+    return engine().subsystem<Screen>().size();
+}
 
-float Camera::aspect() const { return engine().subsystem<Screen>().aspect(); }
+float Camera::aspect() const {
+    return engine().subsystem<Screen>().aspect();
+}
 
 Vec3 Camera::world_to_view(Vec3 world) const {
     const Transform& t = transform();
@@ -62,8 +66,9 @@ Vec3 Camera::screen_to_world(Vec3 screen) const {
 
 Ray Camera::screen_point_to_ray(Vec2 screen) const {
     Vec3 near_point = screen_to_world({screen.x, screen.y, near_clip});
-    Vec3 dir = projection == Projection::perspective ? (near_point - transform().position()).normalized()
-                                                      : transform().forward();
+    Vec3 dir = projection == Projection::perspective
+                   ? (near_point - transform().position()).normalized()
+                   : transform().forward();
     return {near_point, dir};
 }
 
@@ -74,7 +79,8 @@ std::array<float, 16> Camera::view_matrix() const {
     Vec3 u = q * Vec3::up();
     Vec3 b = q * Vec3{0, 0, -1};
     Vec3 p = transform().position();
-    return {r.x, u.x, b.x, 0, r.y, u.y, b.y, 0, r.z, u.z, b.z, 0, -dot(r, p), -dot(u, p), -dot(b, p), 1};
+    return {r.x, u.x, b.x, 0, r.y,        u.y,        b.y,        0,
+            r.z, u.z, b.z, 0, -dot(r, p), -dot(u, p), -dot(b, p), 1};
 }
 
 std::array<float, 16> Camera::projection_matrix() const {

@@ -59,9 +59,10 @@ void Canvas::refresh() {
     }
     // Fill the camera's view at the plane distance.
     const Transform& ct = cam->transform();
-    float world_height = cam->projection == Projection::perspective
-                             ? 2 * plane_distance * std::tan(cam->field_of_view * 0.5f * k_deg_to_rad)
-                             : 2 * cam->orthographic_size;
+    float world_height =
+        cam->projection == Projection::perspective
+            ? 2 * plane_distance * std::tan(cam->field_of_view * 0.5f * k_deg_to_rad)
+            : 2 * cam->orthographic_size;
     float per_unit = world_height / screen.y * factor;
     place(t, ct.position() + ct.forward() * plane_distance, ct.rotation(), per_unit);
 }

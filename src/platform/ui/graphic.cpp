@@ -6,8 +6,12 @@
 
 namespace platform {
 
-Rect_transform* Graphic::rect_transform() const { return object().get_component<Rect_transform>(); }
+Rect_transform* Graphic::rect_transform() const {
+    return object().get_component<Rect_transform>();
+}
 
-Canvas* Graphic::canvas() const { return object().get_component_in_parent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return object().get_component_in_parent<Canvas>();
+}
 
 }  // namespace platform

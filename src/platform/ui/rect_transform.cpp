@@ -96,20 +96,26 @@ void Rect_transform::set_anchored_position(Vec2 p) {
     if (next != local) transform().set_local_position(next);
 }
 
-Vec3 Rect_transform::position() const { return transform().position(); }
+Vec3 Rect_transform::position() const {
+    return transform().position();
+}
 
-void Rect_transform::set_position(Vec3 world) { transform().set_position(world); }
+void Rect_transform::set_position(Vec3 world) {
+    transform().set_position(world);
+}
 
 std::array<Vec3, 4> Rect_transform::world_corners() const {
     Rect r = rect();
     const Transform& t = transform();
     return {t.transform_point({r.min.x, r.min.y, 0}), t.transform_point({r.min.x, r.max().y, 0}),
-            t.transform_point({r.max().x, r.max().y, 0}), t.transform_point({r.max().x, r.min.y, 0})};
+            t.transform_point({r.max().x, r.max().y, 0}),
+            t.transform_point({r.max().x, r.min.y, 0})};
 }
 
 bool Rect_transform::screen_point_to_local(Vec2 screen, const Camera* camera, Vec2& local) const {
     // An overlay canvas's world space is the screen: its view ray runs along +z.
-    Ray ray = camera ? camera->screen_point_to_ray(screen) : Ray{{screen.x, screen.y, -1e6f}, {0, 0, 1}};
+    Ray ray =
+        camera ? camera->screen_point_to_ray(screen) : Ray{{screen.x, screen.y, -1e6f}, {0, 0, 1}};
     const Transform& t = transform();
     Vec3 normal = t.forward();
     float denom = dot(ray.direction, normal);

@@ -14,7 +14,8 @@ namespace {
 
 // The nearest object from `from` up whose enabled components handle `hook`.
 SceneObject* handler_of(SceneObject* from, Hook_bits hook) {
-    for (SceneObject* o = from; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+    for (SceneObject* o = from; o;
+         o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
         for (auto& c : o->components())
             if (c->handles(hook) && c->is_active_and_enabled()) return o;
     return nullptr;
@@ -30,13 +31,26 @@ void send(SceneObject* o, Hook_bits hook, const Pointer_event& e) {
         Component* c = ref.get();
         if (!c || !c->is_active_and_enabled()) continue;
         switch (hook) {
-            case hook_pointer_enter: c->on_pointer_enter(e); break;
-            case hook_pointer_exit: c->on_pointer_exit(e); break;
-            case hook_pointer_down: c->on_pointer_down(e); break;
-            case hook_pointer_up: c->on_pointer_up(e); break;
-            case hook_pointer_click: c->on_pointer_click(e); break;
-            case hook_pointer_drag: c->on_pointer_drag(e); break;
-            default: break;
+            case hook_pointer_enter:
+                c->on_pointer_enter(e);
+                break;
+            case hook_pointer_exit:
+                c->on_pointer_exit(e);
+                break;
+            case hook_pointer_down:
+                c->on_pointer_down(e);
+                break;
+            case hook_pointer_up:
+                c->on_pointer_up(e);
+                break;
+            case hook_pointer_click:
+                c->on_pointer_click(e);
+                break;
+            case hook_pointer_drag:
+                c->on_pointer_drag(e);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -50,25 +64,31 @@ void raycast_tree(SceneObject& o, Vec2 screen, const Camera* camera, Graphic*& h
         Rect_transform* r = g->rect_transform();
         if (r && r->contains_screen_point(screen, camera)) hit = g;
     }
-    for (Transform* child : o.transform().children()) raycast_tree(child->object(), screen, camera, hit);
+    for (Transform* child : o.transform().children())
+        raycast_tree(child->object(), screen, camera, hit);
 }
 
 }  // namespace
 
 Ui_system::Ui_system(Engine& engine) : Subsystem(engine) {
-    engine.subsystem<Input>().set_object_locator([this](std::string_view name) -> std::optional<Vec2> {
-        SceneObject* o = this->engine().find_object(name);
-        return o ? screen_center_of(*o) : std::nullopt;
-    });
+    engine.subsystem<Input>().set_object_locator(
+        [this](std::string_view name) -> std::optional<Vec2> {
+            SceneObject* o = this->engine().find_object(name);
+            return o ? screen_center_of(*o) : std::nullopt;
+        });
 }
 
-void Ui_system::add_canvas(Canvas& canvas) { canvases_.emplace_back(&canvas); }
+void Ui_system::add_canvas(Canvas& canvas) {
+    canvases_.emplace_back(&canvas);
+}
 
 std::vector<Canvas*> Ui_system::root_canvases() const {
     std::vector<Canvas*> out;
     for (auto& ref : canvases_)
-        if (Canvas* c = ref.get(); c && c->is_active_and_enabled() && c->is_root()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
+        if (Canvas* c = ref.get(); c && c->is_active_and_enabled() && c->is_root())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     return out;
 }
 
@@ -87,7 +107,8 @@ std::optional<Vec2> Ui_system::screen_center_of(const SceneObject& object) const
     auto* rect = object.get_component<Rect_transform>();
     auto* canvas = object.get_component_in_parent<Canvas>();
     if (!rect || !canvas) return std::nullopt;
-    Vec3 world = rect->transform().transform_point({rect->rect().center().x, rect->rect().center().y, 0});
+    Vec3 world =
+        rect->transform().transform_point({rect->rect().center().x, rect->rect().center().y, 0});
     Vec3 s = world_to_screen_point(canvas->camera(), world);
     return Vec2{s.x, s.y};
 }
@@ -118,10 +139,12 @@ Ui_system::Hover& Ui_system::hover_of(int pointer_id) {
 
 void Ui_system::hover(int pointer_id, SceneObject* hit, const Pointer_event& e) {
     std::vector<Ref<SceneObject>> chain;
-    for (SceneObject* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+    for (SceneObject* o = hit; o;
+         o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
         chain.emplace_back(o);
     auto contains = [](const std::vector<Ref<SceneObject>>& v, SceneObject* o) {
-        return std::any_of(v.begin(), v.end(), [&](const Ref<SceneObject>& r) { return r.get() == o; });
+        return std::any_of(v.begin(), v.end(),
+                           [&](const Ref<SceneObject>& r) { return r.get() == o; });
     };
     std::vector<Ref<SceneObject>> old = hover_of(pointer_id).chain;
     hover_of(pointer_id).chain = chain;
@@ -179,7 +202,8 @@ void Ui_system::dispatch(const Pointer_step& step) {
                 e.press_position = p.press_position;
                 send(p.press.get(), hook_pointer_up, e);
                 SceneObject* release_click = handler_of(hit, hook_pointer_click);
-                if (p.click && p.click.get() == release_click) send(release_click, hook_pointer_click, e);
+                if (p.click && p.click.get() == release_click)
+                    send(release_click, hook_pointer_click, e);
             }
             if (mouse) {
                 hover(step.pointer_id, hit, e);
