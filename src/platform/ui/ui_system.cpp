@@ -70,13 +70,16 @@ void raycast_tree(SceneObject& o, Vec2 screen, const Camera* camera, Graphic*& h
 
 }  // namespace
 
-Ui_system::Ui_system(Engine& engine) : Subsystem(engine) {
-    engine.subsystem<Input>().set_object_locator(
+Ui_system::Ui_system(Engine& engine) : Subsystem(engine), input_(&engine.subsystem<Input>()) {
+    input_->set_object_locator(
         [this](std::string_view name) -> std::optional<Vec2> {
             SceneObject* o = this->engine().find_object(name);
             return o ? screen_center_of(*o) : std::nullopt;
         });
 }
+
+// The input outlives the UI (it is made first), so the locator must not outlive this.
+Ui_system::~Ui_system() { input_->set_object_locator({}); }
 
 void Ui_system::add_canvas(Canvas& canvas) {
     canvases_.emplace_back(&canvas);
@@ -117,8 +120,7 @@ void Ui_system::begin_frame() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     for (Canvas* c : root_canvases()) c->refresh();
 
-    Input* input = engine().find_subsystem<Input>();
-    if (!input) return;
+    Input* input = input_;
     for (const Pointer_step& step : input->pointer_steps()) dispatch(step);
 
     // Elements move under a still mouse too.

@@ -31,6 +31,7 @@ struct Pointer_step;
 class Ui_system : public Subsystem {
 public:
     explicit Ui_system(Engine& engine);
+    ~Ui_system() override;
 
     int order() const override { return -90; }
     void begin_frame() override;
@@ -61,6 +62,7 @@ private:
     void hover(int pointer_id, SceneObject* hit, const Pointer_event& e);
     Hover& hover_of(int pointer_id);
 
+    Input* input_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Press> presses_;
     std::vector<Hover> hovers_;
