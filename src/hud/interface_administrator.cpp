@@ -7,6 +7,7 @@
 
 #include "core/game_administrator.h"
 #include "hud/ui_coin.h"
+#include "platform/animation/animator.h"
 #include "platform/input/cursor.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_image.h"
@@ -109,6 +110,10 @@ void Interface_administrator::Spawn_coin(platform::Vec3 position, std::int32_t v
 
 void Interface_administrator::Health_info(float value) {
     if (Health_image) Health_image->set_fill_amount(value);
+}
+
+void Interface_administrator::Damage_anim_effect() {
+    if (Damage_anim) Damage_anim->play("Damage");
 }
 
 void Interface_administrator::Game_menu_active(bool active) {

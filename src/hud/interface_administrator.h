@@ -12,6 +12,7 @@
 #include "platform/time/routine.h"
 
 namespace platform {
+class Animator;
 class Camera;
 class Ui_image;
 class Ui_text;
@@ -23,6 +24,8 @@ public:
     // at the start.
     platform::Ref<platform::Camera> Cam;
     platform::Ref<platform::Ui_image> Health_image;
+    // Plays its state "Damage" when the player is hurt.
+    platform::Ref<platform::Animator> Damage_anim;
     platform::Ref<platform::SceneObject> Game_menu_canvas;
     platform::Ref<platform::SceneObject> Start_Cannon_interface;
     platform::Ref<platform::SceneObject> Cannon_interface;
@@ -61,6 +64,7 @@ public:
     void Spawn_coin(platform::Vec3 position, std::int32_t value);
     // Health bar fill, 0 to 1.
     void Health_info(float value);
+    void Damage_anim_effect();
     void Game_menu_active(bool active);
     // Shows the win (lose) canvas once, turns player control off and frees the cursor; whichever
     // of the two comes first holds for the rest of the scene.

@@ -7,6 +7,7 @@
 #include "core/game_administrator.h"
 #include "hud/interface_administrator.h"
 #include "hud/lifetime_object.h"
+#include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_image.h"
 #include "support/level_fixture.h"
@@ -177,7 +178,7 @@ TEST_F(Hud, BannersComeFromTheFirstFourAndTheFirstThree) {
     EXPECT_EQ(super, (std::set<int>{0, 1, 2}));
 }
 
-TEST_F(Hud, MenuHealthAndCannonInterfaces) {
+TEST_F(Hud, MenuHealthDamageAndCannonInterfaces) {
     auto& menu = world.engine().create_child(ui().object(), "Menu");
     menu.set_active(false);
     ui().Game_menu_canvas.reset(&menu);
@@ -191,6 +192,13 @@ TEST_F(Hud, MenuHealthAndCannonInterfaces) {
     ui().Health_image.reset(&bar);
     ui().Health_info(0.25f);
     EXPECT_EQ(bar.fill_amount(), 0.25f);
+
+    auto& animator = world.engine().create_child(ui().object(), "Flash").add_component<Animator>();
+    animator.add_state("Idle");
+    animator.add_state("Damage");
+    ui().Damage_anim.reset(&animator);
+    ui().Damage_anim_effect();
+    EXPECT_TRUE(animator.is_in_state("Damage"));
 
     auto& start = world.engine().create_child(ui().object(), "Start");
     auto& aiming = world.engine().create_child(ui().object(), "Aiming");
