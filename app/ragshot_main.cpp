@@ -1,18 +1,13 @@
-// ragshot: the game. Until the window exists it runs headless commands only.
+// ragshot: the game. Until the window exists it runs the commands that need none.
 
-#include <cstdio>
+#include <iostream>
 #include <string>
+#include <vector>
 
-#include "platform/app/command_line.h"
+#include "game/game_types.h"
+#include "platform/app/app_commands.h"
 
 int main(int argc, char** argv) {
-    bool help = false;
-    platform::Command_line cl("ragshot", "A human-cannonball arcade game.");
-    cl.flag("--help", "show this help and exit", &help);
-    if (auto error = cl.parse(argc, argv)) {
-        std::fprintf(stderr, "ragshot: %s\n", error->c_str());
-        return 2;
-    }
-    std::printf("%s", cl.help().c_str());
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return platform::run_app(args, game_registry(), std::cout, std::cerr);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -87,6 +88,9 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The constant argument of an event listener's method; monostate for a method without one.
+using Method_arg = std::variant<std::monostate, int, float, bool, std::string>;
+
 // The serialisable parameterless event. Persistent listeners name an object's component and
 // a method (set in scene data); the loader resolves them to calls.
 class Event {
@@ -95,6 +99,7 @@ public:
         Ref<Component> target;
         std::string method;  // for display and dumps; empty for code listeners
         std::function<void()> call;
+        Method_arg argument;  // the constant passed to `method`, if it takes one
         std::weak_ptr<char> token;
         const void* owner = nullptr;
         detail::Method_key key{};
@@ -103,7 +108,7 @@ public:
     template <class T>
     void add_listener(T* owner, void (T::*method)()) {
         listeners_.push_back({Ref<Component>(static_cast<Component*>(owner)), {},
-                              [owner, method] { (owner->*method)(); }, owner->token(), owner,
+                              [owner, method] { (owner->*method)(); }, {}, owner->token(), owner,
                               detail::method_key(method)});
     }
     template <class T>
@@ -111,12 +116,17 @@ public:
         auto key = detail::method_key(method);
         std::erase_if(listeners_, [&](auto& l) { return l.owner == owner && l.key == key; });
     }
-    // A listener set in data: `call` runs `method` of `target`.
-    void add_persistent(Component& target, std::string method, std::function<void()> call) {
-        listeners_.push_back({Ref<Component>(&target), std::move(method), std::move(call), target.token(),
-                              &target, {}});
+    // A listener set in data: `call` runs `method` of `target` (with `argument`, if any).
+    void add_persistent(Component& target, std::string method, std::function<void()> call,
+                        Method_arg argument = {}) {
+        listeners_.push_back({Ref<Component>(&target), std::move(method), std::move(call),
+                              std::move(argument), target.token(), &target, {}});
     }
     void remove_all_listeners() { listeners_.clear(); }
+    // Removes the listeners set in data; those added in code stay.
+    void remove_persistent_listeners() {
+        std::erase_if(listeners_, [](auto& l) { return !l.method.empty(); });
+    }
 
     // Calls every live listener in the order added.
     void invoke() {

@@ -60,7 +60,8 @@ public:
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
     Engine& engine() const;
-    // The registered type name ("Cannon", "Rigid_body"); empty for unregistered types.
+    // The registered type name ("Cannon", "Rigid_body") of a component made by the scene loader
+    // or the copier; empty for one added in code (Type_registry::type_of finds its type).
     const std::string& type_name() const { return type_name_; }
 
     bool enabled() const { return enabled_; }
@@ -105,6 +106,7 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend struct Component_type;
 
     SceneObject* object_ = nullptr;
     std::string type_name_;

@@ -206,19 +206,17 @@ void Engine::request_scene_change(std::function<void()> change) {
     pending_scene_change_ = std::move(change);
 }
 
-SceneObject* Engine::instantiate(const SceneObject& source, Vec3 position, Quat rotation,
-                                 Transform* parent) {
-    if (!copier_) {
-        log_error("cannot copy '" + source.name() + "': no scene loader is set up to copy objects");
-        return nullptr;
-    }
-    Scene* scene = parent ? &parent->object().scene() : active_scene_;
-    if (!scene) scene = &create_scene("Untitled");
-    SceneObject* copy = copier_(source, *scene, nullptr);
+Scene& Engine::scene_for(Transform* parent) {
+    if (parent) return parent->object().scene();
+    return active_scene_ ? *active_scene_ : create_scene("Untitled");
+}
+
+SceneObject* Engine::place_and_wake(SceneObject* copy, const Vec3* position, const Quat* rotation,
+                                    Transform* parent) {
     if (!copy) return nullptr;
     if (parent) copy->transform().set_parent(parent, false);
-    copy->transform().set_position(position);
-    copy->transform().set_rotation(rotation);
+    if (position) copy->transform().set_position(*position);
+    if (rotation) copy->transform().set_rotation(*rotation);
     std::vector<SceneObject*> stack{copy};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -227,6 +225,34 @@ SceneObject* Engine::instantiate(const SceneObject& source, Vec3 position, Quat 
         for (Transform* c : o->transform().children()) stack.push_back(&c->object());
     }
     return copy;
+}
+
+SceneObject* Engine::instantiate(const SceneObject& source, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+    if (!copier_) {
+        log_error("cannot copy '" + source.name() + "': no scene loader is set up to copy objects");
+        return nullptr;
+    }
+    return place_and_wake(copier_(source, scene_for(parent), nullptr), &position, &rotation, parent);
+}
+
+SceneObject* Engine::instantiate(const Template_ref& source, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+    auto t = source.source();
+    if (!t) {
+        log_error("cannot instantiate template '" + source.name() + "': the reference is empty");
+        return nullptr;
+    }
+    return place_and_wake(t->build(*this, scene_for(parent)), &position, &rotation, parent);
+}
+
+SceneObject* Engine::instantiate(const Template_ref& source, Transform* parent) {
+    auto t = source.source();
+    if (!t) {
+        log_error("cannot instantiate template '" + source.name() + "': the reference is empty");
+        return nullptr;
+    }
+    return place_and_wake(t->build(*this, scene_for(parent)), nullptr, nullptr, parent);
 }
 
 void Engine::free_component(Component& c) {

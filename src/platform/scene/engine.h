@@ -14,6 +14,7 @@
 #include "platform/app/random.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/template_ref.h"
 #include "platform/time/scheduler.h"
 #include "platform/time/time.h"
 
@@ -88,6 +89,12 @@ public:
     // pose, under `parent` or as a root of the active scene. Needs a copier (the scene loader's).
     SceneObject* instantiate(const SceneObject& source, Vec3 position, Quat rotation,
                              Transform* parent = nullptr);
+    // A fresh copy of a template at the given world pose, under `parent` or as a root of the
+    // active scene; null (logged) when the reference is empty.
+    SceneObject* instantiate(const Template_ref& source, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+    // A fresh copy of a template under `parent` (or a root), keeping the template's own local pose.
+    SceneObject* instantiate(const Template_ref& source, Transform* parent = nullptr);
     using Copier = std::function<SceneObject*(const SceneObject&, Scene&, Transform*)>;
     void set_copier(Copier c) { copier_ = std::move(c); }
 
@@ -144,6 +151,9 @@ public:
 
 private:
     void add_subsystem(std::type_index key, std::unique_ptr<Subsystem> s);
+    Scene& scene_for(Transform* parent);
+    SceneObject* place_and_wake(SceneObject* copy, const Vec3* position, const Quat* rotation,
+                                Transform* parent);
     void run_starts();
     void run_hooks(std::vector<Component*>& list, void (Component::*hook)());
     void flush_destructions();

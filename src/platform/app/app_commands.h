@@ -1,0 +1,53 @@
+#pragma once
+// The commands of the game executable that need no window: checking the assets and headless
+// runs. main() registers its types and hands over to run_app; tests and tools call the same
+// functions. To add a flag: a field in App_options, a line in declare_app_options, and its use
+// in run_headless (or a new command in run_app).
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/command_line.h"
+#include "platform/assets/asset_paths.h"
+
+namespace platform {
+
+class Type_registry;
+
+struct App_options {
+    bool help = false;
+    std::string assets;  // --assets DIR; empty: Asset_paths::default_root()
+    bool validate = false;
+    bool headless = false;
+    std::string scene;  // --scene NAME or build index; empty: build index 0
+    bool dump_scene = false;
+    int frames = 0;
+    std::string data_dir;  // --data-dir DIR; empty: the user's data folder
+    int seed = 1;          // --seed N: the random source of the run
+};
+
+inline constexpr int k_exit_ok = 0;
+inline constexpr int k_exit_failure = 1;  // broken assets, a scene that would not load
+inline constexpr int k_exit_usage = 2;    // bad arguments
+
+// Declares every flag of the game executable on `cl`, writing into `options`.
+void declare_app_options(Command_line& cl, App_options& options);
+// Checks what the flag table cannot (flags that need --headless); the message, or nothing.
+std::optional<std::string> check_app_options(const App_options& options);
+
+// --validate: reads and checks every scene of the build and every template file without running
+// them, prints each error to `err` and a summary to `out`; k_exit_ok when there are none.
+int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
+                 std::ostream& err);
+// --headless: loads the scene, steps --frames frames of 1/60 s, and with --dump-scene prints the
+// live scenes as JSON to `out`.
+int run_headless(const Type_registry& registry, const App_options& options,
+                 const Asset_paths& assets, std::ostream& out, std::ostream& err);
+// The whole program: parses `args` (without the program name), runs the command and returns the
+// exit code. Without a command it prints the help.
+int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,
+            std::ostream& err);
+
+}  // namespace platform

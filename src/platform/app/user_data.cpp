@@ -1,0 +1,26 @@
+#include "platform/app/user_data.h"
+
+#include "platform/app/log.h"
+
+namespace platform {
+
+User_data_session::User_data_session(std::string_view override_dir)
+    : dir_(prepare_data_dir(override_dir)) {
+    if (dir_.ok()) {
+        log_open_ = open_log_file((dir_.path / "ragshot.log").string());
+        store_.open(dir_.path / "settings.sqlite");
+        analytics_ = std::make_unique<Json_lines_analytics>(dir_.path / "analytics.jsonl");
+    } else {
+        log_warning("progress and settings of this run are kept in memory only");
+    }
+    previous_store_ = set_current_settings(&store_);
+    previous_analytics_ = set_current_analytics(analytics_.get());
+}
+
+User_data_session::~User_data_session() {
+    set_current_analytics(previous_analytics_);
+    set_current_settings(previous_store_);
+    if (log_open_) close_log_file();
+}
+
+}  // namespace platform

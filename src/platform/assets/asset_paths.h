@@ -1,0 +1,37 @@
+#pragma once
+// Where the game's data files are: the build list, scenes, templates, shaders, sounds, ...
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Asset_paths {
+  public:
+    Asset_paths() : Asset_paths(default_root()) {}
+    explicit Asset_paths(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path build_file() const { return root_ / "build.json"; }
+    std::filesystem::path scenes_folder() const { return root_ / "scenes"; }
+    std::filesystem::path templates_folder() const { return root_ / "templates"; }
+    // scenes/<name>.json; the name must pass is_valid_asset_name.
+    std::filesystem::path scene_file(std::string_view name) const;
+    // templates/<name>.json; the name must pass is_valid_asset_name.
+    std::filesystem::path template_file(std::string_view name) const;
+
+    // The folder used when none is given: $RAGSHOT_ASSETS when set, else assets/ beside the
+    // executable or ../share/ragshot/assets from it (an installed game), else the source tree's
+    // (a run from the build folder). May not exist; callers report that.
+    static std::filesystem::path default_root();
+
+  private:
+    std::filesystem::path root_;
+};
+
+// True for names that can be used as asset file names: one or more letters, digits, '_' or
+// '-'. Names from data never reach the file system otherwise, so they cannot leave the folder.
+bool is_valid_asset_name(std::string_view name);
+
+}  // namespace platform

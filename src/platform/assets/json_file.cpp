@@ -1,0 +1,66 @@
+#include "platform/assets/json_file.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+std::optional<Json> parse_json(std::string_view text, std::string& error) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> the part after
+        // the library's tag.
+        if (auto tag_end = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && tag_end != std::string::npos)
+            what = what.substr(tag_end + 2);
+        if (what.rfind("parse error ", 0) == 0) what = what.substr(12);
+        error = "malformed JSON " + what;
+        return std::nullopt;
+    }
+}
+
+std::optional<Json> read_json_file(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        error = "file does not exist";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "file cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "file cannot be read";
+        return std::nullopt;
+    }
+    return parse_json(text.str(), error);
+}
+
+std::string json_kind(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "list";
+        case Json::value_t::string:
+            return "text";
+        case Json::value_t::boolean:
+            return "true/false";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "whole number";
+        case Json::value_t::number_float:
+            return "number";
+        default:
+            return "value";
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// Reading JSON data files with messages that say where they are broken.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// JSON that keeps the order of keys as written, so that messages and dumps follow the file.
+using Json = nlohmann::ordered_json;
+
+// Parses `text`; on failure returns nothing and sets `error` ("malformed JSON at line 3,
+// column 7: ...").
+std::optional<Json> parse_json(std::string_view text, std::string& error);
+// Reads and parses a file; on failure `error` says why (missing, unreadable or malformed).
+std::optional<Json> read_json_file(const std::filesystem::path& file, std::string& error);
+
+// The kind of a JSON value for messages ("text", "list", "whole number").
+std::string json_kind(const Json& value);
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/scene/type_registry.h"
+
+namespace platform {
+
+// Each platform part registers its components here as it gains them, one line per part, e.g.
+// register_physics_types(registry). Objects' own keys (name, pose, activation) are not
+// components and are handled by the scene loader directly.
+void register_platform_types(Type_registry& registry) {
+    (void)registry;
+}
+
+}  // namespace platform

@@ -1,0 +1,1059 @@
+#include "platform/scene/scene_loader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <set>
+#include <variant>
+
+#include "platform/assets/json_file.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+// --- A checked file: objects in pre-order, references as indices into the same list --------
+
+struct Object_link {
+    int node = -1;
+};
+struct Component_link {
+    int node = -1;
+    int component = -1;
+};
+struct Listener_link {
+    int node = -1;
+    int component = -1;
+    std::string method;
+    Method_arg argument;
+};
+struct Data_value;
+using Data_list = std::vector<Data_value>;
+using Listener_links = std::vector<Listener_link>;
+struct Data_value {
+    std::variant<Value, Object_link, Component_link, Data_list, Listener_links> v;
+};
+struct Field_data {
+    size_t index = 0;  // into the component type's fields
+    Data_value value;
+};
+struct Component_data {
+    const Component_type* type = nullptr;
+    bool enabled = true;
+    std::vector<Field_data> fields;  // in registration order
+};
+struct Node_data {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position{};
+    Vec3 rotation{};  // Euler degrees
+    Vec3 scale{1, 1, 1};
+    int parent = -1;  // always an earlier node
+    std::vector<Component_data> components;
+};
+struct Object_tree {
+    std::vector<Node_data> nodes;
+};
+
+size_t Scene_data::object_count() const {
+    return tree_ ? tree_->nodes.size() : 0;
+}
+
+namespace {
+
+constexpr size_t k_max_errors = 200;
+
+void shift(Data_value& value, int delta) {
+    if (auto* o = std::get_if<Object_link>(&value.v)) o->node += delta;
+    if (auto* c = std::get_if<Component_link>(&value.v)) c->node += delta;
+    if (auto* l = std::get_if<Data_list>(&value.v))
+        for (auto& e : *l) shift(e, delta);
+    if (auto* ls = std::get_if<Listener_links>(&value.v))
+        for (auto& e : *ls) e.node += delta;
+}
+
+// --- Building objects from a checked tree ----------------------------------------------
+
+struct Built {
+    std::vector<SceneObject*> objects;
+    std::vector<std::vector<Component*>> components;
+};
+
+Value to_live(const Data_value& value, const Built& b) {
+    if (auto* v = std::get_if<Value>(&value.v)) return *v;
+    if (auto* o = std::get_if<Object_link>(&value.v))
+        return Value(b.objects[static_cast<size_t>(o->node)]);
+    if (auto* c = std::get_if<Component_link>(&value.v))
+        return Value(b.components[static_cast<size_t>(c->node)][static_cast<size_t>(c->component)]);
+    if (auto* l = std::get_if<Data_list>(&value.v)) {
+        std::vector<Value> out;
+        out.reserve(l->size());
+        for (auto& e : *l) out.push_back(to_live(e, b));
+        return Value(std::move(out));
+    }
+    std::vector<Listener_value> out;
+    for (auto& l : std::get<Listener_links>(value.v))
+        out.push_back({b.components[static_cast<size_t>(l.node)][static_cast<size_t>(l.component)],
+                       l.method, l.argument});
+    return Value(std::move(out));
+}
+
+// Makes the objects (not awake: no hook has run), then sets every field, so that references
+// between them all point at finished objects.
+Built build_tree(Engine& engine, Scene& scene, const Object_tree& tree) {
+    Built b;
+    b.objects.reserve(tree.nodes.size());
+    b.components.resize(tree.nodes.size());
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        const Node_data& n = tree.nodes[i];
+        SceneObject& o = engine.create_object(n.name, &scene);
+        if (n.parent >= 0)
+            o.transform().set_parent(&b.objects[static_cast<size_t>(n.parent)]->transform(), false);
+        o.set_tag(n.tag);
+        o.set_layer(n.layer);
+        o.transform().set_local_position(n.position);
+        o.transform().set_local_euler_angles(n.rotation);
+        o.transform().set_local_scale(n.scale);
+        o.set_active(n.active);
+        for (const Component_data& c : n.components) {
+            std::unique_ptr<Component> made = c.type->create();
+            made->set_enabled(c.enabled);
+            b.components[i].push_back(&o.attach(std::move(made), c.type->hooks, false));
+        }
+        b.objects.push_back(&o);
+    }
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        const Node_data& n = tree.nodes[i];
+        for (size_t k = 0; k < n.components.size(); ++k)
+            for (const Field_data& f : n.components[k].fields)
+                n.components[k].type->fields[f.index].set(*b.components[i][k], to_live(f.value, b));
+    }
+    return b;
+}
+
+class Template_data final : public Template_source {
+  public:
+    explicit Template_data(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const override { return name_; }
+    SceneObject* build(Engine& engine, Scene& scene) const override {
+        Built b = build_tree(engine, scene, tree);
+        return b.objects.empty() ? nullptr : b.objects.front();
+    }
+    Object_tree tree;
+
+  private:
+    std::string name_;
+};
+
+// Edit distance, for "did you mean" hints.
+size_t distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            size_t same = (std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                           std::tolower(static_cast<unsigned char>(b[j - 1])))
+                              ? 0
+                              : 1;
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + same});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// " (did you mean 'x'?)", or " (known: a, b, c)" for a short list, or nothing.
+std::string hint(std::string_view word, const std::vector<std::string>& options,
+                 const char* what = "known") {
+    const std::string* best = nullptr;
+    size_t best_d = SIZE_MAX;
+    for (auto& o : options) {
+        size_t d = distance(word, o);
+        if (d < best_d) best_d = d, best = &o;
+    }
+    if (best && best_d <= std::max<size_t>(2, word.size() / 3))
+        return " (did you mean '" + *best + "'?)";
+    if (options.empty()) return std::string(" (") + what + ": none)";
+    if (options.size() > 12) return {};
+    std::string out = std::string(" (") + what + ": ";
+    for (size_t i = 0; i < options.size(); ++i) out += (i ? ", " : "") + options[i];
+    return out + ")";
+}
+
+const std::vector<std::string> k_object_keys = {"name",     "tag",      "layer", "active",
+                                                "position", "rotation", "scale", "components",
+                                                "children", "template"};
+
+}  // namespace
+
+// --- Templates read so far -------------------------------------------------------------
+
+class Template_library {
+  public:
+    Template_library(const Type_registry& registry, const Asset_paths& assets)
+        : registry(&registry), assets(&assets) {}
+
+    // A template for `expanding` into a tree (must be complete) or for a field's reference (one
+    // still being read is fine: templates may refer to each other). Null on errors, which are
+    // reported through `fail_here` (at the place of use) or, for errors inside the template
+    // file, into `errors` with `used_in`.
+    std::shared_ptr<Template_data> get(std::string_view name, bool expanding,
+                                       std::vector<Load_error>& errors,
+                                       const std::function<void(std::string)>& fail_here,
+                                       const std::string& used_in);
+
+    void begin_read() {
+        added.clear();
+        missing.clear();
+        broken.clear();
+    }
+    // A failed read drops what it added: those templates may refer to broken ones.
+    void end_read(bool failed) {
+        if (failed)
+            for (auto& name : added) loaded.erase(name);
+        added.clear();
+    }
+
+    const Type_registry* registry;
+    const Asset_paths* assets;
+    std::mutex mutex;  // held for a whole read
+
+  private:
+    std::map<std::string, std::shared_ptr<Template_data>, std::less<>> loaded;
+    std::map<std::string, std::shared_ptr<Template_data>, std::less<>> in_progress;
+    std::vector<std::string> stack;
+    std::vector<std::string> added;
+    std::map<std::string, std::string, std::less<>> missing;  // name -> message, this read
+    std::set<std::string, std::less<>> broken;                // errors already reported, this read
+};
+
+namespace {
+
+// Reads one file's objects into a tree: first their structure (objects, templates copied in,
+// component types), then every field, when all paths can be resolved.
+class File_compiler {
+  public:
+    File_compiler(Template_library& lib, std::vector<Load_error>& errors, std::string file,
+                  std::string used_in)
+        : lib_(lib),
+          registry_(*lib.registry),
+          errors_(errors),
+          file_(std::move(file)),
+          used_in_(std::move(used_in)) {}
+
+    // Adds an object (and its children) under `parent`; `label` names it in messages when it
+    // has no name; `default_name` is taken when it has none (template roots). The index, or -1.
+    int add_node(const Json& j, int parent, const std::string& label,
+                 const std::string& default_name = {});
+    // Second pass: the fields of every component.
+    void finish();
+
+    Object_tree tree;
+
+  private:
+    struct Where {
+        int node = -1;
+        std::string component;
+        std::string field;
+    };
+    struct Pending {
+        int node;
+        int component;
+        const Json* json;
+    };
+
+    void error(const std::string& object, const std::string& component, const std::string& field,
+               std::string message) {
+        if (errors_.size() >= k_max_errors) {
+            if (errors_.size() == k_max_errors)
+                errors_.push_back(
+                    {file_, {}, {}, {}, "too many errors; the rest are not shown", used_in_});
+            return;
+        }
+        errors_.push_back({file_, object, component, field, std::move(message), used_in_});
+    }
+    void error(const Where& w, std::string message) {
+        error(path_of(w.node), w.component, w.field, std::move(message));
+    }
+
+    std::string path_of(int node) const {
+        std::string out;
+        for (int n = node; n >= 0; n = tree.nodes[static_cast<size_t>(n)].parent)
+            out = tree.nodes[static_cast<size_t>(n)].name + (out.empty() ? "" : "/" + out);
+        return out;
+    }
+    std::string here_for_template(const std::string& object) const {
+        return file_ + ", object '" + object + "'";
+    }
+
+    int new_node(int parent) {
+        tree.nodes.emplace_back();
+        tree.nodes.back().parent = parent;
+        return static_cast<int>(tree.nodes.size()) - 1;
+    }
+    int insert_template(const Template_data& t, int parent);
+    void add_components(const Json& list, int node);
+
+    int resolve(std::string_view path, std::string& why) const;
+    std::optional<Data_value> compile(const Json& j, const Value_type& type, const Where& w);
+    std::optional<Data_value> compile_component_ref(const Json& j, const Value_type& type,
+                                                    const Where& w);
+    std::optional<Data_value> compile_listeners(const Json& j, const Where& w);
+    std::optional<Vec3> read_vec3(const Json& j, const std::string& object, const std::string& key);
+    std::optional<float> number(const Json& j, const Where& w, const std::string& what);
+
+    Template_library& lib_;
+    const Type_registry& registry_;
+    std::vector<Load_error>& errors_;
+    std::string file_;
+    std::string used_in_;
+    std::vector<Pending> pending_;
+    std::vector<int> roots_;
+    std::vector<std::vector<int>> children_;
+};
+
+int File_compiler::insert_template(const Template_data& t, int parent) {
+    const int base = static_cast<int>(tree.nodes.size());
+    for (const Node_data& src : t.tree.nodes) {
+        Node_data copy = src;
+        copy.parent = src.parent < 0 ? parent : src.parent + base;
+        for (auto& c : copy.components)
+            for (auto& f : c.fields) shift(f.value, base);
+        tree.nodes.push_back(std::move(copy));
+    }
+    return base;
+}
+
+std::optional<Vec3> File_compiler::read_vec3(const Json& j, const std::string& object,
+                                             const std::string& key) {
+    if (j.is_array() && j.size() == 3 &&
+        std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
+        Vec3 v{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return v;
+    }
+    error(object, {}, key, "expected a list of 3 numbers [x, y, z], found " + j.dump());
+    return std::nullopt;
+}
+
+int File_compiler::add_node(const Json& j, int parent, const std::string& label,
+                            const std::string& default_name) {
+    const std::string parent_path = parent >= 0 ? path_of(parent) : std::string();
+    auto under_parent = [&](const std::string& name) {
+        return parent_path.empty() ? name : parent_path + "/" + name;
+    };
+    if (!j.is_object()) {
+        error(under_parent(label), {}, {}, "expected an object, found " + json_kind(j));
+        return -1;
+    }
+    std::string name;
+    if (auto it = j.find("name"); it != j.end()) {
+        if (!it->is_string() || it->get<std::string>().empty())
+            error(under_parent(label), {}, "name",
+                  "expected a non-empty text, found " + it->dump());
+        else if (it->get<std::string>().find('/') != std::string::npos)
+            error(under_parent(label), {}, "name",
+                  "'" + it->get<std::string>() + "' has a '/', which separates names in paths");
+        else
+            name = it->get<std::string>();
+    }
+    std::string here = under_parent(name.empty() ? label : name);
+    for (auto& [key, value] : j.items())
+        if (std::find(k_object_keys.begin(), k_object_keys.end(), key) == k_object_keys.end())
+            error(here, {}, key, "unknown object key" + hint(key, k_object_keys));
+
+    int index = -1;
+    if (auto t = j.find("template"); t != j.end()) {
+        if (!t->is_string()) {
+            error(here, {}, "template", "expected a template name (text), found " + json_kind(*t));
+        } else {
+            auto data = lib_.get(
+                t->get<std::string>(), true, errors_,
+                [&](std::string m) { error(here, {}, "template", std::move(m)); },
+                here_for_template(here));
+            if (data) index = insert_template(*data, parent);
+        }
+    } else if (name.empty() && default_name.empty() && j.find("name") == j.end()) {
+        error(here, {}, "name", "every object needs a name");
+    }
+    if (index < 0) index = new_node(parent);
+    {
+        Node_data& n = tree.nodes[static_cast<size_t>(index)];
+        if (!name.empty()) n.name = name;
+        if (n.name.empty()) n.name = default_name.empty() ? label : default_name;
+        here = path_of(index);
+    }
+
+    if (auto it = j.find("tag"); it != j.end()) {
+        if (it->is_string() && !it->get<std::string>().empty())
+            tree.nodes[static_cast<size_t>(index)].tag = it->get<std::string>();
+        else
+            error(here, {}, "tag", "expected a non-empty text, found " + it->dump());
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31)
+            tree.nodes[static_cast<size_t>(index)].layer = it->get<int>();
+        else
+            error(here, {}, "layer", "expected a whole number from 0 to 31, found " + it->dump());
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (it->is_boolean())
+            tree.nodes[static_cast<size_t>(index)].active = it->get<bool>();
+        else
+            error(here, {}, "active", "expected true or false, found " + it->dump());
+    }
+    for (const char* key : {"position", "rotation", "scale"}) {
+        auto it = j.find(key);
+        if (it == j.end()) continue;
+        if (auto v = read_vec3(*it, here, key)) {
+            Node_data& n = tree.nodes[static_cast<size_t>(index)];
+            (key[0] == 'p' ? n.position : key[0] == 'r' ? n.rotation : n.scale) = *v;
+        }
+    }
+    if (auto it = j.find("components"); it != j.end()) {
+        if (it->is_array())
+            add_components(*it, index);
+        else
+            error(here, {}, "components", "expected a list of components, found " + json_kind(*it));
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            error(here, {}, "children", "expected a list of objects, found " + json_kind(*it));
+        } else {
+            for (size_t i = 0; i < it->size(); ++i)
+                add_node((*it)[i], index, "children[" + std::to_string(i) + "]");
+        }
+    }
+    return index;
+}
+
+void File_compiler::add_components(const Json& list, int node) {
+    const std::string here = path_of(node);
+    std::map<const Component_type*, int> seen;  // entries of each type so far in this list
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        const std::string label = "components[" + std::to_string(i) + "]";
+        if (!entry.is_object()) {
+            error(here, label, {},
+                  "expected a component object {\"type\": ...}, found " + json_kind(entry));
+            continue;
+        }
+        auto t = entry.find("type");
+        if (t == entry.end() || !t->is_string()) {
+            error(here, label, "type", "every component needs a \"type\" (text)");
+            continue;
+        }
+        const std::string type_name = t->get<std::string>();
+        const Component_type* type = registry_.find(type_name);
+        if (!type) {
+            std::vector<std::string> names;
+            for (auto* ct : registry_.types()) names.push_back(ct->name);
+            error(here, type_name, {},
+                  "unknown component type" + hint(type_name, names, "registered"));
+            continue;
+        }
+        if (!type->make) {
+            error(here, type_name, {}, "this type cannot be placed in a scene");
+            continue;
+        }
+        // On a template copy, the n-th entry of a type sets the template's n-th component of
+        // that type; entries beyond those add components.
+        auto& components = tree.nodes[static_cast<size_t>(node)].components;
+        int wanted = seen[type]++;
+        int slot = -1;
+        for (size_t k = 0, count = 0; k < components.size(); ++k)
+            if (components[k].type == type && static_cast<int>(count++) == wanted) {
+                slot = static_cast<int>(k);
+                break;
+            }
+        if (slot < 0) {
+            components.push_back({type, true, {}});
+            slot = static_cast<int>(components.size()) - 1;
+        }
+        pending_.push_back({node, slot, &entry});
+    }
+}
+
+void File_compiler::finish() {
+    children_.assign(tree.nodes.size(), {});
+    roots_.clear();
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        int p = tree.nodes[i].parent;
+        if (p < 0)
+            roots_.push_back(static_cast<int>(i));
+        else
+            children_[static_cast<size_t>(p)].push_back(static_cast<int>(i));
+    }
+    for (const Pending& p : pending_) {
+        Component_data& c =
+            tree.nodes[static_cast<size_t>(p.node)].components[static_cast<size_t>(p.component)];
+        for (auto& [key, value] : p.json->items()) {
+            if (key == "type") continue;
+            Where w{p.node, c.type->name, key};
+            if (key == "enabled") {
+                if (value.is_boolean())
+                    c.enabled = value.get<bool>();
+                else
+                    error(w, "expected true or false, found " + value.dump());
+                continue;
+            }
+            const Field_info* field = c.type->field(key);
+            if (!field) {
+                std::vector<std::string> names{"enabled"};
+                for (auto& f : c.type->fields) names.push_back(f.name);
+                error(w, "unknown field" + hint(key, names, "fields"));
+                continue;
+            }
+            std::optional<Data_value> v = compile(value, field->type, w);
+            if (!v) continue;
+            size_t index = static_cast<size_t>(field - c.type->fields.data());
+            auto existing = std::find_if(c.fields.begin(), c.fields.end(),
+                                         [&](auto& f) { return f.index == index; });
+            if (existing != c.fields.end())
+                existing->value = std::move(*v);
+            else
+                c.fields.push_back({index, std::move(*v)});
+        }
+        std::sort(c.fields.begin(), c.fields.end(),
+                  [](auto& a, auto& b) { return a.index < b.index; });
+    }
+}
+
+int File_compiler::resolve(std::string_view path, std::string& why) const {
+    if (path.empty()) {
+        why = "empty path";
+        return -1;
+    }
+    const std::vector<int>* level = &roots_;
+    int current = -1;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        if (segment.empty()) {
+            why = "path '" + std::string(path) + "' has an empty name";
+            return -1;
+        }
+        int found = -1, count = 0;
+        for (int i : *level)
+            if (tree.nodes[static_cast<size_t>(i)].name == segment) {
+                if (found < 0) found = i;
+                ++count;
+            }
+        const std::string seg(segment);
+        if (count == 0) {
+            why = current < 0 ? "no root object is named '" + seg + "'"
+                              : "'" + path_of(current) + "' has no child named '" + seg + "'";
+            return -1;
+        }
+        if (count > 1) {
+            why = "ambiguous: " + std::to_string(count) + " objects are named '" + seg + "' " +
+                  (current < 0 ? std::string("at the root") : "under '" + path_of(current) + "'");
+            return -1;
+        }
+        current = found;
+        level = &children_[static_cast<size_t>(found)];
+        start = end + 1;
+    }
+    return current;
+}
+
+std::optional<float> File_compiler::number(const Json& j, const Where& w, const std::string& what) {
+    if (j.is_number()) {
+        double d = j.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) return static_cast<float>(d);
+        error(w, "number " + j.dump() + " is out of range");
+        return std::nullopt;
+    }
+    error(w, "expected " + what + ", found " + json_kind(j) + " " + j.dump());
+    return std::nullopt;
+}
+
+std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type& type,
+                                                 const Where& w) {
+    auto wrong = [&](const std::string& expected) -> std::optional<Data_value> {
+        error(w, "expected " + expected + ", found " + json_kind(j) + " " + j.dump());
+        return std::nullopt;
+    };
+    auto plain = [](auto v) { return std::optional<Data_value>(Data_value{Value(std::move(v))}); };
+    switch (type.kind) {
+        case Value_kind::integer: {
+            if (!j.is_number_integer()) return wrong("a whole number");
+            if (j.is_number_unsigned()
+                    ? j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                    : (j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)) {
+                error(w, "whole number " + j.dump() + " is out of range");
+                return std::nullopt;
+            }
+            return plain(j.get<int>());
+        }
+        case Value_kind::floating: {
+            auto f = number(j, w, "a number");
+            if (!f) return std::nullopt;
+            return plain(*f);
+        }
+        case Value_kind::boolean:
+            if (!j.is_boolean()) return wrong("true or false");
+            return plain(j.get<bool>());
+        case Value_kind::text:
+            if (!j.is_string()) return wrong("a text");
+            return plain(j.get<std::string>());
+        case Value_kind::enumeration: {
+            const Enum_info* info = registry_.find_enum(type.type);
+            if (!info) {
+                error(w, "enumeration " + registry_.display_name(type.type) + " is not registered");
+                return std::nullopt;
+            }
+            std::vector<std::string> names;
+            for (auto& [n, v] : info->values) names.push_back(n);
+            if (j.is_string()) {
+                if (const int* v = info->value_of(j.get<std::string>())) return plain(*v);
+                error(w, "'" + j.get<std::string>() + "' is not a " + info->name +
+                             hint(j.get<std::string>(), names, "one of"));
+                return std::nullopt;
+            }
+            if (j.is_number_integer()) {
+                if (j.get<long long>() >= INT_MIN && j.get<long long>() <= INT_MAX &&
+                    info->name_of(j.get<int>()))
+                    return plain(j.get<int>());
+                error(w, j.dump() + " is not a value of " + info->name);
+                return std::nullopt;
+            }
+            return wrong("a name of " + info->name + " (text) or its value (whole number)");
+        }
+        case Value_kind::vec2:
+        case Value_kind::vec3: {
+            size_t n = type.kind == Value_kind::vec2 ? 2 : 3;
+            if (!j.is_array() || j.size() != n) return wrong(n == 2 ? "[x, y]" : "[x, y, z]");
+            float c[3] = {0, 0, 0};
+            for (size_t i = 0; i < n; ++i) {
+                auto f = number(j[i], w, "a number");
+                if (!f) return std::nullopt;
+                c[i] = *f;
+            }
+            if (n == 2) return plain(Vec2{c[0], c[1]});
+            return plain(Vec3{c[0], c[1], c[2]});
+        }
+        case Value_kind::color: {
+            if (j.is_string()) {
+                std::string s = j.get<std::string>();
+                bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                           std::all_of(s.begin() + 1, s.end(), [](char ch) {
+                               return std::isxdigit(static_cast<unsigned char>(ch));
+                           });
+                if (!hex) return wrong("a colour [r, g, b(, a)] or \"#RRGGBB(AA)\"");
+                auto byte = [&](size_t at) {
+                    return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+                };
+                return plain(Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f});
+            }
+            if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+                return wrong("a colour [r, g, b(, a)] or \"#RRGGBB(AA)\"");
+            float c[4] = {1, 1, 1, 1};
+            for (size_t i = 0; i < j.size(); ++i) {
+                auto f = number(j[i], w, "a number");
+                if (!f) return std::nullopt;
+                c[i] = *f;
+            }
+            return plain(Color{c[0], c[1], c[2], c[3]});
+        }
+        case Value_kind::object_ref: {
+            if (j.is_null()) return plain(static_cast<SceneObject*>(nullptr));
+            if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
+                return wrong("{\"ref\": \"Path/To/Object\"} or null");
+            std::string why;
+            int node = resolve(j["ref"].get<std::string>(), why);
+            if (node < 0) {
+                error(w, "reference '" + j["ref"].get<std::string>() + "' names nothing: " + why);
+                return std::nullopt;
+            }
+            return Data_value{Object_link{node}};
+        }
+        case Value_kind::component_ref:
+            return compile_component_ref(j, type, w);
+        case Value_kind::template_ref: {
+            if (j.is_null()) return plain(Template_ref());
+            if (!j.is_object() || !j.contains("template") || !j["template"].is_string() ||
+                j.size() != 1)
+                return wrong("{\"template\": \"name\"} or null");
+            auto data = lib_.get(
+                j["template"].get<std::string>(), false, errors_,
+                [&](std::string m) { error(w, std::move(m)); }, here_for_template(path_of(w.node)));
+            if (!data) return std::nullopt;
+            return plain(Template_ref(std::shared_ptr<const Template_source>(data)));
+        }
+        case Value_kind::event:
+            return compile_listeners(j, w);
+        case Value_kind::list: {
+            if (!j.is_array()) return wrong("a list [...]");
+            Data_list out;
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i) {
+                Where item = w;
+                item.field += "[" + std::to_string(i) + "]";
+                if (auto v = compile(j[i], *type.element, item))
+                    out.push_back(std::move(*v));
+                else
+                    ok = false;
+            }
+            if (!ok) return std::nullopt;
+            return Data_value{std::move(out)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Data_value> File_compiler::compile_component_ref(const Json& j,
+                                                               const Value_type& type,
+                                                               const Where& w) {
+    const std::string wanted = registry_.display_name(type.type);
+    if (j.is_null()) return Data_value{Value(static_cast<Component*>(nullptr))};
+    bool shape_ok =
+        j.is_object() && j.contains("ref") && j["ref"].is_string() &&
+        (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
+    if (!shape_ok) {
+        error(w, "expected {\"ref\": \"Path/To/Object\", \"component\": \"" + wanted +
+                     "\"} or null, found " + j.dump());
+        return std::nullopt;
+    }
+    const std::string path = j["ref"].get<std::string>();
+    std::string why;
+    int node = resolve(path, why);
+    if (node < 0) {
+        error(w, "reference '" + path + "' names nothing: " + why);
+        return std::nullopt;
+    }
+    const auto& components = tree.nodes[static_cast<size_t>(node)].components;
+    if (j.contains("component")) {
+        const std::string name = j["component"].get<std::string>();
+        const Component_type* named = registry_.find(name);
+        if (!named) {
+            error(w, "unknown component type '" + name + "' in reference '" + path + "'");
+            return std::nullopt;
+        }
+        if (!named->fits(type)) {
+            error(w, "wrong component type: the field takes a " + wanted + ", and a " + name +
+                         " is not one");
+            return std::nullopt;
+        }
+        for (size_t k = 0; k < components.size(); ++k)
+            if (components[k].type == named)
+                return Data_value{Component_link{node, static_cast<int>(k)}};
+        error(w, "reference '" + path + "' names nothing: that object has no " + name);
+        return std::nullopt;
+    }
+    std::string present;
+    for (size_t k = 0; k < components.size(); ++k) {
+        if (components[k].type->fits(type))
+            return Data_value{Component_link{node, static_cast<int>(k)}};
+        present += (present.empty() ? "" : ", ") + components[k].type->name;
+    }
+    error(w, "reference '" + path + "' names nothing: that object has no " + wanted +
+                 (present.empty() ? " (it has no components)" : " (it has " + present + ")"));
+    return std::nullopt;
+}
+
+std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const Where& w) {
+    if (!j.is_array()) {
+        error(w,
+              "expected a list of listeners [{\"object\": ..., \"component\": ..., \"method\": "
+              "...}], found " +
+                  json_kind(j));
+        return std::nullopt;
+    }
+    Listener_links out;
+    bool ok = true;
+    static const std::vector<std::string> keys = {"object", "component", "method", "argument"};
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& l = j[i];
+        Where item = w;
+        item.field += "[" + std::to_string(i) + "]";
+        auto fail = [&](std::string m) {
+            error(item, std::move(m));
+            ok = false;
+        };
+        if (!l.is_object() || !l.contains("object") || !l["object"].is_string() ||
+            !l.contains("component") || !l["component"].is_string() || !l.contains("method") ||
+            !l["method"].is_string()) {
+            fail("expected {\"object\": path, \"component\": type, \"method\": name}, found " +
+                 l.dump());
+            continue;
+        }
+        bool bad_key = false;
+        for (auto& [key, v] : l.items())
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                fail("unknown listener key '" + key + "'" + hint(key, keys));
+                bad_key = true;
+            }
+        if (bad_key) continue;
+        const std::string path = l["object"].get<std::string>();
+        const std::string type_name = l["component"].get<std::string>();
+        const std::string method = l["method"].get<std::string>();
+        std::string why;
+        int node = resolve(path, why);
+        if (node < 0) {
+            fail("listener object '" + path + "' names nothing: " + why);
+            continue;
+        }
+        const Component_type* type = registry_.find(type_name);
+        if (!type) {
+            fail("unknown component type '" + type_name + "' in listener");
+            continue;
+        }
+        const auto& components = tree.nodes[static_cast<size_t>(node)].components;
+        int slot = -1;
+        for (size_t k = 0; k < components.size() && slot < 0; ++k)
+            if (components[k].type == type) slot = static_cast<int>(k);
+        if (slot < 0) {
+            fail("listener object '" + path + "' has no " + type_name);
+            continue;
+        }
+        std::vector<const Method_info*> overloads = type->methods_named(method);
+        if (overloads.empty()) {
+            std::vector<std::string> names;
+            for (auto& m : type->methods) names.push_back(m.name);
+            fail(type_name + " has no method '" + method + "'" + hint(method, names, "methods"));
+            continue;
+        }
+        static const char* arg_names[] = {"no argument", "a whole number", "a number",
+                                          "true or false", "a text"};
+        std::string takes;
+        for (auto* m : overloads)
+            takes += (takes.empty() ? "" : " or ") + std::string(arg_names[m->argument]);
+        Method_arg arg;
+        auto has = [&](size_t kind) { return type->method(method, kind) != nullptr; };
+        if (!l.contains("argument")) {
+            if (!has(0)) {
+                fail("method '" + method + "' of " + type_name + " takes " + takes +
+                     "; give an \"argument\"");
+                continue;
+            }
+        } else {
+            const Json& a = l["argument"];
+            if (a.is_boolean() && has(3)) {
+                arg = a.get<bool>();
+            } else if (a.is_string() && has(4)) {
+                arg = a.get<std::string>();
+            } else if (a.is_number_integer() && has(1) && a.get<long long>() >= INT_MIN &&
+                       a.get<long long>() <= INT_MAX) {
+                arg = a.get<int>();
+            } else if (a.is_number() && has(2) && std::isfinite(a.get<double>()) &&
+                       std::fabs(a.get<double>()) <= FLT_MAX) {
+                arg = a.get<float>();
+            } else {
+                fail("method '" + method + "' of " + type_name + " takes " + takes + ", not " +
+                     json_kind(a) + " " + a.dump());
+                continue;
+            }
+        }
+        out.push_back({node, slot, method, std::move(arg)});
+    }
+    if (!ok) return std::nullopt;
+    return Data_value{std::move(out)};
+}
+
+}  // namespace
+
+std::shared_ptr<Template_data> Template_library::get(
+    std::string_view name, bool expanding, std::vector<Load_error>& errors,
+    const std::function<void(std::string)>& fail_here, const std::string& used_in) {
+    const std::string key(name);
+    if (!is_valid_asset_name(key)) {
+        fail_here("'" + key + "' is not a valid template name (letters, digits, '_' and '-' only)");
+        return nullptr;
+    }
+    if (auto it = in_progress.find(key); it != in_progress.end()) {
+        if (!expanding) return it->second;
+        std::string chain;
+        for (auto& s : stack) chain += s + " -> ";
+        fail_here("template '" + key + "' contains itself (" + chain + key + ")");
+        return nullptr;
+    }
+    if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+    if (auto it = missing.find(key); it != missing.end()) {
+        fail_here(it->second);
+        return nullptr;
+    }
+    if (broken.count(key)) return nullptr;
+
+    const std::filesystem::path file = assets->template_file(key);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        std::string m = "template '" + key + "' does not exist (no file " + file.string() + ")";
+        missing[key] = m;
+        fail_here(m);
+        return nullptr;
+    }
+    std::string why;
+    std::optional<Json> json = read_json_file(file, why);
+    if (!json) {
+        errors.push_back({file.string(), {}, {}, {}, why, used_in});
+        broken.insert(key);
+        return nullptr;
+    }
+    auto data = std::make_shared<Template_data>(key);
+    in_progress[key] = data;
+    stack.push_back(key);
+    const size_t before = errors.size();
+    {
+        File_compiler compiler(*this, errors, file.string(), used_in);
+        compiler.add_node(*json, -1, key, key);
+        compiler.finish();
+        data->tree = std::move(compiler.tree);
+    }
+    stack.pop_back();
+    in_progress.erase(key);
+    if (errors.size() != before) {
+        broken.insert(key);
+        return nullptr;
+    }
+    loaded[key] = data;
+    added.push_back(key);
+    return data;
+}
+
+// --- Scene_loader ----------------------------------------------------------------------
+
+Scene_loader::Scene_loader(const Type_registry& registry, Asset_paths assets)
+    : registry_(&registry),
+      assets_(std::move(assets)),
+      templates_(std::make_unique<Template_library>(registry, assets_)) {}
+
+Scene_loader::~Scene_loader() = default;
+
+Scene_read Scene_loader::read_scene(std::string_view name,
+                                    const std::function<void(float)>& progress) const {
+    if (!is_valid_asset_name(name)) {
+        Scene_read out;
+        out.errors.push_back(
+            {{}, {}, {}, {}, "'" + std::string(name) + "' is not a valid scene name", {}});
+        return out;
+    }
+    return read({}, assets_.scene_file(name).string(), std::string(name), progress, true);
+}
+
+Scene_read Scene_loader::read_scene_text(std::string_view text, std::string file) const {
+    return read(text, std::move(file), {}, {}, false);
+}
+
+Scene_read Scene_loader::read(std::string_view text, std::string file, std::string name,
+                              const std::function<void(float)>& progress, bool from_file) const {
+    Scene_read out;
+    auto fail = [&](std::string field, std::string message) {
+        out.errors.push_back({file, {}, {}, std::move(field), std::move(message), {}});
+    };
+    std::string why;
+    std::optional<Json> json = from_file ? read_json_file(file, why) : parse_json(text, why);
+    if (!json) {
+        fail({}, why);
+        return out;
+    }
+    if (progress) progress(0.3f);
+    if (!json->is_object()) {
+        fail({}, "expected a scene object {\"name\": ..., \"objects\": [...]}, found " +
+                     json_kind(*json));
+        return out;
+    }
+    for (auto& [key, value] : json->items())
+        if (key != "name" && key != "objects")
+            fail(key, "unknown scene key (a scene has \"name\" and \"objects\")");
+    if (auto it = json->find("name"); it != json->end()) {
+        if (!it->is_string()) {
+            fail("name", "expected a text, found " + json_kind(*it));
+        } else if (name.empty()) {
+            name = it->get<std::string>();
+        } else if (it->get<std::string>() != name) {
+            fail("name", "the file calls the scene '" + it->get<std::string>() +
+                             "', but it is loaded as '" + name + "'");
+        }
+    }
+    if (name.empty()) name = std::filesystem::path(file).stem().string();
+    const Json* objects = nullptr;
+    if (auto it = json->find("objects"); it != json->end()) {
+        if (it->is_array())
+            objects = &*it;
+        else
+            fail("objects", "expected a list of objects, found " + json_kind(*it));
+    }
+
+    std::lock_guard lock(templates_->mutex);
+    templates_->begin_read();
+    File_compiler compiler(*templates_, out.errors, file, {});
+    if (objects)
+        for (size_t i = 0; i < objects->size(); ++i)
+            compiler.add_node((*objects)[i], -1, "objects[" + std::to_string(i) + "]");
+    compiler.finish();
+    templates_->end_read(!out.errors.empty());
+    if (progress) progress(1.0f);
+    if (!out.errors.empty()) return out;
+    out.scene =
+        std::make_shared<Scene_data>(name, std::make_shared<Object_tree>(std::move(compiler.tree)));
+    return out;
+}
+
+Template_ref Scene_loader::read_template(std::string_view name,
+                                         std::vector<Load_error>& errors) const {
+    std::lock_guard lock(templates_->mutex);
+    templates_->begin_read();
+    const size_t before = errors.size();
+    auto data = templates_->get(
+        name, true, errors,
+        [&](std::string m) {
+            errors.push_back({assets_.template_file(name).string(), {}, {}, {}, std::move(m), {}});
+        },
+        {});
+    templates_->end_read(errors.size() != before);
+    if (!data || errors.size() != before) return {};
+    return Template_ref(std::shared_ptr<const Template_source>(data));
+}
+
+Scene& Scene_loader::build(Engine& engine, const Scene_data& data, int build_index) const {
+    Scene& scene = engine.create_scene(data.name(), build_index);
+    Built b = build_tree(engine, scene, data.tree());
+    for (SceneObject* o : b.objects) o->awaken();
+    return scene;
+}
+
+// --- Paths -----------------------------------------------------------------------------
+
+std::string object_path(const SceneObject& object) {
+    std::string out = object.name();
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        out = t->object().name() + "/" + out;
+    return out;
+}
+
+SceneObject* find_by_path(const Scene& scene, std::string_view path) {
+    SceneObject* current = nullptr;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        SceneObject* next = nullptr;
+        if (!current) {
+            for (SceneObject* root : scene.root_objects())
+                if (root->alive() && root->name() == segment) {
+                    next = root;
+                    break;
+                }
+        } else if (Transform* child = current->transform().find(segment)) {
+            next = &child->object();
+        }
+        if (!next) return nullptr;
+        current = next;
+        start = end + 1;
+    }
+    return current;
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/game_types.h"
+#include "platform/app/app_commands.h"
+#include "platform/assets/json_file.h"
+#include "platform/scene/build_list.h"
+#include "support/asset_folder.h"
+
+using namespace platform;
+using test_support::Asset_folder;
+using test_support::shipped_assets;
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome ragshot(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = run_app(args, game_registry(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+// Renames one key of the first object of `scene` to a misspelling: a component field when the
+// object has one, else an object key. Returns the misspelt name.
+std::string misspell_a_field(Json& scene) {
+    Json& object = scene["objects"][0];
+    if (object.contains("components"))
+        for (Json& component : object["components"])
+            for (auto& [key, value] : component.items())
+                if (key != "type" && key != "enabled") {
+                    std::string wrong = key + "_x";
+                    Json copy = value;
+                    component.erase(key);
+                    component[wrong] = copy;
+                    return wrong;
+                }
+    for (const char* key : {"position", "rotation", "scale", "tag", "layer", "active"})
+        if (object.contains(key)) {
+            std::string wrong = std::string(key) + "_x";
+            Json copy = object[key];
+            object.erase(key);
+            object[wrong] = copy;
+            return wrong;
+        }
+    return {};
+}
+
+TEST(App_commands, ValidatePassesOnTheShippedAssets) {
+    Outcome run = ragshot({"--validate", "--assets", shipped_assets().string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("no errors"), std::string::npos);
+    EXPECT_EQ(ragshot({"--validate"}).code, 0)
+        << "the default folder comes from RAGSHOT_ASSETS in tests";
+}
+
+TEST(App_commands, ValidateFailsNamingAMisspeltField) {
+    Asset_folder copy;
+    copy.copy_from(shipped_assets());
+    std::vector<Load_error> errors;
+    Build_list build = Build_list::read(copy.paths().build_file(), errors);
+    ASSERT_GT(build.size(), 0);
+    const std::string scene_file = "scenes/" + *build.name(0) + ".json";
+    std::string why;
+    std::optional<Json> scene = parse_json(copy.read(scene_file), why);
+    ASSERT_TRUE(scene) << why;
+    std::string wrong = misspell_a_field(*scene);
+    ASSERT_FALSE(wrong.empty()) << "the first object of " << scene_file
+                                << " has no key to misspell";
+    copy.write(scene_file, scene->dump(2));
+
+    Outcome run = ragshot({"--validate", "--assets", copy.root().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(scene_file + ": object '"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("field '" + wrong + "': unknown"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("validation failed: 1 error"), std::string::npos) << run.err;
+}
+
+TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
+    std::vector<Load_error> errors;
+    Build_list build = Build_list::read(Asset_paths(shipped_assets()).build_file(), errors);
+    ASSERT_GT(build.size(), 0);
+    Outcome by_name =
+        ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames", "3"});
+    Outcome by_index = ragshot({"--headless", "--scene", "0", "--dump-scene", "--frames", "3"});
+    ASSERT_EQ(by_name.code, 0) << by_name.err;
+    EXPECT_EQ(by_name.out, by_index.out);
+    std::string why;
+    std::optional<Json> dump = parse_json(by_name.out, why);
+    ASSERT_TRUE(dump) << why;
+    EXPECT_EQ((*dump)["scenes"][0]["name"], *build.name(0));
+    EXPECT_EQ((*dump)["scenes"][0]["build_index"], 0);
+}
+
+TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--nope"}, "unknown argument '--nope'"},
+        {{"--headless", "--frames", "many"}, "bad value 'many' for --frames"},
+        {{"--dump-scene"}, "--dump-scene needs --headless"},
+        {{"--scene", "Sandbox"}, "--scene needs --headless"},
+        {{"--validate", "--headless"}, "separate commands"},
+        {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
+        {{"--headless", "--scene", "No_such_scene"},
+         "--scene No_such_scene: no such scene in the build"},
+        {{"--headless", "--scene", "999"}, "--scene 999: no such scene in the build"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        Outcome run = ragshot(c.args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    Outcome help = ragshot({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--dump-scene"), std::string::npos);
+}
+
+}  // namespace
