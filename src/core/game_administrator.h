@@ -11,7 +11,8 @@
 
 namespace platform {
 class Camera;
-}
+class Type_registry;
+}  // namespace platform
 class Joystick;
 
 using Player_control_delegate = void(bool);
@@ -87,6 +88,7 @@ public:
     void on_start() override;
 
 private:
+    friend void register_core_types(platform::Type_registry& registry);
     void Delay_End_game_win();
     void Delay_End_game_lose();
     // ceil(F × base) with F from this level's saved money upgrade.

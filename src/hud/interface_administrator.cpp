@@ -100,10 +100,10 @@ void Interface_administrator::Active_Super_shot_effect() {
 }
 
 void Interface_administrator::Spawn_coin(platform::Vec3 position, std::int32_t value) {
-    if (No_spawn_money_UI_bool || !Add_coin_prefab) return;
+    if (No_spawn_money_UI_bool) return;
     const platform::Vec3 screen = platform::world_to_screen_point(Cam.get(), position);
     platform::SceneObject* copy =
-        engine().instantiate(*Add_coin_prefab, screen, platform::Quat::identity(), &transform());
+        engine().instantiate(Add_coin_prefab, screen, platform::Quat::identity(), &transform());
     if (!copy) return;
     if (UI_coin* coin = copy->get_component_in_children<UI_coin>(true)) coin->Update_value(value);
 }

@@ -9,6 +9,7 @@
 #include "core/singleton.h"
 #include "platform/math/vec.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/template_ref.h"
 #include "platform/time/routine.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ public:
     std::vector<platform::Ref<platform::Ui_text>> Value_distance_text;
     std::vector<platform::Ref<platform::Ui_text>> Value_money_array_text;
     // The coin label template (carries a UI_coin).
-    platform::Ref<platform::SceneObject> Add_coin_prefab;
+    platform::Template_ref Add_coin_prefab;
     bool Game_menu_bool = false;
     platform::Ref<platform::Ui_image> Cursor_indicator_image;
     // Ends of the cursor's track: indicator value +1 and −1.

@@ -4,6 +4,10 @@
 
 #include "platform/scene/behaviour.h"
 
+namespace platform {
+class Type_registry;
+}
+
 class Lifetime_object : public platform::Behaviour {
 public:
     // Seconds of scaled game time.
@@ -12,6 +16,7 @@ public:
     void on_enable() override;
 
 private:
+    friend void register_hud_types(platform::Type_registry& registry);
     platform::Routine Destroy_after_lifetime();
     // Destroys the object at once (bound by scene data, e.g. an animation's end).
     void Destroy_obj();

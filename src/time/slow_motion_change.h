@@ -5,6 +5,10 @@
 
 #include "platform/scene/behaviour.h"
 
+namespace platform {
+class Type_registry;
+}
+
 class Slow_motion_change : public platform::Behaviour {
 public:
     // The callback registered with the game state.
@@ -14,6 +18,7 @@ public:
     void on_disable() override;
 
 protected:
+    friend void register_time_types(platform::Type_registry& registry);
     // Replaced by the game state's factor at the start.
     float Time_dilation_factor = 0.1f;
 

@@ -212,8 +212,6 @@ TEST_F(Hud, MenuHealthDamageAndCannonInterfaces) {
 
 TEST_F(Hud, SuppressedCoinLabelsCreateNothing) {
     ui().No_spawn_money_UI_bool = true;
-    auto& prefab = world.inactive_object("Coin");
-    ui().Add_coin_prefab.reset(&prefab);
     const size_t before = world.engine().object_count();
     ui().Spawn_coin({0, 1, 5}, 10);
     world.step_frames(1);

@@ -67,6 +67,18 @@ TEST_F(Rect_layout, ResizedScreenKeepsAnchoredPositionsAndStretchesSizes) {
     expect_near(inside.position(), {15, 15, 0});  // the panel's lower-left corner is at (10, 10)
 }
 
+TEST_F(Rect_layout, ChildrenLaidOutBeforeTheirCanvasKeepTheirAnchors) {
+    // A scene file sets the children's rectangles before the canvas wakes and adds its own.
+    auto& root = world.inactive_object("Late_canvas");
+    Rect_transform& corner = element(root, "Corner");
+    corner.set_anchors({1, 1}, {1, 1});
+    corner.set_pivot({1, 1});
+    corner.set_anchored_position({-10, -10});
+    root.add_component<Canvas>();
+    root.set_active(true);
+    expect_near(corner.world_corners()[2], {790, 590, 0});
+}
+
 TEST_F(Rect_layout, MovingTheTransformMovesTheAnchoredPosition) {
     Rect_transform& e = element(*canvas_object, "E");
     e.set_position({500, 200, 0});

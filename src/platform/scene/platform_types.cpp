@@ -1,4 +1,5 @@
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_types.h"
 
 namespace platform {
 
@@ -6,7 +7,7 @@ namespace platform {
 // register_physics_types(registry). Objects' own keys (name, pose, activation) are not
 // components and are handled by the scene loader directly.
 void register_platform_types(Type_registry& registry) {
-    (void)registry;
+    register_ui_types(registry);
 }
 
 }  // namespace platform

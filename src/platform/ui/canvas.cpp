@@ -41,7 +41,8 @@ const Canvas& Canvas::root_canvas() const {
 
 Rect_transform& Canvas::rect_transform() const {
     Rect_transform* r = object().get_component<Rect_transform>();
-    if (!r) r = &object().add_component<Rect_transform>();
+    // A zero rectangle at the origin is what children saw while there was none.
+    if (!r) r = &object().add_component<Rect_transform>(Vec2{0, 0});
     return *r;
 }
 

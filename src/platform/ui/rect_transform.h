@@ -33,6 +33,11 @@ struct Rect {
 
 class Rect_transform : public Component {
 public:
+    Rect_transform() = default;
+    // Starts with this size (a canvas adds its rectangle with size 0, so that children laid out
+    // before it keep their places).
+    explicit Rect_transform(Vec2 size_delta) : size_delta_(size_delta) {}
+
     Vec2 anchor_min() const { return anchor_min_; }
     Vec2 anchor_max() const { return anchor_max_; }
     Vec2 pivot() const { return pivot_; }

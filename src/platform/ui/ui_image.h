@@ -15,7 +15,7 @@ class Ui_image : public Graphic {
 public:
     // Sprite asset name (a PNG under the assets' sprites); empty draws the plain colour.
     std::string sprite;
-    Image_type type = Image_type::simple;
+    Image_type image_type = Image_type::simple;
     Fill_method fill_method = Fill_method::horizontal;
 
     // Share shown of a filled image, 0 to 1.
