@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "characters/characters_types.h"
 #include "core/core_types.h"
 #include "hud/hud_types.h"
 #include "time/time_types.h"
@@ -8,6 +9,7 @@ void register_game_types(platform::Type_registry& registry) {
     // One line per game folder, e.g. register_launch_types(registry).
     register_core_types(registry);
     register_hud_types(registry);
+    register_characters_types(registry);
     register_time_types(registry);
 }
 

@@ -52,7 +52,7 @@ class Animator : public Component {
 
     // Adds a state (names are unique: a second state of the same name replaces nothing and is
     // refused with a warning). The first state added is the default state. The state lives as
-    // long as the controller.
+    // long as the controller, or until set_state_lines leaves it out.
     Animation_state* add_state(std::string name, float length = 1, bool loop = false);
     // The state of that name, or null.
     Animation_state* find_state(std::string_view name) const;
@@ -97,12 +97,31 @@ class Animator : public Component {
     // each; empty when the controller is consistent. Reported as warnings when it starts.
     std::vector<std::string> problems() const;
 
+    // --- The forms scene data uses, one text per entry; read back in the same form ----------
+    // An entry that cannot be read is reported (naming the object and the entry) and skipped.
+    // States: "<name> [<length>] [loop] [-> <next>]", e.g. "Idle 2 loop", "Harm 0.5 -> Idle";
+    // the length is 1 when left out. States that keep their names keep their transitions and
+    // behaviours.
+    std::vector<std::string> state_lines() const;
+    void set_state_lines(const std::vector<std::string>& lines);
+    // Transitions: "<from> -> <to> when <bool>", or "when !<bool>" to go when it is false.
+    std::vector<std::string> transition_lines() const;
+    void set_transition_lines(const std::vector<std::string>& lines);
+    // Bool parameters: "<name>" (false at first) or "<name>=true".
+    std::vector<std::string> bool_lines() const;
+    void set_bool_lines(const std::vector<std::string>& lines);
+    // Behaviours: "<state>: <type>", the type as added to State_behaviour_types. Replaces the
+    // behaviours made from data; those attached in code stay.
+    std::vector<std::string> behaviour_lines() const;
+    void set_behaviour_lines(const std::vector<std::string>& lines);
+
     void on_start() override;
     void late_update() override;
 
   private:
     void enter(Animation_state& state);
     std::string where() const;
+    void report_entry(const char* list, const std::string& entry, const std::string& why) const;
 
     std::vector<std::unique_ptr<Animation_state>> states_;
     std::string default_state_;

@@ -249,6 +249,20 @@ std::shared_ptr<const Mesh> Mesh::primitive(std::string_view name) {
     return slot;
 }
 
+std::shared_ptr<const Mesh> Mesh::primitive(Primitive kind) {
+    if (kind == Primitive::None) return nullptr;
+    return primitive(primitive_names().at(static_cast<size_t>(kind) - 1));
+}
+
+Primitive Mesh::kind_of(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh) return Primitive::None;
+    const auto& names = primitive_names();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (mesh->name() == names[i] && primitive(names[i]) == mesh)
+            return static_cast<Primitive>(i + 1);
+    return Primitive::None;
+}
+
 std::shared_ptr<const Mesh> Mesh::cube() {
     return primitive("Cube");
 }

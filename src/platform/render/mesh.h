@@ -31,6 +31,10 @@ struct Bounds {
     constexpr bool operator==(const Bounds&) const = default;
 };
 
+// The primitives by kind, as scene data names them ("Cube", ...); None for no mesh or one that
+// is not a primitive.
+enum class Primitive { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
 class Mesh {
   public:
     // Triangles are index triples (a, b, c) whose cross(b - a, c - a) points to their front side.
@@ -54,8 +58,12 @@ class Mesh {
     // A primitive by its name ("Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"); null
     // for any other name.
     static std::shared_ptr<const Mesh> primitive(std::string_view name);
-    // The names `primitive` accepts, in the order above.
+    // The names `primitive` accepts, in the order of the Primitive values after None.
     static const std::vector<std::string>& primitive_names();
+    // The primitive of that kind; null for None.
+    static std::shared_ptr<const Mesh> primitive(Primitive kind);
+    // The kind of a shared primitive mesh; None for null and for every other mesh.
+    static Primitive kind_of(const std::shared_ptr<const Mesh>& mesh);
 
     const std::string& name() const { return name_; }
     const std::vector<Vec3>& vertices() const { return vertices_; }

@@ -1,0 +1,38 @@
+#include "platform/assets/media_paths.h"
+
+#include <string>
+
+#include "platform/assets/asset_paths.h"
+#include "platform/scene/scene_manager.h"
+
+namespace platform {
+
+std::filesystem::path media_root(const Engine* engine) {
+    if (engine) {
+        if (auto* manager = engine->find_subsystem<Scene_manager>(); manager && manager->loader())
+            return manager->loader()->assets().root();
+    }
+    return Asset_paths::default_root();
+}
+
+std::optional<std::filesystem::path> audio_asset_path(const std::filesystem::path& root,
+                                                      std::string_view name) {
+    if (name.ends_with(".wav")) name.remove_suffix(4);
+    if (!is_valid_asset_name(name)) return std::nullopt;
+    return root / "audio" / (std::string(name) + ".wav");
+}
+
+std::optional<std::filesystem::path> video_asset_path(const std::filesystem::path& root,
+                                                      std::string_view file_name) {
+    const std::size_t dot = file_name.rfind('.');
+    if (dot == std::string_view::npos || !is_valid_asset_name(file_name.substr(0, dot)))
+        return std::nullopt;
+    std::string_view extension = file_name.substr(dot + 1);
+    if (extension.empty() || extension.size() > 8) return std::nullopt;
+    for (char c : extension)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return std::nullopt;
+    return root / "video" / std::string(file_name);
+}
+
+}  // namespace platform

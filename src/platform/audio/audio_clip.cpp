@@ -1,0 +1,237 @@
+#include "platform/audio/audio_clip.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "platform/assets/media_paths.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint16_t k_format_pcm = 1;
+constexpr std::uint16_t k_format_float = 3;
+constexpr std::uint16_t k_format_extensible = 0xFFFE;
+
+std::uint16_t read_u16(const std::byte* p) {
+    return static_cast<std::uint16_t>(std::to_integer<unsigned>(p[0]) |
+                                      (std::to_integer<unsigned>(p[1]) << 8));
+}
+
+std::uint32_t read_u32(const std::byte* p) {
+    return static_cast<std::uint32_t>(read_u16(p)) |
+           (static_cast<std::uint32_t>(read_u16(p + 2)) << 16);
+}
+
+bool has_id(const std::byte* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
+
+std::string chunk_name(const std::byte* p) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+        char c = static_cast<char>(p[i]);
+        s += (c >= 32 && c < 127) ? c : '?';
+    }
+    return s;
+}
+
+struct Format {
+    std::uint16_t tag = 0;
+    int channels = 0;
+    int sample_rate = 0;
+    int block_align = 0;
+    int bits = 0;
+};
+
+float decode_sample(const std::byte* p, const Format& f) {
+    if (f.tag == k_format_float) {
+        if (f.bits == 32) {
+            float v = std::bit_cast<float>(read_u32(p));
+            return std::isfinite(v) ? v : 0.0f;
+        }
+        std::uint64_t u = read_u32(p) | (static_cast<std::uint64_t>(read_u32(p + 4)) << 32);
+        double v = std::bit_cast<double>(u);
+        return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+    }
+    switch (f.bits) {
+        case 8:
+            return (static_cast<float>(std::to_integer<int>(p[0])) - 128.0f) / 128.0f;
+        case 16:
+            return static_cast<float>(static_cast<std::int16_t>(read_u16(p))) / 32768.0f;
+        case 24: {
+            std::uint32_t u = read_u16(p) | (std::to_integer<std::uint32_t>(p[2]) << 16);
+            std::int32_t v = static_cast<std::int32_t>(u << 8) >> 8;
+            return static_cast<float>(v) / 8388608.0f;
+        }
+        default:
+            return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(read_u32(p))) /
+                                      2147483648.0);
+    }
+}
+
+// Why the format cannot be read, or nothing when it can.
+std::optional<std::string> check_format(const Format& f) {
+    bool pcm =
+        f.tag == k_format_pcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    bool flt = f.tag == k_format_float && (f.bits == 32 || f.bits == 64);
+    if (!pcm && !flt)
+        return "unsupported sample format (format tag " + std::to_string(f.tag) + ", " +
+               std::to_string(f.bits) + " bits); PCM 8/16/24/32-bit and 32-bit float are supported";
+    if (f.channels != 1 && f.channels != 2)
+        return "has " + std::to_string(f.channels) +
+               " channels; only mono and stereo are supported";
+    if (f.sample_rate <= 0 || f.sample_rate > 768000)
+        return "has an invalid sample rate of " + std::to_string(f.sample_rate) + " Hz";
+    if (f.block_align != f.channels * f.bits / 8)
+        return "has a block size of " + std::to_string(f.block_align) + " bytes where " +
+               std::to_string(f.channels * f.bits / 8) + " are expected";
+    return std::nullopt;
+}
+
+}  // namespace
+
+Audio_clip::Audio_clip(std::string name, int channels, int sample_rate, std::vector<float> samples)
+    : name_(std::move(name)),
+      channels_(channels),
+      sample_rate_(sample_rate),
+      samples_(std::move(samples)) {
+    assert((channels_ == 1 || channels_ == 2) && sample_rate_ > 0);
+    samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+}
+
+Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view source,
+                            std::string clip_name) {
+    auto fail = [&](const std::string& what) {
+        return Audio_clip_result{nullptr, "audio file '" + std::string(source) + "': " + what};
+    };
+    if (bytes.size() < 12)
+        return fail("too short to be a WAV file (" + std::to_string(bytes.size()) + " bytes)");
+    const std::byte* base = bytes.data();
+    if (!has_id(base, "RIFF") || !has_id(base + 8, "WAVE"))
+        return fail("not a WAV file (no RIFF/WAVE header)");
+
+    std::optional<Format> format;
+    std::span<const std::byte> data;
+    bool have_data = false;
+    std::size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const std::byte* chunk = base + pos;
+        std::size_t size = read_u32(chunk + 4);
+        std::size_t available = bytes.size() - pos - 8;
+        if (size > available)
+            return fail("truncated: the '" + chunk_name(chunk) + "' chunk declares " +
+                        std::to_string(size) + " bytes but only " + std::to_string(available) +
+                        " follow");
+        const std::byte* body = chunk + 8;
+        if (has_id(chunk, "fmt ")) {
+            if (size < 16)
+                return fail("the fmt chunk is " + std::to_string(size) + " bytes, less than 16");
+            Format f;
+            f.tag = read_u16(body);
+            f.channels = read_u16(body + 2);
+            f.sample_rate = static_cast<int>(read_u32(body + 4));
+            f.block_align = read_u16(body + 12);
+            f.bits = read_u16(body + 14);
+            if (f.tag == k_format_extensible) {
+                if (size < 40)
+                    return fail("the extensible fmt chunk is " + std::to_string(size) +
+                                " bytes, less than 40");
+                f.tag = read_u16(body + 24);  // the first two bytes of the sub-format GUID
+            }
+            format = f;
+        } else if (has_id(chunk, "data")) {
+            data = bytes.subspan(pos + 8, size);
+            have_data = true;
+        }
+        pos += 8 + size + (size & 1);
+    }
+    if (!format) return fail("has no fmt chunk");
+    if (!have_data) return fail("has no data chunk");
+    if (auto why = check_format(*format)) return fail(*why);
+
+    const Format& f = *format;
+    const std::size_t sample_bytes = static_cast<std::size_t>(f.bits / 8);
+    // A partial frame at the end (a writer that stopped mid-frame) is dropped.
+    const std::size_t frames = data.size() / static_cast<std::size_t>(f.block_align);
+    std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = decode_sample(data.data() + i * sample_bytes, f);
+    return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels, f.sample_rate,
+                                               std::move(samples)),
+            {}};
+}
+
+Audio_clip_result load_wav_file(const std::filesystem::path& path) {
+    const std::string shown = path.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {nullptr,
+                "audio file '" + shown +
+                    "': " + (std::filesystem::exists(path, ec) ? "is not a file" : "no such file")};
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::byte> bytes;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        auto size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+        }
+    }
+    if (!in) return {nullptr, "audio file '" + shown + "': cannot be read"};
+    return parse_wav(bytes, shown, path.stem().string());
+}
+
+Audio_clip_result load_audio_asset(const std::filesystem::path& assets_root,
+                                   std::string_view name) {
+    auto path = audio_asset_path(assets_root, name);
+    if (!path) return {nullptr, "audio clip '" + std::string(name) + "': not a valid asset name"};
+    return load_wav_file(*path);
+}
+
+std::vector<std::byte> encode_wav_pcm16(const Audio_clip& clip) {
+    const std::uint32_t data_bytes = static_cast<std::uint32_t>(clip.samples().size() * 2);
+    std::vector<std::byte> out;
+    out.reserve(44 + data_bytes);
+    auto id = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>(s[i]));
+    };
+    auto u16 = [&](unsigned v) {
+        out.push_back(static_cast<std::byte>(v & 0xFF));
+        out.push_back(static_cast<std::byte>((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const unsigned channels = static_cast<unsigned>(clip.channels());
+    const std::uint32_t rate = static_cast<std::uint32_t>(clip.sample_rate());
+    id("RIFF");
+    u32(36 + data_bytes);
+    id("WAVE");
+    id("fmt ");
+    u32(16);
+    u16(k_format_pcm);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(channels * 2);
+    u16(16);
+    id("data");
+    u32(data_bytes);
+    for (float s : clip.samples()) {
+        float c = std::clamp(s, -1.0f, 1.0f);
+        long v = std::lround(c * 32767.0f);
+        u16(static_cast<unsigned>(static_cast<std::uint16_t>(static_cast<std::int16_t>(v))));
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// A sound in memory: float samples in -1..1, mono or stereo (interleaved), at the rate it was
+// recorded at. The mixer resamples to its own rate as it plays. Clips are immutable and shared.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Audio_clip {
+  public:
+    // `samples` interleaved; `channels` 1 or 2; `sample_rate` in Hz, positive.
+    Audio_clip(std::string name, int channels, int sample_rate, std::vector<float> samples);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int sample_rate() const { return sample_rate_; }
+    // Sample frames (one sample per channel each); 0 for an empty clip.
+    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    // Seconds.
+    double length() const { return static_cast<double>(frames()) / sample_rate_; }
+    const std::vector<float>& samples() const { return samples_; }
+
+  private:
+    std::string name_;
+    int channels_;
+    int sample_rate_;
+    std::vector<float> samples_;
+};
+
+// A clip, or why there is none.
+struct Audio_clip_result {
+    std::shared_ptr<const Audio_clip> clip;
+    // Names the file and what is wrong with it; empty on success.
+    std::string error;
+    explicit operator bool() const { return clip != nullptr; }
+};
+
+// Reads a WAV file: PCM 8/16/24/32-bit or 32-bit float, mono or stereo, any rate. The clip is
+// named after the file's stem.
+Audio_clip_result load_wav_file(const std::filesystem::path& path);
+// Reads WAV data already in memory; `source` names it in error messages.
+Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view source,
+                            std::string clip_name);
+// Loads <assets_root>/audio/<name>.wav.
+Audio_clip_result load_audio_asset(const std::filesystem::path& assets_root, std::string_view name);
+
+// A 16-bit PCM WAV file of the clip's samples (clamped to -1..1).
+std::vector<std::byte> encode_wav_pcm16(const Audio_clip& clip);
+
+}  // namespace platform

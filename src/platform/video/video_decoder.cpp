@@ -1,0 +1,197 @@
+#include "platform/video/video_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/video/ffmpeg_error.h"
+
+namespace platform {
+
+struct Video_decoder::Impl {
+    std::string path;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* pending = nullptr;
+    AVFrame* current = nullptr;
+    SwsContext* sws = nullptr;
+    int stream_index = -1;
+    AVRational time_base{1, 1};
+    std::int64_t start_ts = 0;
+    double frame_duration = 1.0 / 25.0;
+    long long decoded = 0;  // frames since the start, for streams without timestamps
+    bool input_done = false;
+    std::string error;
+
+    ~Impl() {
+        sws_freeContext(sws);
+        av_frame_free(&current);
+        av_frame_free(&pending);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    bool fail(const std::string& what) {
+        error = "video '" + path + "': " + what;
+        if (std::string detail = take_ffmpeg_detail(); !detail.empty())
+            error += " (" + detail + ")";
+        return false;
+    }
+
+    bool open() {
+        int r = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        if (r < 0) return fail("cannot be opened: " + ffmpeg_error_text(r));
+        r = avformat_find_stream_info(format, nullptr);
+        if (r < 0) return fail("cannot be read: " + ffmpeg_error_text(r));
+        take_ffmpeg_detail();  // probing complaints that did not stop the file from opening
+        const AVCodec* decoder = nullptr;
+        stream_index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        if (stream_index < 0) {
+            return fail(stream_index == AVERROR_DECODER_NOT_FOUND ? "has no decoder for its video"
+                                                                  : "has no video stream");
+        }
+        AVStream* stream = format->streams[stream_index];
+        codec = avcodec_alloc_context3(decoder);
+        packet = av_packet_alloc();
+        pending = av_frame_alloc();
+        current = av_frame_alloc();
+        if (!codec || !packet || !pending || !current) return fail("out of memory");
+        r = avcodec_parameters_to_context(codec, stream->codecpar);
+        if (r < 0) return fail("has unusable codec parameters: " + ffmpeg_error_text(r));
+        codec->thread_count = 1;
+        r = avcodec_open2(codec, decoder, nullptr);
+        if (r < 0) return fail("cannot start its decoder: " + ffmpeg_error_text(r));
+        if (codec->width <= 0 || codec->height <= 0) return fail("has no frame size");
+        time_base = stream->time_base;
+        start_ts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        AVRational rate =
+            stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0) frame_duration = av_q2d(av_inv_q(rate));
+        return true;
+    }
+
+    bool decode_next(double& pts) {
+        error.clear();
+        take_ffmpeg_detail();
+        for (;;) {
+            int r = avcodec_receive_frame(codec, pending);
+            if (r == 0) {
+                std::int64_t ts = pending->best_effort_timestamp;
+                pts = ts == AV_NOPTS_VALUE ? static_cast<double>(decoded) * frame_duration
+                                           : static_cast<double>(ts - start_ts) * av_q2d(time_base);
+                ++decoded;
+                return true;
+            }
+            if (r == AVERROR_EOF) return false;
+            if (r != AVERROR(EAGAIN)) return fail("cannot be decoded: " + ffmpeg_error_text(r));
+            if (input_done) return false;
+            r = av_read_frame(format, packet);
+            if (r < 0) {
+                // End of the file (or a read fault, which ends it too): drain the decoder.
+                input_done = true;
+                avcodec_send_packet(codec, nullptr);
+                continue;
+            }
+            if (packet->stream_index == stream_index) {
+                r = avcodec_send_packet(codec, packet);
+                // A damaged packet is skipped; the decoder picks up at the next good one.
+                if (r < 0 && r != AVERROR_INVALIDDATA && r != AVERROR(EAGAIN)) {
+                    av_packet_unref(packet);
+                    return fail("cannot be decoded: " + ffmpeg_error_text(r));
+                }
+            }
+            av_packet_unref(packet);
+        }
+    }
+
+    bool rewind() {
+        error.clear();
+        take_ffmpeg_detail();
+        int r = av_seek_frame(format, stream_index, start_ts, AVSEEK_FLAG_BACKWARD);
+        if (r < 0) r = avformat_seek_file(format, stream_index, INT64_MIN, start_ts, start_ts, 0);
+        if (r < 0) return fail("cannot be rewound: " + ffmpeg_error_text(r));
+        avcodec_flush_buffers(codec);
+        input_done = false;
+        decoded = 0;
+        return true;
+    }
+
+    void to_rgba(std::vector<std::uint8_t>& out) {
+        const int w = codec->width, h = codec->height;
+        out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        if (!current->data[0]) {
+            std::fill(out.begin(), out.end(), std::uint8_t{0});
+            return;
+        }
+        sws = sws_getCachedContext(sws, current->width, current->height,
+                                   static_cast<AVPixelFormat>(current->format), w, h,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!sws) {
+            std::fill(out.begin(), out.end(), std::uint8_t{0});
+            return;
+        }
+        std::uint8_t* dst[4] = {out.data(), nullptr, nullptr, nullptr};
+        int dst_stride[4] = {w * 4, 0, 0, 0};
+        sws_scale(sws, current->data, current->linesize, 0, current->height, dst, dst_stride);
+    }
+};
+
+Video_decoder::Video_decoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Video_decoder::~Video_decoder() = default;
+
+std::unique_ptr<Video_decoder> Video_decoder::open(const std::filesystem::path& path,
+                                                   std::string& error) {
+    capture_ffmpeg_messages();
+    auto impl = std::make_unique<Impl>();
+    impl->path = path.string();
+    if (!impl->open()) {
+        error = impl->error;
+        return nullptr;
+    }
+    error.clear();
+    return std::unique_ptr<Video_decoder>(new Video_decoder(std::move(impl)));
+}
+
+int Video_decoder::width() const {
+    return impl_->codec->width;
+}
+int Video_decoder::height() const {
+    return impl_->codec->height;
+}
+double Video_decoder::frame_duration() const {
+    return impl_->frame_duration;
+}
+
+double Video_decoder::stated_length() const {
+    AVStream* s = impl_->format->streams[impl_->stream_index];
+    if (s->duration > 0) return static_cast<double>(s->duration) * av_q2d(s->time_base);
+    if (impl_->format->duration > 0)
+        return static_cast<double>(impl_->format->duration) / AV_TIME_BASE;
+    return 0;
+}
+
+bool Video_decoder::decode_next(double& pts) {
+    return impl_->decode_next(pts);
+}
+
+void Video_decoder::take_pending() {
+    av_frame_unref(impl_->current);
+    av_frame_move_ref(impl_->current, impl_->pending);
+}
+
+void Video_decoder::current_to_rgba(std::vector<std::uint8_t>& out) {
+    impl_->to_rgba(out);
+}
+bool Video_decoder::rewind() {
+    return impl_->rewind();
+}
+const std::string& Video_decoder::error() const {
+    return impl_->error;
+}
+
+}  // namespace platform

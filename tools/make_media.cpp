@@ -1,0 +1,440 @@
+// ragshot-make-media: synthesises the game's sound effects and music loop as WAV files and
+// draws and encodes the intro clip. Output is the same on every run, so regenerated assets only
+// change in version control when this program changes.
+//
+//   ragshot-make-media [--out DIR]    writes DIR/audio/*.wav and DIR/video/intro.mp4
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app/command_line.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/video/video_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double k_pi = 3.14159265358979323846;
+constexpr int k_rate = 22050;
+
+// --- Sound ----------------------------------------------------------------------------------
+
+enum class Wave { sine, square, triangle };
+
+double wave_value(Wave w, double phase) {
+    double p = phase - std::floor(phase);
+    switch (w) {
+        case Wave::sine:
+            return std::sin(2 * k_pi * p);
+        case Wave::square:
+            return p < 0.5 ? 0.6 : -0.6;  // softened: squares sound louder
+        case Wave::triangle:
+            return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+    }
+    return 0;
+}
+
+// A deterministic noise source (a 32-bit linear congruential generator).
+class Noise {
+  public:
+    double next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 23) - 1.0;
+    }
+
+  private:
+    std::uint32_t state_ = 12345u;
+};
+
+struct Sound {
+    std::vector<double> s;
+    explicit Sound(double seconds) : s(static_cast<std::size_t>(seconds * k_rate), 0.0) {}
+
+    // Envelope: linear rise over `attack` seconds, then exponential fall with time constant
+    // `decay`, cut to zero over the last 5 ms of `length` so that nothing clicks.
+    static double envelope(double t, double length, double attack, double decay) {
+        if (t < 0 || t >= length) return 0;
+        double e = t < attack ? t / attack : std::exp(-(t - attack) / decay);
+        double tail = length - t;
+        if (tail < 0.005) e *= tail / 0.005;
+        return e;
+    }
+
+    // A tone sliding from f0 to f1 Hz (exponentially), starting at `start` seconds.
+    void tone(double start, double length, double f0, double f1, double amp, Wave w, double attack,
+              double decay, double vibrato_hz = 0, double vibrato_depth = 0) {
+        double phase = 0;
+        std::size_t first = static_cast<std::size_t>(start * k_rate);
+        std::size_t n = static_cast<std::size_t>(length * k_rate);
+        for (std::size_t i = 0; i < n && first + i < s.size(); ++i) {
+            double t = static_cast<double>(i) / k_rate;
+            double f = f0 * std::pow(f1 / f0, t / length);
+            if (vibrato_hz > 0) f *= 1 + vibrato_depth * std::sin(2 * k_pi * vibrato_hz * t);
+            phase += f / k_rate;
+            s[first + i] += amp * envelope(t, length, attack, decay) * wave_value(w, phase);
+        }
+    }
+
+    // Noise through a one-pole low-pass (`smooth` 0..1: higher is darker).
+    void noise(double start, double length, double amp, double smooth, double attack, double decay,
+               Noise& source) {
+        double y = 0;
+        std::size_t first = static_cast<std::size_t>(start * k_rate);
+        std::size_t n = static_cast<std::size_t>(length * k_rate);
+        for (std::size_t i = 0; i < n && first + i < s.size(); ++i) {
+            double t = static_cast<double>(i) / k_rate;
+            y = smooth * y + (1 - smooth) * source.next();
+            s[first + i] += amp * envelope(t, length, attack, decay) * y;
+        }
+    }
+
+    // Scales to the given peak.
+    void normalize(double peak) {
+        double m = 0;
+        for (double v : s) m = std::max(m, std::abs(v));
+        if (m > 0)
+            for (double& v : s) v *= peak / m;
+    }
+
+    platform::Audio_clip clip(const std::string& name) const {
+        std::vector<float> f(s.begin(), s.end());
+        return platform::Audio_clip(name, 1, k_rate, std::move(f));
+    }
+};
+
+double note(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+Sound shot() {
+    Noise n;
+    Sound s(0.45);
+    s.noise(0, 0.45, 1.0, 0.55, 0.002, 0.07, n);
+    s.tone(0, 0.4, 130, 45, 0.9, Wave::sine, 0.003, 0.12);
+    s.normalize(0.85);
+    return s;
+}
+
+Sound super_shot() {
+    Noise n;
+    Sound s(0.9);
+    s.noise(0, 0.6, 1.0, 0.5, 0.002, 0.12, n);
+    s.tone(0, 0.6, 110, 40, 1.0, Wave::sine, 0.003, 0.2);
+    s.tone(0.05, 0.8, 300, 1500, 0.35, Wave::square, 0.02, 0.35);
+    for (int i = 0; i < 4; ++i)
+        s.tone(0.35 + 0.1 * i, 0.2, note(84 + 3 * i), note(84 + 3 * i), 0.25, Wave::sine, 0.003,
+               0.06);
+    s.normalize(0.9);
+    return s;
+}
+
+Sound coin() {
+    Sound s(0.32);
+    s.tone(0, 0.08, note(83), note(83), 0.5, Wave::square, 0.002, 0.2);
+    s.tone(0.07, 0.25, note(88), note(88), 0.5, Wave::square, 0.002, 0.09);
+    s.normalize(0.7);
+    return s;
+}
+
+Sound trampoline() {
+    Sound s(0.5);
+    s.tone(0, 0.5, 160, 560, 0.8, Wave::sine, 0.004, 0.18, 14, 0.06);
+    s.tone(0, 0.5, 320, 1120, 0.15, Wave::triangle, 0.004, 0.12, 14, 0.06);
+    s.normalize(0.8);
+    return s;
+}
+
+Sound wall() {
+    Noise n;
+    Sound s(0.35);
+    s.tone(0, 0.35, 95, 48, 1.0, Wave::sine, 0.002, 0.08);
+    s.noise(0, 0.2, 0.6, 0.85, 0.001, 0.03, n);
+    s.normalize(0.85);
+    return s;
+}
+
+Sound win() {
+    Sound s(1.5);
+    const int arp[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i)
+        s.tone(0.12 * i, 0.3, note(arp[i]), note(arp[i]), 0.5, Wave::triangle, 0.004, 0.12);
+    for (int m : {72, 76, 79, 84})
+        s.tone(0.5, 1.0, note(m), note(m), 0.3, Wave::triangle, 0.01, 0.4, 5, 0.004);
+    s.normalize(0.8);
+    return s;
+}
+
+Sound lose() {
+    Sound s(1.3);
+    const int down[] = {67, 66, 65};
+    for (int i = 0; i < 3; ++i)
+        s.tone(0.25 * i, 0.28, note(down[i]), note(down[i]), 0.5, Wave::square, 0.005, 0.2);
+    s.tone(0.75, 0.55, note(64), note(58), 0.5, Wave::square, 0.005, 0.35, 6, 0.01);
+    s.normalize(0.7);
+    return s;
+}
+
+Sound click() {
+    Noise n;
+    Sound s(0.05);
+    s.tone(0, 0.05, 2200, 1800, 0.8, Wave::sine, 0.0005, 0.008);
+    s.noise(0, 0.01, 0.3, 0.2, 0.0005, 0.002, n);
+    s.normalize(0.6);
+    return s;
+}
+
+// Eight seconds at 120 beats a minute: four bars over C, A minor, F and G. Every note ends
+// inside the loop, so the end joins the start without a click.
+Sound music_loop() {
+    Noise n;
+    const double beat = 0.5;
+    Sound s(16 * beat);
+    const int roots[] = {48, 45, 41, 43};  // C3 A2 F2 G2
+    const std::array<int, 3> chords[] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    for (int bar = 0; bar < 4; ++bar) {
+        double t0 = bar * 4 * beat;
+        for (int b = 0; b < 4; ++b) {
+            double t = t0 + b * beat;
+            s.tone(t, beat * 0.9, note(roots[bar]), note(roots[bar]), 0.45, Wave::triangle, 0.005,
+                   0.25);
+            if (b % 2 == 0) s.tone(t, 0.18, 110, 45, 0.6, Wave::sine, 0.002, 0.06);  // kick
+            s.noise(t + beat / 2, 0.05, 0.12, 0.1, 0.001, 0.012, n);                 // hi-hat
+        }
+        for (int e = 0; e < 8; ++e) {
+            int m = chords[bar][static_cast<std::size_t>(e % 3)] + (e >= 6 ? 12 : 0);
+            s.tone(t0 + e * beat / 2, beat / 2 * 0.9, note(m + 12), note(m + 12), 0.18,
+                   Wave::square, 0.004, 0.12);
+        }
+    }
+    s.normalize(0.75);
+    return s;
+}
+
+// --- Intro clip -----------------------------------------------------------------------------
+
+constexpr int k_width = 320;
+constexpr int k_height = 180;
+constexpr int k_fps = 24;
+constexpr int k_frames = 60;  // 2.5 s
+
+struct Rgb {
+    double r, g, b;
+};
+
+class Canvas {
+  public:
+    Canvas() : px_(static_cast<std::size_t>(k_width * k_height) * 4, 255) {}
+    void set(int x, int y, Rgb c, double a = 1) {
+        if (x < 0 || y < 0 || x >= k_width || y >= k_height) return;
+        std::uint8_t* p = &px_[static_cast<std::size_t>(y * k_width + x) * 4];
+        auto mixc = [&](std::uint8_t& d, double v) {
+            d = static_cast<std::uint8_t>(std::clamp(d * (1 - a) + v * a, 0.0, 255.0));
+        };
+        mixc(p[0], c.r);
+        mixc(p[1], c.g);
+        mixc(p[2], c.b);
+    }
+    void rect(int x0, int y0, int w, int h, Rgb c, double a = 1) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) set(x, y, c, a);
+    }
+    void disc(double cx, double cy, double r, Rgb c) {
+        for (int y = static_cast<int>(cy - r - 1); y <= static_cast<int>(cy + r + 1); ++y)
+            for (int x = static_cast<int>(cx - r - 1); x <= static_cast<int>(cx + r + 1); ++x) {
+                double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                if (d < r + 0.5) set(x, y, c, std::clamp(r + 0.5 - d, 0.0, 1.0));
+            }
+    }
+    void darken(double amount) {
+        for (std::size_t i = 0; i < px_.size(); ++i)
+            if (i % 4 != 3) px_[i] = static_cast<std::uint8_t>(px_[i] * (1 - amount));
+    }
+    const std::vector<std::uint8_t>& pixels() const { return px_; }
+
+  private:
+    std::vector<std::uint8_t> px_;
+};
+
+// 5 × 7 glyphs of the title's letters, one row per string.
+const std::array<const char*, 7>& glyph(char c) {
+    static const std::array<const char*, 7> R{"11110", "10001", "10001", "11110",
+                                              "10100", "10010", "10001"};
+    static const std::array<const char*, 7> A{"01110", "10001", "10001", "11111",
+                                              "10001", "10001", "10001"};
+    static const std::array<const char*, 7> G{"01110", "10001", "10000", "10111",
+                                              "10001", "10001", "01111"};
+    static const std::array<const char*, 7> S{"01111", "10000", "10000", "01110",
+                                              "00001", "00001", "11110"};
+    static const std::array<const char*, 7> H{"10001", "10001", "10001", "11111",
+                                              "10001", "10001", "10001"};
+    static const std::array<const char*, 7> O{"01110", "10001", "10001", "10001",
+                                              "10001", "10001", "01110"};
+    static const std::array<const char*, 7> T{"11111", "00100", "00100", "00100",
+                                              "00100", "00100", "00100"};
+    switch (c) {
+        case 'R':
+            return R;
+        case 'A':
+            return A;
+        case 'G':
+            return G;
+        case 'S':
+            return S;
+        case 'H':
+            return H;
+        case 'O':
+            return O;
+        default:
+            return T;
+    }
+}
+
+double bounce_out(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    auto arc = [](double u, double offset) { return 7.5625 * u * u + offset; };
+    if (t < 1 / 2.75) return arc(t, 0);
+    if (t < 2 / 2.75) return arc(t - 1.5 / 2.75, 0.75);
+    if (t < 2.5 / 2.75) return arc(t - 2.25 / 2.75, 0.9375);
+    return arc(t - 2.625 / 2.75, 0.984375);
+}
+
+Canvas intro_frame(int frame) {
+    const double t = static_cast<double>(frame) / k_fps;
+    Canvas c;
+    // Evening sky, brightening as the clip goes on.
+    for (int y = 0; y < k_height; ++y) {
+        double v = static_cast<double>(y) / k_height;
+        Rgb sky{30 + 200 * v + 20 * t, 40 + 90 * v + 10 * t, 110 - 40 * v};
+        c.rect(0, y, k_width, 1, sky);
+    }
+    c.rect(0, 150, k_width, 30, Rgb{60, 130, 60});
+    // The cannon, tilted up at the left.
+    for (int i = 0; i < 34; ++i) c.disc(28 + i * 0.8, 146 - i * 0.4, 7, Rgb{45, 45, 55});
+    c.disc(26, 150, 9, Rgb{90, 60, 30});
+    // The flying figure's arc, with a trail.
+    const double launch = 0.4;
+    auto arc = [&](double u) { return std::pair{56 + 150 * u, 130 - 60 * u + 30 * u * u}; };
+    for (double k = std::max(launch, t - 0.5); k < t; k += 0.05) {
+        auto [x, y] = arc(k - launch);
+        c.disc(x, y, 2, Rgb{255, 240, 200});
+    }
+    if (t >= launch) {
+        auto [x, y] = arc(t - launch);
+        c.disc(x, y, 6, Rgb{230, 60, 40});
+    }
+    // The title drops in, letter by letter, and bounces.
+    const std::string title = "RAGSHOT";
+    const int cell = 6, letter_w = 5 * cell, gap = cell;
+    const int total_w = static_cast<int>(title.size()) * (letter_w + gap) - gap;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        double p = bounce_out((t - 0.1 * static_cast<double>(i)) / 0.7);
+        int x0 = (k_width - total_w) / 2 + static_cast<int>(i) * (letter_w + gap);
+        int y0 = static_cast<int>(-60 + (34 + 60) * p);
+        const auto& g = glyph(title[i]);
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (g[static_cast<std::size_t>(row)][col] == '1') {
+                    c.rect(x0 + col * cell + 3, y0 + row * cell + 3, cell, cell, Rgb{20, 10, 30},
+                           0.5);
+                    c.rect(x0 + col * cell, y0 + row * cell, cell, cell, Rgb{255, 210, 60});
+                }
+    }
+    // The last third of a second fades to black, into the next scene's own fade.
+    const double fade_start = 2.5 - 1.0 / 3.0;
+    if (t > fade_start) c.darken(std::clamp((t - fade_start) / (1.0 / 3.0), 0.0, 1.0));
+    return c;
+}
+
+// --- Output ---------------------------------------------------------------------------------
+
+bool write_file(const fs::path& path, const std::vector<std::byte>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool write_intro(const fs::path& path) {
+    std::string error;
+    auto writer = platform::Video_writer::create(path, k_width, k_height, k_fps, 350000, error);
+    if (!writer) {
+        std::fprintf(stderr, "ragshot-make-media: %s\n", error.c_str());
+        return false;
+    }
+    for (int f = 0; f < k_frames; ++f) {
+        if (!writer->write_frame(intro_frame(f).pixels())) {
+            std::fprintf(stderr, "ragshot-make-media: %s\n", writer->error().c_str());
+            return false;
+        }
+    }
+    if (!writer->finish()) {
+        std::fprintf(stderr, "ragshot-make-media: %s\n", writer->error().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool help = false;
+    std::string out_dir = RAGSHOT_SOURCE_ASSETS;
+    platform::Command_line cl("ragshot-make-media",
+                              "Generates the game's sound effects, music loop and intro clip.");
+    cl.flag("--help", "show this help and exit", &help);
+    cl.option("--out", "DIR",
+              "assets folder to write audio/ and video/ into (default: the source tree's)",
+              &out_dir);
+    if (auto error = cl.parse(argc, argv)) {
+        std::fprintf(stderr, "ragshot-make-media: %s\n", error->c_str());
+        return 2;
+    }
+    if (help) {
+        std::printf("%s", cl.help().c_str());
+        return 0;
+    }
+    const fs::path root = out_dir;
+    std::error_code ec;
+    fs::create_directories(root / "audio", ec);
+    fs::create_directories(root / "video", ec);
+    if (ec) {
+        std::fprintf(stderr, "ragshot-make-media: cannot make folders under '%s': %s\n",
+                     root.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    const std::pair<const char*, std::function<Sound()>> sounds[] = {
+        {"shot", shot},
+        {"super_shot", super_shot},
+        {"coin", coin},
+        {"trampoline", trampoline},
+        {"wall", wall},
+        {"win", win},
+        {"lose", lose},
+        {"click", click},
+        {"music_loop", music_loop},
+    };
+    for (const auto& [name, make] : sounds) {
+        fs::path path = root / "audio" / (std::string(name) + ".wav");
+        auto bytes = platform::encode_wav_pcm16(make().clip(name));
+        if (!write_file(path, bytes)) {
+            std::fprintf(stderr, "ragshot-make-media: cannot write '%s'\n", path.string().c_str());
+            return 1;
+        }
+        std::printf("%s (%zu bytes)\n", path.string().c_str(), bytes.size());
+    }
+    const fs::path intro = root / "video" / "intro.mp4";
+    if (!write_intro(intro)) return 1;
+    std::printf("%s (%ju bytes)\n", intro.string().c_str(),
+                static_cast<std::uintmax_t>(fs::file_size(intro, ec)));
+    return 0;
+}
