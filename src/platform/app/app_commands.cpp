@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "platform/app/user_data.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
@@ -33,6 +37,11 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.data_dir);
     cl.option("--seed", "N", "with --headless: seed of the run's random source (default 1)",
               &o.seed, 0, 2147483647);
+    cl.option("--input", "SCRIPT",
+              "with --headless: input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"",
+              &o.input);
+    cl.option("--input-file", "FILE", "with --headless: the same, one event per line, from a file",
+              &o.input_file);
 }
 
 std::optional<std::string> check_app_options(const App_options& o) {
@@ -43,7 +52,11 @@ std::optional<std::string> check_app_options(const App_options& o) {
         if (o.dump_scene) return "--dump-scene needs --headless";
         if (o.frames != 0) return "--frames needs --headless";
         if (o.seed != 1) return "--seed needs --headless";
+        if (!o.input.empty()) return "--input needs --headless";
+        if (!o.input_file.empty()) return "--input-file needs --headless";
     }
+    if (!o.input.empty() && !o.input_file.empty())
+        return "--input and --input-file both give the input; give one";
     return std::nullopt;
 }
 
@@ -104,8 +117,38 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     return k_exit_ok;
 }
 
+namespace {
+
+// The script of --input or --input-file; nothing (after a message naming the fault) when it
+// cannot be read. An empty script when neither was given.
+std::optional<Input_script> read_input_script(const App_options& o, std::ostream& err) {
+    std::string text = o.input;
+    std::string source = "--input";
+    if (!o.input_file.empty()) {
+        std::ifstream file(o.input_file);
+        if (!file) {
+            err << "ragshot: --input-file " << o.input_file << ": cannot be read\n";
+            return std::nullopt;
+        }
+        std::ostringstream all;
+        all << file.rdbuf();
+        text = all.str();
+        source = "--input-file " + o.input_file;
+    }
+    Input_script::Parsed parsed = Input_script::parse(text);
+    if (!parsed.script) {
+        err << "ragshot: " << source << ": " << parsed.error << "\n";
+        return std::nullopt;
+    }
+    return std::move(*parsed.script);
+}
+
+}  // namespace
+
 int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
                  std::ostream& out, std::ostream& err) {
+    std::optional<Input_script> script = read_input_script(o, err);
+    if (!script) return k_exit_usage;
     User_data_session user_data(o.data_dir);
     Engine engine;
     engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
@@ -136,6 +179,7 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
             << "' could not be loaded (see the errors above)\n";
         return k_exit_failure;
     }
+    if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
     for (int i = 0; i < o.frames; ++i) engine.step_frame(1.0f / 60.0f);
     if (o.dump_scene) {
         out << dump_scenes_text(engine, registry);

@@ -26,6 +26,8 @@ struct App_options {
     int frames = 0;
     std::string data_dir;  // --data-dir DIR; empty: the user's data folder
     int seed = 1;          // --seed N: the random source of the run
+    std::string input;       // --input SCRIPT: scripted input events (see input_script.h)
+    std::string input_file;  // --input-file FILE: the same, read from a file
 };
 
 inline constexpr int k_exit_ok = 0;

@@ -36,11 +36,18 @@ class Debug_draw;
 struct Collision;
 struct Pointer_event;
 
-// Which per-frame hooks a component type overrides, so the engine calls only those.
+// Which per-frame and pointer hooks a component type overrides, so the engine calls only those
+// (and pointer events bubble up to the nearest object that handles them).
 enum Hook_bits : unsigned {
     hook_update = 1u << 0,
     hook_late_update = 1u << 1,
     hook_fixed_update = 1u << 2,
+    hook_pointer_enter = 1u << 3,
+    hook_pointer_exit = 1u << 4,
+    hook_pointer_down = 1u << 5,
+    hook_pointer_up = 1u << 6,
+    hook_pointer_click = 1u << 7,
+    hook_pointer_drag = 1u << 8,
 };
 
 class Component : public Tracked {
@@ -64,6 +71,8 @@ public:
     bool is_active_and_enabled() const;
     bool started() const { return started_; }
     bool created() const { return created_; }
+    // True when the component's type overrides the hook (a Hook_bits value).
+    bool handles(Hook_bits hook) const { return (hooks_ & hook) != 0; }
 
     // Lifecycle hooks (see the frame order above).
     virtual void on_create() {}
@@ -127,6 +136,18 @@ constexpr unsigned hook_mask() {
         m |= hook_late_update;
     if constexpr (!std::is_same_v<decltype(&T::fixed_update), decltype(&Component::fixed_update)>)
         m |= hook_fixed_update;
+    if constexpr (!std::is_same_v<decltype(&T::on_pointer_enter), decltype(&Component::on_pointer_enter)>)
+        m |= hook_pointer_enter;
+    if constexpr (!std::is_same_v<decltype(&T::on_pointer_exit), decltype(&Component::on_pointer_exit)>)
+        m |= hook_pointer_exit;
+    if constexpr (!std::is_same_v<decltype(&T::on_pointer_down), decltype(&Component::on_pointer_down)>)
+        m |= hook_pointer_down;
+    if constexpr (!std::is_same_v<decltype(&T::on_pointer_up), decltype(&Component::on_pointer_up)>)
+        m |= hook_pointer_up;
+    if constexpr (!std::is_same_v<decltype(&T::on_pointer_click), decltype(&Component::on_pointer_click)>)
+        m |= hook_pointer_click;
+    if constexpr (!std::is_same_v<decltype(&T::on_pointer_drag), decltype(&Component::on_pointer_drag)>)
+        m |= hook_pointer_drag;
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/app/log.h"
+#include "platform/render/debug_overlay.h"
 
 namespace platform {
 namespace {
@@ -29,6 +30,11 @@ Engine& Engine::current() {
 }
 
 Engine* Engine::current_or_null() { return g_current; }
+
+void Engine::set_editor_mode(bool on) {
+    editor_mode_ = on;
+    if (on) subsystem<Debug_overlay>();
+}
 
 void Engine::add_subsystem(std::type_index key, std::unique_ptr<Subsystem> s) {
     subsystems_by_type_[key] = s.get();

@@ -142,7 +142,8 @@ public:
 
     // True in editor mode (debug overlays drawn).
     bool editor_mode() const { return editor_mode_; }
-    void set_editor_mode(bool on) { editor_mode_ = on; }
+    // Turning it on makes the debug overlay (render/debug_overlay.h) take part in the frame.
+    void set_editor_mode(bool on);
 
     // --- Used by SceneObject and Component ---------------------------------------------
     void component_attached(Component& c);

@@ -1,7 +1,9 @@
 #include "platform/audio/audio_types.h"
+#include "platform/navigation/navigation_types.h"
 #include "platform/physics/physics_registration.h"
 #include "platform/render/render_types.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_types.h"
 #include "platform/video/video_types.h"
 
 namespace platform {
@@ -11,8 +13,10 @@ namespace platform {
 // components and are handled by the scene loader directly.
 void register_platform_types(Type_registry& registry) {
     register_render_types(registry);
+    register_ui_types(registry);
     register_audio_types(registry);
     register_video_types(registry);
+    register_navigation_types(registry);
     register_physics_types(registry);
 }
 

@@ -1,0 +1,33 @@
+#include "core/upgrade_button.h"
+
+#include <string>
+
+#include "core/game_administrator.h"
+#include "platform/ui/ui_text.h"
+
+void Upgrade_button::on_start() {
+    if (Game_administrator* game = Game_administrator::Instance())
+        Index_lvl = game->Find_out_Index_lvl();
+    Lvl = Save_Storehold::Know_parameter(Type_parameter, Index_lvl);
+    Preparation();
+}
+
+void Upgrade_button::Preparation() {
+    if (Price_text) Price_text->text = std::to_string(Price_value + Up_Price_value * (Lvl - 1));
+    // Each earlier level adds the purchases made there.
+    std::int32_t shown = Lvl;
+    for (std::int32_t i = 1; i < Index_lvl; ++i)
+        shown += Save_Storehold::Know_parameter(Type_parameter, i) - 1;
+    if (Lvl_text) Lvl_text->text = std::to_string(shown) + "Lvl";
+}
+
+void Upgrade_button::Pressing() {
+    // From level 2 on, the charge is one rise below the shown price.
+    const std::int32_t charge = Lvl >= 2 ? Price_value + Up_Price_value * (Lvl - 2)
+                                         : Price_value + Up_Price_value * (Lvl - 1);
+    Game_administrator* game = Game_administrator::Instance();
+    if (!game || !game->Money_subtract(charge)) return;
+    Lvl += 1;
+    Save_Storehold::Save_parameter(Type_parameter, Index_lvl, Lvl);
+    Preparation();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The end-of-run panel: when the run ends it fills a bar to the share of the course covered and
+// counts up the distance money, the collision money, the bonus and the total, one after the
+// other. It computes its own figures from the game state; it pays nothing.
+
+#include <cstdint>
+
+#include "core/singleton.h"
+#include "platform/scene/ref.h"
+#include "platform/time/routine.h"
+
+namespace platform {
+class Ui_image;
+class Ui_text;
+}  // namespace platform
+
+class End_game_UI : public Singleton<End_game_UI> {
+public:
+    platform::Ref<platform::Ui_text> Distance_money_text;
+    std::int32_t Distance_money = 0;
+    platform::Ref<platform::Ui_text> Collision_money_text;
+    std::int32_t Collision_money = 0;
+    platform::Ref<platform::Ui_text> Bonus_money_text;
+    std::int32_t Bonus_money = 0;
+    platform::Ref<platform::Ui_text> Total_money_text;
+    std::int32_t Total_money = 0;
+    // The distance bar; its horizontal local scale is the fill.
+    platform::Ref<platform::Ui_image> Distance_covered_image;
+    // Share of the course covered (1 = the whole way), kept up to date by the flight control.
+    float Distance_value = 0;
+    platform::Ref<platform::Ui_text> Win_text;
+
+    void Change_Distance_covered(float value) { Distance_value = value; }
+    // The text setters write the number in decimal (whole numbers as plain digits).
+    void Distance_Money(float value);
+    void Collision_Money(float value);
+    void Bonus_Money(float value);
+    void Total_Money(float value);
+
+    void on_start() override;
+
+private:
+    // Reached through the game state's end-of-run event.
+    void Preparation();
+    // Reached by a delayed call under exactly this name; starts the tally.
+    void Delay_Preparation_value_coroutine();
+    platform::Routine Preparation_value_coroutine();
+};

@@ -1,0 +1,540 @@
+#include "platform/navigation/navigation.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/app/log.h"
+#include "platform/navigation/nav_surface.h"
+
+namespace platform {
+namespace {
+
+static_assert(sizeof(dtPolyRef) <= sizeof(Nav_poly_ref));
+
+// Search nodes of one path query: enough for a path across a whole course.
+constexpr int k_max_nodes = 32768;
+// Polygons of one corridor.
+constexpr int k_max_path_polys = 4096;
+// Polygons one move along the surface may pass.
+constexpr int k_max_visited = 32;
+// Grid cells a build may use; beyond this the cell width grows.
+constexpr double k_max_cells = 4.0e6;
+
+// Recast's own messages, kept so that a failed step can say why.
+class Build_context : public rcContext {
+  public:
+    Build_context() : rcContext(true) { enableTimer(false); }
+    std::string messages;
+
+  protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_PROGRESS) return;
+        if (!messages.empty()) messages += "; ";
+        messages.append(msg, static_cast<size_t>(std::max(0, len)));
+    }
+};
+
+struct Free_heightfield {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct Free_compact {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct Free_contours {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct Free_poly_mesh {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct Free_detail {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+struct Free_nav_mesh {
+    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+};
+struct Free_query {
+    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+};
+
+const float* f3(const Vec3& v) {
+    return &v.x;
+}
+Vec3 v3(const float* f) {
+    return {f[0], f[1], f[2]};
+}
+
+// Convex hull of points on the xz plane (monotone chain), counter-clockwise seen from above.
+std::vector<Vec3> footprint_hull(const std::vector<Vec3>& points) {
+    std::vector<Vec3> p = points;
+    std::sort(p.begin(), p.end(),
+              [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    p.erase(
+        std::unique(p.begin(), p.end(), [](Vec3 a, Vec3 b) { return a.x == b.x && a.z == b.z; }),
+        p.end());
+    if (p.size() < 3) return {};
+    auto turn = [](Vec3 o, Vec3 a, Vec3 b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
+    std::vector<Vec3> hull(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i - 1]) <= 0) --k;
+        hull[k++] = p[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+struct Obstacle_footprint {
+    std::vector<float> outline;  // x, y, z per vertex
+    float bottom = 0, top = 0;
+};
+
+}  // namespace
+
+// --- The built mesh --------------------------------------------------------------------
+
+struct Navigation::Mesh {
+    std::unique_ptr<dtNavMesh, Free_nav_mesh> nav;
+    std::unique_ptr<dtNavMeshQuery, Free_query> query;
+    dtQueryFilter filter;
+    int polygons = 0;
+    Vec3 bmin{}, bmax{};
+    // Island (connected part) of each polygon by its index in the single tile.
+    std::vector<int> island;
+    std::vector<dtPolyRef> refs;
+
+    int island_of(dtPolyRef ref) const {
+        unsigned i = nav->decodePolyIdPoly(ref);
+        return i < island.size() ? island[i] : -1;
+    }
+};
+
+namespace {
+
+struct Build_result {
+    std::unique_ptr<dtNavMesh, Free_nav_mesh> nav;
+    int polygons = 0;
+    std::string error;
+};
+
+struct Geometry {
+    std::vector<float> walkable_verts, obstacle_verts;
+    std::vector<unsigned char> walkable_areas;
+    std::vector<Obstacle_footprint> footprints;
+    Vec3 bmin{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+              std::numeric_limits<float>::max()};
+    Vec3 bmax{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+              -std::numeric_limits<float>::max()};
+    int surfaces = 0;
+
+    void grow(Vec3 p) {
+        bmin = {std::min(bmin.x, p.x), std::min(bmin.y, p.y), std::min(bmin.z, p.z)};
+        bmax = {std::max(bmax.x, p.x), std::max(bmax.y, p.y), std::max(bmax.z, p.z)};
+    }
+};
+
+Geometry gather(Engine& engine, const Nav_settings& s) {
+    Geometry g;
+    const float min_up = std::cos(s.agent_max_slope * k_deg_to_rad);
+    for (const auto& scene : engine.scenes()) {
+        for (const auto& object : scene->objects()) {
+            if (!object->alive() || !object->active_in_hierarchy()) continue;
+            for (Nav_surface* surface : object->get_components<Nav_surface>()) {
+                if (!surface->is_active_and_enabled()) continue;
+                std::string error;
+                std::vector<Vec3> tris = surface->world_triangles(&error);
+                if (tris.empty()) {
+                    log_error("navigation surface of '" + object->name() + "' in scene '" +
+                              scene->name() + "' is left out: " + error);
+                    continue;
+                }
+                ++g.surfaces;
+                for (Vec3 p : tris) g.grow(p);
+                auto& verts = surface->obstacle ? g.obstacle_verts : g.walkable_verts;
+                for (Vec3 p : tris) verts.insert(verts.end(), {p.x, p.y, p.z});
+                if (surface->obstacle) {
+                    Obstacle_footprint f;
+                    f.bottom = std::numeric_limits<float>::max();
+                    f.top = -std::numeric_limits<float>::max();
+                    for (Vec3 p : tris) {
+                        f.bottom = std::min(f.bottom, p.y);
+                        f.top = std::max(f.top, p.y);
+                    }
+                    for (Vec3 p : footprint_hull(tris))
+                        f.outline.insert(f.outline.end(), {p.x, f.bottom, p.z});
+                    if (!f.outline.empty()) g.footprints.push_back(std::move(f));
+                    continue;
+                }
+                for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+                    Vec3 n = cross(tris[i + 1] - tris[i], tris[i + 2] - tris[i]);
+                    float len = n.length();
+                    bool flat = len > 1e-12f && std::fabs(n.y) / len >= min_up;
+                    g.walkable_areas.push_back(flat ? RC_WALKABLE_AREA : RC_NULL_AREA);
+                }
+            }
+        }
+    }
+    return g;
+}
+
+Build_result run_recast(Geometry& g, const Nav_settings& s) {
+    Build_result result;
+    Build_context ctx;
+    auto failed = [&](const char* step) {
+        result.error =
+            std::string(step) + " failed" + (ctx.messages.empty() ? "" : ": " + ctx.messages);
+        return std::move(result);
+    };
+
+    rcConfig cfg{};
+    cfg.cs = std::max(s.cell_size, 0.01f);
+    cfg.ch = std::max(s.cell_height, 0.01f);
+    rcVcopy(cfg.bmin, f3(g.bmin));
+    rcVcopy(cfg.bmax, f3(g.bmax));
+    // Room around the geometry, so that erosion treats the outer edges like any other wall.
+    for (int i : {0, 2}) {
+        cfg.bmin[i] -= cfg.cs * 2;
+        cfg.bmax[i] += cfg.cs * 2;
+    }
+    // Spans end on whole cells above bmin, at least one cell up: starting the grid just under
+    // one cell below the lowest ground puts ground at whole cells above it (0, 0.5, 2, ...)
+    // on the mesh within a hair instead of a cell higher.
+    cfg.bmin[1] -= cfg.ch * 0.999f;
+    cfg.bmax[1] += s.agent_height;
+    double cells = double(cfg.bmax[0] - cfg.bmin[0]) * double(cfg.bmax[2] - cfg.bmin[2]) /
+                   (double(cfg.cs) * cfg.cs);
+    if (cells > k_max_cells) {
+        float raised = cfg.cs * static_cast<float>(std::sqrt(cells / k_max_cells));
+        char buf[200];
+        std::snprintf(
+            buf, sizeof buf,
+            "navigation: the surfaces span %.0f by %.0f units; cell size raised from %.2f to %.2f",
+            double(cfg.bmax[0] - cfg.bmin[0]), double(cfg.bmax[2] - cfg.bmin[2]), double(cfg.cs),
+            double(raised));
+        log_warning(buf);
+        cfg.cs = raised;
+    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.walkableSlopeAngle = s.agent_max_slope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agent_height / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agent_max_climb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(s.min_region_area / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = static_cast<int>(20.0f / (cfg.cs * cfg.cs));
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    std::unique_ptr<rcHeightfield, Free_heightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch))
+        return failed("making the height field");
+    // Ground first, obstacles after, so that where they overlap the obstacle's top wins.
+    const int walkable_tris = static_cast<int>(g.walkable_areas.size());
+    if (walkable_tris > 0 &&
+        !rcRasterizeTriangles(&ctx, g.walkable_verts.data(), g.walkable_areas.data(), walkable_tris,
+                              *solid, cfg.walkableClimb))
+        return failed("rasterising the ground");
+    const int obstacle_tris = static_cast<int>(g.obstacle_verts.size() / 9);
+    if (obstacle_tris > 0) {
+        std::vector<unsigned char> none(static_cast<size_t>(obstacle_tris), RC_NULL_AREA);
+        if (!rcRasterizeTriangles(&ctx, g.obstacle_verts.data(), none.data(), obstacle_tris, *solid,
+                                  cfg.walkableClimb))
+            return failed("rasterising the obstacles");
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, Free_compact> chf(rcAllocCompactHeightfield());
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return failed("compacting the height field");
+    solid.reset();
+    // Carved before erosion, so that agents keep their radius from obstacles too.
+    for (const Obstacle_footprint& f : g.footprints)
+        rcMarkConvexPolyArea(&ctx, f.outline.data(), static_cast<int>(f.outline.size() / 3),
+                             f.bottom - s.agent_max_climb, f.top + 2 * cfg.ch, RC_NULL_AREA, *chf);
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return failed("keeping the agent radius clear");
+    if (!rcBuildDistanceField(&ctx, *chf)) return failed("the distance field");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return failed("the regions");
+
+    std::unique_ptr<rcContourSet, Free_contours> contours(rcAllocContourSet());
+    if (!contours ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return failed("the contours");
+    std::unique_ptr<rcPolyMesh, Free_poly_mesh> poly(rcAllocPolyMesh());
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
+        return failed("the polygons");
+    std::unique_ptr<rcPolyMeshDetail, Free_detail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail))
+        return failed("the height detail");
+    if (poly->npolys == 0) return result;
+
+    for (int i = 0; i < poly->npolys; ++i)
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agent_height;
+    params.walkableRadius = s.agent_radius;
+    params.walkableClimb = s.agent_max_climb;
+    rcVcopy(params.bmin, poly->bmin);
+    rcVcopy(params.bmax, poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return failed("packing the navigation mesh (too many vertices?)");
+    result.nav.reset(dtAllocNavMesh());
+    if (!result.nav || dtStatusFailed(result.nav->init(data, size, DT_TILE_FREE_DATA))) {
+        if (!result.nav) dtFree(data);
+        result.nav.reset();
+        return failed("loading the navigation mesh");
+    }
+    result.polygons = poly->npolys;
+    return result;
+}
+
+}  // namespace
+
+// --- Navigation ------------------------------------------------------------------------
+
+Navigation::Navigation(Engine& engine) : Subsystem(engine), dirty_(true) {}
+
+Navigation::~Navigation() = default;
+
+void Navigation::set_settings(const Nav_settings& s) {
+    settings_ = s;
+    dirty_ = true;
+}
+
+int Navigation::polygon_count() const {
+    return mesh_ ? mesh_->polygons : 0;
+}
+
+bool Navigation::build() {
+    Scene* scene = engine().active_scene();
+    return build_named(scene ? scene->name() : std::string("no scene"));
+}
+
+bool Navigation::build_for_scene(const Scene& scene) {
+    return build_named(scene.name());
+}
+
+bool Navigation::build_named(const std::string& scene_name) {
+    const auto began = std::chrono::steady_clock::now();
+    dirty_ = false;
+    ++generation_;
+    mesh_.reset();
+    Geometry geometry = gather(engine(), settings_);
+    if (geometry.surfaces == 0) return true;  // nothing to walk on: no mesh, nothing to report
+
+    Build_result built = run_recast(geometry, settings_);
+    if (!built.error.empty()) {
+        log_error("navigation mesh for " + scene_name + ": " + built.error);
+        return false;
+    }
+    if (built.nav) {
+        auto mesh = std::make_unique<Mesh>();
+        mesh->nav = std::move(built.nav);
+        mesh->query.reset(dtAllocNavMeshQuery());
+        if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->nav.get(), k_max_nodes))) {
+            log_error("navigation mesh for " + scene_name + ": the path query could not be set up");
+            return false;
+        }
+        mesh->polygons = built.polygons;
+        const dtNavMesh& nav = *mesh->nav;
+        const dtMeshTile* tile = nav.getTile(0);
+        mesh->bmin = v3(tile->header->bmin);
+        mesh->bmax = v3(tile->header->bmax);
+        // Islands by flood fill over the polygon links.
+        const int n = tile->header->polyCount;
+        const dtPolyRef base = nav.getPolyRefBase(tile);
+        mesh->island.assign(static_cast<size_t>(n), -1);
+        mesh->refs.resize(static_cast<size_t>(n));
+        int islands = 0;
+        std::vector<int> stack;
+        for (int i = 0; i < n; ++i) {
+            mesh->refs[static_cast<size_t>(i)] = base | static_cast<dtPolyRef>(i);
+            if (mesh->island[static_cast<size_t>(i)] >= 0) continue;
+            mesh->island[static_cast<size_t>(i)] = islands;
+            stack.assign(1, i);
+            while (!stack.empty()) {
+                const dtPoly& p = tile->polys[stack.back()];
+                stack.pop_back();
+                for (unsigned l = p.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+                    unsigned j = nav.decodePolyIdPoly(tile->links[l].ref);
+                    if (j < static_cast<unsigned>(n) && mesh->island[j] < 0) {
+                        mesh->island[j] = islands;
+                        stack.push_back(static_cast<int>(j));
+                    }
+                }
+            }
+            ++islands;
+        }
+        mesh_ = std::move(mesh);
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", ms);
+    log_info("navigation mesh for " + scene_name + ": " + std::to_string(polygon_count()) +
+             " polygons in " + buf + " ms");
+    return true;
+}
+
+bool Navigation::ensure_built() {
+    if (dirty_) build();
+    return mesh_ != nullptr;
+}
+
+bool Navigation::ready() {
+    return ensure_built();
+}
+
+void Navigation::end_frame() {
+    if (dirty_) build();
+}
+
+Nav_location Navigation::nearest(Vec3 p, std::optional<Vec3> half_extents) {
+    if (!ensure_built()) return {};
+    Vec3 reach;
+    if (half_extents) {
+        reach = *half_extents;
+    } else {
+        // Far enough to take in the whole mesh from p.
+        const Vec3 lo = mesh_->bmin, hi = mesh_->bmax;
+        reach = {std::max(std::fabs(p.x - lo.x), std::fabs(p.x - hi.x)) + 1,
+                 std::max(std::fabs(p.y - lo.y), std::fabs(p.y - hi.y)) + 1,
+                 std::max(std::fabs(p.z - lo.z), std::fabs(p.z - hi.z)) + 1};
+    }
+    dtPolyRef ref = 0;
+    Vec3 point = p;
+    // Success with a zero reference means nothing was in reach.
+    if (dtStatusFailed(
+            mesh_->query->findNearestPoly(f3(p), f3(reach), &mesh_->filter, &ref, &point.x)) ||
+        !ref)
+        return {};
+    return {ref, point};
+}
+
+Nav_location Navigation::nearest_reachable(int island, Vec3 p) const {
+    Nav_location best;
+    float best_d = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < mesh_->refs.size(); ++i) {
+        if (mesh_->island[i] != island) continue;
+        Vec3 c;
+        if (dtStatusFailed(mesh_->query->closestPointOnPoly(mesh_->refs[i], f3(p), &c.x, nullptr)))
+            continue;
+        float d = (c - p).sqr_length();
+        if (d < best_d) {
+            best_d = d;
+            best = {mesh_->refs[i], c};
+        }
+    }
+    return best;
+}
+
+std::optional<Nav_path> Navigation::find_path(Vec3 from, Vec3 to, Vec3 start_reach) {
+    if (!ensure_built()) return std::nullopt;
+    Nav_location start = nearest(from, start_reach);
+    if (!start) return std::nullopt;
+    Nav_location end = nearest(to);
+    if (!end) return std::nullopt;
+    Nav_path path;
+    path.start = start;
+    const int start_island = mesh_->island_of(static_cast<dtPolyRef>(start.poly));
+    if (mesh_->island_of(static_cast<dtPolyRef>(end.poly)) != start_island) {
+        end = nearest_reachable(start_island, to);
+        path.partial = true;
+    }
+    std::vector<dtPolyRef> polys(k_max_path_polys);
+    int count = 0;
+    dtStatus status = mesh_->query->findPath(
+        static_cast<dtPolyRef>(start.poly), static_cast<dtPolyRef>(end.poly), f3(start.point),
+        f3(end.point), &mesh_->filter, polys.data(), &count, k_max_path_polys);
+    if (dtStatusFailed(status) || count == 0) return std::nullopt;
+    if (polys[static_cast<size_t>(count - 1)] != end.poly) {
+        // Cut short by the node or corridor limits: head for the closest point found so far.
+        path.truncated = true;
+        Vec3 c;
+        dtPolyRef last = polys[static_cast<size_t>(count - 1)];
+        if (dtStatusFailed(mesh_->query->closestPointOnPoly(last, f3(end.point), &c.x, nullptr)))
+            c = start.point;
+        end = {last, c};
+    }
+    path.end = end;
+    path.corridor.assign(polys.begin(), polys.begin() + count);
+    path.corners = corners(start.point, end.point, path.corridor);
+    return path;
+}
+
+std::vector<Vec3> Navigation::corners(Vec3 from, Vec3 to,
+                                      const std::vector<Nav_poly_ref>& corridor) {
+    std::vector<Vec3> out;
+    if (!ensure_built() || corridor.empty()) return out;
+    std::vector<dtPolyRef> refs(corridor.begin(), corridor.end());
+    const int max_points = static_cast<int>(refs.size()) + 2;
+    std::vector<float> points(static_cast<size_t>(max_points) * 3);
+    int count = 0;
+    if (dtStatusFailed(mesh_->query->findStraightPath(f3(from), f3(to), refs.data(),
+                                                      static_cast<int>(refs.size()), points.data(),
+                                                      nullptr, nullptr, &count, max_points)))
+        return out;
+    // The first point is the start itself.
+    for (int i = 1; i < count; ++i) out.push_back(v3(&points[static_cast<size_t>(i) * 3]));
+    return out;
+}
+
+Nav_location Navigation::move_along(Nav_location from, Vec3 to,
+                                    std::vector<Nav_poly_ref>* visited) {
+    if (visited) visited->clear();
+    if (!ensure_built() || !from) return from;
+    dtPolyRef seen[k_max_visited];
+    int count = 0;
+    Vec3 result;
+    if (dtStatusFailed(mesh_->query->moveAlongSurface(static_cast<dtPolyRef>(from.poly),
+                                                      f3(from.point), f3(to), &mesh_->filter,
+                                                      &result.x, seen, &count, k_max_visited)) ||
+        count == 0)
+        return from;
+    Nav_location out{seen[count - 1], result};
+    float h = 0;
+    out.point.y =
+        dtStatusSucceed(mesh_->query->getPolyHeight(seen[count - 1], f3(result), &h)) ? h : to.y;
+    if (visited) visited->assign(seen, seen + count);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/ui/ui_types.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input/key_code.h"
+#include "platform/render/camera.h"
+#include "platform/scene/type_registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::pair<std::string, int>> key_code_values() {
+    std::vector<std::pair<std::string, int>> out;
+    out.reserve(k_key_codes.size());
+    for (const Key_code_name& k : k_key_codes)
+        out.emplace_back(std::string(k.name), static_cast<int>(k.code));
+    return out;
+}
+
+template <class T>
+void graphic_fields(Type_builder<T>& b) {
+    b.field("color", &Graphic::color).field("raycast_target", &Graphic::raycast_target);
+}
+
+}  // namespace
+
+void register_ui_types(Type_registry& registry) {
+    registry.add_enum<Projection>({{"perspective", 0}, {"orthographic", 1}}, "Projection");
+    registry.add_enum<Render_mode>(
+        {{"screen_space_overlay", 0}, {"screen_space_camera", 1}, {"world_space", 2}},
+        "Render_mode");
+    registry.add_enum<Text_alignment>({{"left", 0}, {"center", 1}, {"right", 2}}, "Text_alignment");
+    registry.add_enum<Image_type>({{"simple", 0}, {"filled", 1}}, "Image_type");
+    registry.add_enum<Fill_method>({{"horizontal", 0}, {"vertical", 1}, {"radial", 2}},
+                                   "Fill_method");
+    registry.add_enum<Key_code>(key_code_values(), "Key_code");
+
+    registry.add<Camera>("Camera")
+        .field("projection", &Camera::projection)
+        .field("field_of_view", &Camera::field_of_view)
+        .field("orthographic_size", &Camera::orthographic_size)
+        .field("near_clip", &Camera::near_clip)
+        .field("far_clip", &Camera::far_clip)
+        .field("depth", &Camera::depth)
+        .field("background_color", &Camera::background_color);
+
+    registry.add<Rect_transform>("Rect_transform")
+        .property("anchor_min", &Rect_transform::anchor_min, &Rect_transform::set_anchor_min)
+        .property("anchor_max", &Rect_transform::anchor_max, &Rect_transform::set_anchor_max)
+        .property("pivot", &Rect_transform::pivot, &Rect_transform::set_pivot)
+        .property("size_delta", &Rect_transform::size_delta, &Rect_transform::set_size_delta)
+        .property("anchored_position", &Rect_transform::anchored_position,
+                  &Rect_transform::set_anchored_position);
+
+    registry.add<Canvas>("Canvas")
+        .field("render_mode", &Canvas::render_mode)
+        .field("world_camera", &Canvas::world_camera)
+        .field("scale_factor", &Canvas::scale_factor)
+        .field("plane_distance", &Canvas::plane_distance)
+        .field("sort_order", &Canvas::sort_order);
+
+    auto text = registry.add<Ui_text>("Ui_text");
+    graphic_fields(text);
+    text.field("text", &Ui_text::text)
+        .field("font", &Ui_text::font)
+        .field("font_size", &Ui_text::font_size)
+        .field("alignment", &Ui_text::alignment);
+
+    auto image = registry.add<Ui_image>("Ui_image");
+    graphic_fields(image);
+    image.field("sprite", &Ui_image::sprite)
+        .field("image_type", &Ui_image::image_type)
+        .field("fill_method", &Ui_image::fill_method)
+        .property("fill_amount", &Ui_image::fill_amount, &Ui_image::set_fill_amount);
+
+    registry.add<Button>("Button")
+        .field("on_click", &Button::on_click)
+        .field("interactable", &Button::interactable)
+        .method("click", &Button::click);
+}
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_administrator.h"
+#include "core/save_storehold.h"
+#include "game/game_types.h"
+#include "hud/interface_administrator.h"
+#include "hud/ui_coin.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "support/asset_folder.h"
+#include "support/test_world.h"
+
+using namespace platform;
+using test_support::shipped_assets;
+using test_support::Test_world;
+using P = Type_parameter_value_int;
+
+namespace {
+
+// The first level's scene file as shipped, on a 1280 x 720 screen.
+class Level_scene : public ::testing::Test {
+protected:
+    void load(int money = 1) {
+        Save_Storehold::Save_parameter(P::Money_value, 1, money);
+        world.engine().subsystem<Screen>().set_size(1280, 720);
+        auto& scenes = world.engine().subsystem<Scene_manager>();
+        ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+        ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+        world.step_frames(1);
+        game = Game_administrator::Instance();
+        ui = Interface_administrator::Instance();
+        ASSERT_TRUE(game && ui);
+    }
+    Ui_text& text(const char* name) {
+        SceneObject* o = world.engine().find_object(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o->get_component<Ui_text>();
+    }
+    Ui_text& text_at(const char* path) {
+        SceneObject* o = find_by_path(*world.engine().active_scene(), path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o->get_component<Ui_text>();
+    }
+    void tap(const char* name) {
+        long long now = world.engine().time().frame;
+        world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, name));
+        world.step_frames(2);
+    }
+    Test_world world;
+    Game_administrator* game = nullptr;
+    Interface_administrator* ui = nullptr;
+};
+
+TEST_F(Level_scene, TheHudIsWiredToItsParts) {
+    load(120);
+    world.step_frames(60);
+    EXPECT_EQ(text("Money_text").text, "120");
+    EXPECT_EQ(ui->Shot_effect.size(), 4u);
+    EXPECT_EQ(ui->Super_Shot_effect.size(), 3u);
+    for (auto& banner : ui->Shot_effect) EXPECT_TRUE(banner && !banner->active_self());
+    ASSERT_TRUE(ui->Cam);
+    EXPECT_TRUE(ui->Canvas_game_wins && ui->Canvas_game_lose && ui->Game_menu_canvas);
+
+    // The money top-left, the menu button top-right, whatever the screen.
+    auto corners =
+        world.engine().find_object("Menu_button")->get_component<Rect_transform>()->world_corners();
+    EXPECT_FLOAT_EQ(corners[2].x, 1280 - 24);
+    EXPECT_FLOAT_EQ(corners[2].y, 720 - 16);
+
+    game->Change_Distance_traveled(37);
+    EXPECT_EQ(text("Distance_text").text, "37m");
+    EXPECT_EQ(text("Bonus_distance_text").text, "41");
+}
+
+TEST_F(Level_scene, TheAimingCursorSpansItsTrack) {
+    load();
+    ui->Activity_Cannon_interface(true);
+    Transform& cursor = ui->Cursor_indicator_image->transform();
+    ui->Change_incline_indicator(1);
+    EXPECT_FLOAT_EQ(cursor.position().x, 640 - 300);
+    ui->Change_incline_indicator(-1);
+    EXPECT_FLOAT_EQ(cursor.position().x, 640 + 300);
+    EXPECT_FLOAT_EQ(cursor.position().y, 120 + 24);
+}
+
+TEST_F(Level_scene, CoinLabelsAppearOverTheStruckObjectAndGo) {
+    load();
+    const Vec3 struck{0, 2, 10};
+    ui->Spawn_coin(struck, 10);
+    Transform* hud = &ui->transform();
+    ASSERT_EQ(hud->child_count(), 7u) << "six parts and one label";
+    SceneObject& label = hud->child(6)->object();
+    EXPECT_EQ(label.name(), "Coin_label");
+    EXPECT_EQ(label.get_component<UI_coin>()->Value_text->text, "+10");
+    Vec3 expected = Camera::main()->world_to_screen(struck);
+    EXPECT_NEAR(label.transform().position().x, expected.x, 1e-3);
+    EXPECT_NEAR(label.transform().position().y, expected.y, 1e-3);
+    Ref<SceneObject> ref = &label;
+    world.step_seconds(1.4f);
+    EXPECT_TRUE(ref);
+    world.step_seconds(0.2f);
+    EXPECT_FALSE(ref) << "the label's lifetime is 1.5 s";
+
+    ui->No_spawn_money_UI_bool = true;
+    ui->Spawn_coin(struck, 10);
+    EXPECT_EQ(hud->child_count(), 6u);
+}
+
+TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {
+    load(400);
+    game->Change_Distance_traveled(57);
+    game->Money_collision_add(30);
+    world.analytics().clear();
+    game->End_game(true);
+    world.step_seconds(2.8f);
+    ASSERT_TRUE(ui->Canvas_game_wins->active_self());
+    EXPECT_EQ(text("Heading").text, "Level 1 completed");
+    world.step_seconds(2);
+    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Distance_money/Value").text, "57");
+    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Bonus_money/Value").text, "9");
+    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Total_money/Value").text, "96");
+
+    const int money = game->Money;
+    EXPECT_EQ(money, 400 + 33 + 63);
+    tap("Power_button");
+    EXPECT_EQ(game->Money, money - 100);
+    EXPECT_EQ(world.store().get_int("Power_lvl1", -1), 2);
+    tap("Money_button");
+    EXPECT_EQ(game->Money, money - 200);
+    EXPECT_EQ(world.store().get_int("Money_lvl1", -1), 2);
+    world.step_frames(120);
+    EXPECT_EQ(text_at("Win_canvas/Panel/Money_text").text, std::to_string(money - 200));
+}
+
+TEST_F(Level_scene, TheMenuButtonOpensAndResumesTheGameMenu) {
+    load();
+    tap("Menu_button");
+    EXPECT_TRUE(ui->Game_menu_bool);
+    EXPECT_TRUE(ui->Game_menu_canvas->active_self());
+    tap("Menu_button");
+    EXPECT_TRUE(ui->Game_menu_bool) << "the menu's backdrop covers the button";
+    tap("Resume_button");
+    EXPECT_FALSE(ui->Game_menu_bool);
+}
+
+}  // namespace
