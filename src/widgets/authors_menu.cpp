@@ -13,7 +13,8 @@ void Authors_menu::Generation_author() {
     if (index < 0 || index >= static_cast<int>(Parrents_transform.size())) {
         platform::log_warning("Authors_menu on '" + object().name() + "': no parent for category " +
                               std::to_string(index) + " in Parrents_transform (" +
-                              std::to_string(Parrents_transform.size()) + " entries); no line added");
+                              std::to_string(Parrents_transform.size()) +
+                              " entries); no line added");
         return;
     }
     const auto& parent = Parrents_transform[static_cast<size_t>(index)];

@@ -6,8 +6,9 @@
 void Illumination::on_start() {
     audioo.reset(get_component<platform::Audio_source>());
     if (!audioo && (Sound_enter || Sound_exit || Sound_homing))
-        platform::log_warning("Illumination on '" + object().name() +
-                              "': sounds are set but the object has no Audio_source; they stay silent");
+        platform::log_warning(
+            "Illumination on '" + object().name() +
+            "': sounds are set but the object has no Audio_source; they stay silent");
     if (Sprite_def.empty())
         if (auto* image = get_component<platform::Ui_image>()) Sprite_def = image->sprite;
 }

@@ -10,4 +10,6 @@ void Link::on_pointer_exit(const platform::Pointer_event&) {
     if (Text_) Text_->color = color_exit;
 }
 
-void Link::Active() { engine().subsystem<platform::Url_opener>().open(link); }
+void Link::Active() {
+    engine().subsystem<platform::Url_opener>().open(link);
+}

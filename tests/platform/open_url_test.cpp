@@ -39,7 +39,8 @@ TEST(Open_url, OnlyHttpAndHttpsAddressesWithAHostAreAcceptedAndTheRestRefusedWit
     };
     Test_world world;
     auto& opener = world.engine().subsystem<Url_opener>();
-    ASSERT_EQ(opener.mode(), Url_open_mode::record) << "an engine never starts a browser unless told";
+    ASSERT_EQ(opener.mode(), Url_open_mode::record)
+        << "an engine never starts a browser unless told";
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -70,9 +71,9 @@ TEST(Open_url, TheOpenerGetsTheAddressAsOneArgumentThatNoShellInterprets) {
     auto& opener = world.engine().subsystem<Url_opener>();
     opener.set_mode(Url_open_mode::launch);
     opener.set_command({"sh", "-c", "printf '%s' \"$1\" > \"$0\"", out.string()});
-    const std::string url =
-        "https://example.org/?a=1;touch${IFS}" + marker.string() + "&b=$(touch${IFS}" +
-        marker.string() + ")'\"|`touch${IFS}" + marker.string() + "`";
+    const std::string url = "https://example.org/?a=1;touch${IFS}" + marker.string() +
+                            "&b=$(touch${IFS}" + marker.string() + ")'\"|`touch${IFS}" +
+                            marker.string() + "`";
 
     Url_open_result r = opener.open(url);
     ASSERT_EQ(r.status, Url_open_status::launched);

@@ -32,8 +32,8 @@ TEST(Shader_library, NamesThatCouldLeaveTheShadersFolderAreRefused) {
     folder.write("secret.glsl", "#version 330 core\n// VERTEX FRAGMENT\n");
     folder.write("shaders/Ok/x.glsl", "#version 330 core\n// VERTEX FRAGMENT\n");
     ASSERT_TRUE(load_shader(folder.root(), "Ok/x")) << "the control case reads";
-    for (const char* name : {"../secret", "Ok/../../secret", "/secret", "Ok//x", "Ok/", "",
-                             "Ok\\x", "Ok/x.glsl", "~/secret"}) {
+    for (const char* name : {"../secret", "Ok/../../secret", "/secret", "Ok//x", "Ok/", "", "Ok\\x",
+                             "Ok/x.glsl", "~/secret"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(is_valid_shader_name(name));
         Shader_result r = load_shader(folder.root(), name);

@@ -68,7 +68,8 @@ TEST_F(Credits_test, CategoriesWithoutAuthorLinesAreHiddenWhenTheMenuStarts) {
     EXPECT_TRUE(programmer.active_self()) << "a heading and one line";
     EXPECT_FALSE(special_thanks.active_self()) << "only its heading";
     EXPECT_TRUE(parents[3]->active_self()) << "an inactive line counts too: children are counted";
-    for (int i : {0, 2, 4, 5, 6, 7, 8, 9, 10}) EXPECT_FALSE(parents[static_cast<size_t>(i)]->active_self()) << i;
+    for (int i : {0, 2, 4, 5, 6, 7, 8, 9, 10})
+        EXPECT_FALSE(parents[static_cast<size_t>(i)]->active_self()) << i;
 }
 
 TEST_F(Credits_test, GenerationAddsALineUnderTheChosenCategoryWithItsNameAndButtons) {
@@ -88,15 +89,19 @@ TEST_F(Credits_test, GenerationAddsALineUnderTheChosenCategoryWithItsNameAndButt
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.category));
         const int index = static_cast<int>(c.category);
-        const size_t children_before = parents[static_cast<size_t>(index)]->transform().child_count();
+        const size_t children_before =
+            parents[static_cast<size_t>(index)]->transform().child_count();
         menu->Author_category = c.category;
-        if (c.name) menu->Name_Author = c.name;
-        else menu->Name_Author = Authors_menu().Name_Author;
+        if (c.name)
+            menu->Name_Author = c.name;
+        else
+            menu->Name_Author = Authors_menu().Name_Author;
         menu->Link_VK = c.vk;
         menu->Link_Telegram = c.telegram;
         menu->Generation_author();
 
-        ASSERT_EQ(parents[static_cast<size_t>(index)]->transform().child_count(), children_before + 1)
+        ASSERT_EQ(parents[static_cast<size_t>(index)]->transform().child_count(),
+                  children_before + 1)
             << "appended after the existing children";
         Author_element& line = last_line(index);
         EXPECT_EQ(line.Name->text, c.name ? c.name : "Имя Фамилия");
@@ -132,7 +137,8 @@ TEST(Credits_menu, TheShippedMenuListsTheTeamAndTheLibrariesAndHidesEmptyCategor
         const auto& parent = menu.Parrents_transform[static_cast<size_t>(category)];
         if (!parent->active_self()) return out;
         for (Transform* child : parent->transform().children())
-            if (auto* line = child->object().get_component<Author_element>()) out.push_back(line->Name->text);
+            if (auto* line = child->object().get_component<Author_element>())
+                out.push_back(line->Name->text);
         return out;
     };
     EXPECT_EQ(lines_of(Type_author::Programmer), std::vector<std::string>{"Ragshot team"});
@@ -141,18 +147,22 @@ TEST(Credits_menu, TheShippedMenuListsTheTeamAndTheLibrariesAndHidesEmptyCategor
                                 "stb", "nlohmann-json"}) {
         SCOPED_TRACE(library);
         EXPECT_EQ(std::count_if(thanks.begin(), thanks.end(),
-                                [&](const std::string& t) { return t.starts_with(std::string(library) + " "); }),
+                                [&](const std::string& t) {
+                                    return t.starts_with(std::string(library) + " ");
+                                }),
                   1);
     }
     EXPECT_TRUE(lines_of(Type_author::Artist_2D).empty()) << "a category without lines is hidden";
-    EXPECT_FALSE(menu.Parrents_transform[static_cast<size_t>(Type_author::Voice_actor)]->active_self());
+    EXPECT_FALSE(
+        menu.Parrents_transform[static_cast<size_t>(Type_author::Voice_actor)]->active_self());
 
     // A generated line's VK button opens its address through its own button.
     menu.Author_category = Type_author::Programmer;
     menu.Link_VK = "https://vk.com/ragshot";
     menu.Generation_author();
     Transform& programmers = menu.Parrents_transform[1]->transform();
-    auto& line = *programmers.child(programmers.child_count() - 1)->object().get_component<Author_element>();
+    auto& line =
+        *programmers.child(programmers.child_count() - 1)->object().get_component<Author_element>();
     line.Link_VK->object().get_component<Button>()->click();
     EXPECT_EQ(world.engine().subsystem<Url_opener>().recorded(),
               std::vector<std::string>{"https://vk.com/ragshot"});

@@ -46,7 +46,8 @@ class Widget_test : public ::testing::Test {
     }
     // A short clip of constant samples, so that the loudness mixed tells which clip played.
     static std::shared_ptr<const Audio_clip> clip(const char* name, float level) {
-        return std::make_shared<Audio_clip>(name, 1, Mixer::k_sample_rate, std::vector<float>(64, level));
+        return std::make_shared<Audio_clip>(name, 1, Mixer::k_sample_rate,
+                                            std::vector<float>(64, level));
     }
     Audio_source& add_source() {
         auto& s = button->add_component<Audio_source>();
@@ -133,7 +134,8 @@ TEST_F(Widget_test, IlluminationWithoutAnAudioSourceStillSwapsSpritesAndSaysWhyI
     Log_capture log;
     button->set_active(true);
     frame();
-    EXPECT_TRUE(log.contains("Illumination on 'Button': sounds are set but the object has no Audio_source"));
+    EXPECT_TRUE(log.contains(
+        "Illumination on 'Button': sounds are set but the object has no Audio_source"));
     EXPECT_EQ(frame(Input_script().pointer_move(1, {400, 300})), 0.0f);
     EXPECT_EQ(image->sprite, "lit");
 }
@@ -234,7 +236,8 @@ TEST(On_object_button, TheToggleFollowsItsOwnStateAndTheSwapLeavesItAlone) {
     group_a.set_active(false);
     group_b.set_active(false);
     auto& buttons = world.object("Buttons").add_component<On_object_button>();
-    buttons.On_and_button_objects = {Ref<SceneObject>(group_a), Ref<SceneObject>(), Ref<SceneObject>(group_b)};
+    buttons.On_and_button_objects = {Ref<SceneObject>(group_a), Ref<SceneObject>(),
+                                     Ref<SceneObject>(group_b)};
     buttons.Off_objects = {Ref<SceneObject>(other)};
     auto shown = [&] { return group_a.active_self() && group_b.active_self(); };
     auto hidden = [&] { return !group_a.active_self() && !group_b.active_self(); };
@@ -270,7 +273,8 @@ TEST(Version_manager, TheLabelShowsTheApplicationsVersion) {
         o.add_component<Version_manager>().Version_text.reset(&text);
         o.set_active(true);
         world.step_frames(1);
-        EXPECT_EQ(text.text, "Версия: V" + (*version ? std::string(version) : std::string(build_version())));
+        EXPECT_EQ(text.text,
+                  "Версия: V" + (*version ? std::string(version) : std::string(build_version())));
     }
     EXPECT_FALSE(build_version().empty());
 }

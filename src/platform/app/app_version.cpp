@@ -2,6 +2,8 @@
 
 namespace platform {
 
-std::string_view build_version() { return RAGSHOT_VERSION; }
+std::string_view build_version() {
+    return RAGSHOT_VERSION;
+}
 
 }  // namespace platform

@@ -125,7 +125,8 @@ void Url_opener::end_frame() {
 }
 
 Url_open_result open_url(std::string_view url) {
-    if (Engine* engine = Engine::current_or_null()) return engine->subsystem<Url_opener>().open(url);
+    if (Engine* engine = Engine::current_or_null())
+        return engine->subsystem<Url_opener>().open(url);
     log_warning("refused to open the address '" + printable(url) + "': no engine is running");
     return {};
 }

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-Image::Image(int width, int height, Color fill) { reset(width, height, fill); }
+Image::Image(int width, int height, Color fill) {
+    reset(width, height, fill);
+}
 
 void Image::reset(int width, int height, Color fill) {
     width_ = std::max(width, 0);
@@ -14,7 +16,9 @@ void Image::reset(int width, int height, Color fill) {
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
 }
 
-void Image::fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Image::fill(Color c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 Color Image::sample(Vec2 uv) const {
     if (empty()) return Color::black();

@@ -42,9 +42,12 @@ void blit(const Render_texture& source, const Render_texture& destination,
     const bool same_size = src.width() == dst.width() && src.height() == dst.height();
     for (int y = 0; y < dst.height(); ++y)
         for (int x = 0; x < dst.width(); ++x) {
-            Color c = same_size ? src.at(x, y)
-                                : src.sample({(static_cast<float>(x) + 0.5f) / static_cast<float>(dst.width()),
-                                              (static_cast<float>(y) + 0.5f) / static_cast<float>(dst.height())});
+            Color c =
+                same_size
+                    ? src.at(x, y)
+                    : src.sample(
+                          {(static_cast<float>(x) + 0.5f) / static_cast<float>(dst.width()),
+                           (static_cast<float>(y) + 0.5f) / static_cast<float>(dst.height())});
             dst.at(x, y) = program ? program(c, tint) : c;
         }
 }
@@ -81,8 +84,9 @@ void Post_render::render() {
     const Screen& screen = engine().subsystem<Screen>();
     for (Camera* camera : cameras) {
         Frame& f = frame_of(*camera);
-        Image current = f.has_drawn ? std::move(f.drawn)
-                                    : Image(screen.width(), screen.height(), camera->background_color);
+        Image current = f.has_drawn
+                            ? std::move(f.drawn)
+                            : Image(screen.width(), screen.height(), camera->background_color);
         f.has_drawn = false;
         f.drawn = Image();
         // Effects are gathered first: one may add or remove components while it runs.

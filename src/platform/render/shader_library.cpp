@@ -63,7 +63,8 @@ bool is_valid_shader_name(std::string_view name) {
     size_t start = 0;
     while (true) {
         size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? slash : slash - start);
         if (!is_valid_asset_name(part)) return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
@@ -80,8 +81,8 @@ Shader_result load_shader(const std::filesystem::path& assets_root, std::string_
     Shader_result result;
     const std::string quoted = "shader '" + std::string(name) + "'";
     if (!is_valid_shader_name(name)) {
-        result.error = quoted +
-                       ": not a shader name (parts of letters, digits, '_' and '-' joined by '/')";
+        result.error =
+            quoted + ": not a shader name (parts of letters, digits, '_' and '-' joined by '/')";
         return result;
     }
     const std::filesystem::path base = assets_root / "shaders" / std::string(name);
@@ -119,10 +120,11 @@ Shader_result load_shader(const std::filesystem::path& assets_root, std::string_
                        vert.filename().string() + " and " + frag.filename().string() + " beside it";
         return result;
     }
-    for (const auto& [path, out] : {std::pair{&vert, &shader->vertex_source},
-                                    std::pair{&frag, &shader->fragment_source}}) {
+    for (const auto& [path, out] :
+         {std::pair{&vert, &shader->vertex_source}, std::pair{&frag, &shader->fragment_source}}) {
         if (!is_file(*path)) {
-            result.error = quoted + ": " + path->string() + " is missing (the other stage is there)";
+            result.error =
+                quoted + ": " + path->string() + " is missing (the other stage is there)";
             return result;
         }
         std::string version, rest;
