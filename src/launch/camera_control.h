@@ -8,7 +8,7 @@
 #include "platform/scene/ref.h"
 
 class Camera_control : public Singleton<Camera_control> {
-public:
+  public:
     // The point to follow; may be absent (the camera then stays where it is).
     platform::Ref<platform::SceneObject> Target;
     // The camera's position relative to the target, in world axes.
@@ -26,6 +26,6 @@ public:
     void late_update() override;
     void on_debug_overlay(platform::Debug_draw& draw) override;
 
-private:
+  private:
     void Follow();
 };

@@ -20,9 +20,8 @@ void Cannon::on_start() {
     if (Interface_administrator* ui = Interface_administrator::Instance())
         ui->Activity_Start_Cannon_interface(true);
     Vertical_rotation = transform().euler_angles().x;
-    Super_Shot_Range +=
-        0.04f * static_cast<float>(
-                    Save_Storehold::Know_parameter(Type_parameter_value_int::Super_shot_range_lvl));
+    Super_Shot_Range += 0.04f * static_cast<float>(Save_Storehold::Know_parameter(
+                                    Type_parameter_value_int::Super_shot_range_lvl));
 }
 
 void Cannon::update() {
@@ -93,7 +92,8 @@ void Cannon::Play_PS() {
 }
 
 void Cannon::Start_game() {
-    const int shots = Save_Storehold::Know_parameter(Type_parameter_value_int::Value_shot, Index_lvl);
+    const int shots =
+        Save_Storehold::Know_parameter(Type_parameter_value_int::Value_shot, Index_lvl);
     platform::analytics().game_started("Lvl " + std::to_string(Index_lvl) + "_ Shot value " +
                                        std::to_string(shots));
     Save_Storehold::Up_shot(Index_lvl);
@@ -111,8 +111,10 @@ void Cannon::Start_game() {
         Save_Storehold::Up_range_super_shot();
     }
 
-    const int power = Save_Storehold::Know_parameter(Type_parameter_value_int::Power_lvl, Index_lvl);
-    const float s = engine().random().range(-Random_percent_power / 100, Random_percent_power / 100);
+    const int power =
+        Save_Storehold::Know_parameter(Type_parameter_value_int::Power_lvl, Index_lvl);
+    const float s =
+        engine().random().range(-Random_percent_power / 100, Random_percent_power / 100);
     const float force = ((1 + Bonus_power_percent * static_cast<float>(power) / 100) * Max_force *
                          Value_indicator) *
                         (1 + s);

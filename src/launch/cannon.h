@@ -19,7 +19,7 @@ class Rigid_body;
 class Player_control;
 
 class Cannon : public Singleton<Cannon> {
-public:
+  public:
     // Indicator units per second of scaled game time.
     float Speed_change_force_indicator = 0.1f;
     // Base launch force, in newtons.
@@ -58,7 +58,7 @@ public:
     void on_start() override;
     void update() override;
 
-private:
+  private:
     // Moves the aim indicator one frame and places the aiming cursor.
     void Change_incline_indicator();
     // Turns to the aimed yaw in ten steps, one a frame, then runs the shot options.

@@ -12,7 +12,7 @@ using Jump_delegate = void();
 using Attack_delegate = void();
 
 class Controller_player : public Singleton<Controller_player> {
-public:
+  public:
     // This frame's "Mouse Y" and "Mouse X" axes, every frame.
     platform::Callback_list<Rotation_camera_delegate> Rotation_camera_d;
     // W/S and D/A as +1, -1 or 0 each (W over S, D over A), every frame, zeros included.

@@ -4,7 +4,7 @@
 #include "platform/scene/behaviour.h"
 
 class Fire_cannon_button : public platform::Behaviour {
-public:
+  public:
     // Fires the scene's cannon; nothing when the scene has none.
     void Fire_cannon();
 };

@@ -94,9 +94,9 @@ float Joystick::SnapFloat(float value, bool horizontal) const {
 
     // Angle between the input and the up direction (0, 1), in degrees.
     const float d = input.length() * 1.0f;
-    const float angle = d < 1e-15f ? 0.0f
-                                   : std::acos(std::clamp(input.y / d, -1.0f, 1.0f)) *
-                                         platform::k_rad_to_deg;
+    const float angle =
+        d < 1e-15f ? 0.0f
+                   : std::acos(std::clamp(input.y / d, -1.0f, 1.0f)) * platform::k_rad_to_deg;
     if (horizontal) return (angle < 22.5f || angle > 157.5f) ? 0.0f : sign;
     return (angle > 67.5f && angle < 112.5f) ? 0.0f : sign;
 }

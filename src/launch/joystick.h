@@ -24,7 +24,7 @@ class Type_registry;
 enum class AxisOptions : std::int32_t { Both = 0, Horizontal = 1, Vertical = 2 };
 
 class Joystick : public platform::Behaviour {
-public:
+  public:
     // The input vector at every press and drag.
     platform::Callback_list<void(platform::Vec2)> Touch_position_event;
     // True when the base is pressed, false when it is released.
@@ -61,7 +61,7 @@ public:
     // The release step: input and knob back to zero, then Touch_activity(false).
     void on_pointer_up(const platform::Pointer_event& event) override;
 
-protected:
+  protected:
     friend void register_launch_types(platform::Type_registry& registry);
 
     float handleRange = 1;
@@ -80,7 +80,7 @@ protected:
     platform::Ref<platform::Camera> cam;
     platform::Vec2 input;
 
-private:
+  private:
     // -1, 0 or 1 for one component of the input; `horizontal` names the axis it belongs to.
     float SnapFloat(float value, bool horizontal) const;
 };

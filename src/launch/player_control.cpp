@@ -17,7 +17,8 @@ void Player_control::Activity_PS_fire(bool _activity) {
 }
 
 void Player_control::on_start() {
-    if (Camera_control* camera = Camera_control::Instance()) camera->Add_point_player(Point_camera.get());
+    if (Camera_control* camera = Camera_control::Instance())
+        camera->Add_point_player(Point_camera.get());
     if (!Joystick_script)
         if (Game_administrator* game = Game_administrator::Instance())
             Joystick_script.reset(game->Find_out_joystick<Joystick>());

@@ -21,7 +21,7 @@ class Rigid_body;
 class Joystick;
 
 class Player_control : public platform::Behaviour {
-public:
+  public:
     // The figure's main body: its velocity decides stalls, its position the distance.
     platform::Ref<platform::Rigid_body> Body;
     // When absent at the start, the joystick registered with the game state is taken.
@@ -59,7 +59,7 @@ public:
     void on_start() override;
     void update() override;
 
-private:
+  private:
     // Listeners of the joystick's events.
     void Direction_movement(platform::Vec2 _direction);
     void Activity_movement(bool _activity);

@@ -18,12 +18,12 @@ namespace {
 
 // Moves its object one unit along z in every update.
 class Walker : public Behaviour {
-public:
+  public:
     void update() override { transform().translate({0, 0, 1}); }
 };
 
 class Follow_camera : public ::testing::Test {
-protected:
+  protected:
     Follow_camera() : level(world) {
         level.start();
         auto& o = world.object("Camera");
@@ -82,7 +82,7 @@ TEST_F(Follow_camera, InTheEditorOverlayDebugModePlacesTheCameraWhileSwitchedOff
 
 // Records what the poller hands out, one line per callback.
 class Poller_listener : public Behaviour {
-public:
+  public:
     std::vector<std::string> heard;
     void on_start() override {
         Controller_player* p = Controller_player::Instance();
@@ -93,7 +93,9 @@ public:
     }
     void Attack() { heard.push_back("attack"); }
     void Jump() { heard.push_back("jump"); }
-    void Move(int v, int h) { heard.push_back("move " + std::to_string(v) + " " + std::to_string(h)); }
+    void Move(int v, int h) {
+        heard.push_back("move " + std::to_string(v) + " " + std::to_string(h));
+    }
     void Rotate(float v, float h) {
         if (v != 0 || h != 0)
             heard.push_back("rotate " + std::to_string(v) + " " + std::to_string(h));
@@ -109,12 +111,12 @@ TEST(Input_poller, KeysAndMouseReachTheSubscribersInOrderEveryFrame) {
 
     using K = Key_code;
     Input_script script;
-    script.key_down(2, K::W).key_down(2, K::S);                    // W wins over S
-    script.key_up(3, K::W);                                        // S alone
+    script.key_down(2, K::W).key_down(2, K::S);                  // W wins over S
+    script.key_up(3, K::W);                                      // S alone
     script.key_up(4, K::S).key_down(4, K::A).key_down(4, K::D);  // D wins over A
-    script.key_up(5, K::D);                                        // A alone, Space down
+    script.key_up(5, K::D);                                      // A alone, Space down
     script.key_down(5, K::Space);
-    script.key_up(7, K::A);                                        // Space still held
+    script.key_up(7, K::A);  // Space still held
     script.key_up(8, K::Space);
     script.pointer_down(8, {100, 100});  // the mouse was at (0, 0)
     script.pointer_move(9, {110, 80}).pointer_up(9, {110, 80});
@@ -125,10 +127,10 @@ TEST(Input_poller, KeysAndMouseReachTheSubscribersInOrderEveryFrame) {
         return "rotate " + std::to_string(dy * Input::k_mouse_axis_per_pixel) + " " +
                std::to_string(dx * Input::k_mouse_axis_per_pixel);
     };
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{
-                                  "move 1 0", "move -1 0", "move 0 1", "jump", "move 0 -1",
-                                  "move 0 -1", "move 0 0", "attack", "move 0 0", rotate(100, 100),
-                                  "move 0 0", rotate(-20, 10)}));
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"move 1 0", "move -1 0", "move 0 1", "jump", "move 0 -1",
+                                        "move 0 -1", "move 0 0", "attack", "move 0 0",
+                                        rotate(100, 100), "move 0 0", rotate(-20, 10)}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/save_storehold.h"
+#include "figure_builder.h"
 #include "launch/camera_control.h"
 #include "launch/cannon.h"
 #include "launch/fire_cannon_button.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/ui_image.h"
 #include "support/level_fixture.h"
 #include "support/test_world.h"
-#include "figure_builder.h"
 
 using namespace platform;
 using launch_test::Figure;
@@ -31,7 +31,7 @@ void expect_near(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
 // A level on level 3 with a cannon (pitched down 10 degrees), its effects, a figure and a
 // follow camera. The cannon starts in the first frame of the test.
 class Cannon_shot : public ::testing::Test {
-protected:
+  protected:
     Cannon_shot() : level(world, 3), figure(world) {
         auto& start_ui = world.engine().create_child(level.ui->object(), "Start");
         start_ui.set_active(false);
@@ -103,7 +103,8 @@ TEST_F(Cannon_shot, TheIndicatorSwingsInATriangleWaveAndStopsExactlyAtTheEnds) {
         std::vector<float> values;
         std::vector<bool> rising;
     } cases[] = {
-        {0.25f, {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f},
+        {0.25f,
+         {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.75f, -1, -0.75f},
          {true, true, true, false, false, false, false, false, false, false, false, true, true}},
         // A long frame overshoots 1: the value stops on 1 and falls from there.
         {0.3f, {0.3f, 0.6f, 0.9f, 1, 0.7f}, {true, true, true, false, false}},
@@ -188,14 +189,14 @@ TEST(Cannon_window, TheSuperShotWindowExcludesItsBoundsAndFollowsTheSavedLevel) 
         bool inside;  // just inside the bound rather than on it
         bool super_shot;
     } cases[] = {
-        {0, 1, true, false, false},    {0, -1, true, false, false}, {0, 1, true, true, true},
-        {0, -1, true, true, true},     {0, 0, false, false, true},  {5, 0.49f, false, false, true},
-        {-8, 0, false, false, false},  {18, 1, false, false, true}, {18, -1, false, false, true},
+        {0, 1, true, false, false},   {0, -1, true, false, false}, {0, 1, true, true, true},
+        {0, -1, true, true, true},    {0, 0, false, false, true},  {5, 0.49f, false, false, true},
+        {-8, 0, false, false, false}, {18, 1, false, false, true}, {18, -1, false, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.saved_level << " indicator "
-                                          << c.indicator << (c.on_bound ? " x window" : "")
-                                          << (c.inside ? " inside" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.saved_level << " indicator " << c.indicator
+                     << (c.on_bound ? " x window" : "") << (c.inside ? " inside" : ""));
         Test_world w;
         if (c.saved_level != 0)
             Save_Storehold::Save_parameter(P::Super_shot_range_lvl, c.saved_level);

@@ -24,7 +24,7 @@ namespace {
 
 // Notes the joystick's events in the order they come.
 class Stick_listener : public Behaviour {
-public:
+  public:
     std::vector<std::string> heard;
     void listen(Joystick& j) {
         j.Touch_position_event.add(this, &Stick_listener::Position);
@@ -118,8 +118,8 @@ TEST(Joystick, APressDragAndReleaseOnTheScreenReachTheListenersInOrder) {
     Stick_scene s(w, R"(, "handleRange": 1.5)", R"(, "scale_factor": 2)");
     const Vec2 c = s.center();
     Input_script script;
-    script.pointer_down(2, c + Vec2{50, 0});    // a quarter radius: 50 px of 200
-    script.pointer_move(3, c + Vec2{400, 0});   // two radii
+    script.pointer_down(2, c + Vec2{50, 0});   // a quarter radius: 50 px of 200
+    script.pointer_move(3, c + Vec2{400, 0});  // two radii
     script.pointer_up(4, c + Vec2{400, 0});
     w.engine().subsystem<Input>().set_script(std::move(script));
 
@@ -130,7 +130,7 @@ TEST(Joystick, APressDragAndReleaseOnTheScreenReachTheListenersInOrder) {
     EXPECT_EQ(s.joystick->Direction(), (Vec2{0, 0}));
     EXPECT_EQ(s.knob->anchored_position(), (Vec2{0, 0}));
     EXPECT_EQ(s.listener->heard, (std::vector<std::string>{position(0.25f, 0), "pressed",
-                                                            position(1, 0), "released"}));
+                                                           position(1, 0), "released"}));
 }
 
 TEST(Joystick, DeadZoneLengthLimitAndAxisOptionsShapeTheInput) {
@@ -212,7 +212,7 @@ TEST(Joystick, AReleaseRaisesNoPositionAndAJoystickOutsideACanvasSaysSo) {
     s.joystick->on_pointer_drag(s.at({0, 0.5f}));
     s.joystick->on_pointer_up(s.at({0, 0.5f}));
     EXPECT_EQ(s.listener->heard, (std::vector<std::string>{position(0.5f, 0), "pressed",
-                                                            position(0, 0.5f), "released"}));
+                                                           position(0, 0.5f), "released"}));
 
     Log_capture log;
     auto& loose = w.object("Loose");

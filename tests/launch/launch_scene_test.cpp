@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/game_administrator.h"
 #include "game/game_types.h"
 #include "hud/end_game_ui.h"
@@ -9,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/screen.h"
+#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
 #include "support/asset_folder.h"
 #include "support/test_world.h"
@@ -48,6 +51,7 @@ TEST(Launch_scene, TheFireButtonThrowsTheFigureDownTheCourseWithTheCameraBehind)
     Test_world world;
     world.engine().subsystem<Screen>().set_size(800, 600);
     Scene_loader loader(game_registry(), Asset_paths(test_support::shipped_assets()));
+    ASSERT_TRUE(game_registry().problems().empty()) << game_registry().problems().front();
     Scene_read read = loader.read_scene_text(k_scene, "Launch.json");
     ASSERT_TRUE(read.ok()) << to_string(read.errors);
     loader.build(world.engine(), *read.scene);
@@ -74,13 +78,16 @@ TEST(Launch_scene, TheFireButtonThrowsTheFigureDownTheCourseWithTheCameraBehind)
     const float flown = pelvis->transform().position().z - flight->Start_position_z;
     EXPECT_GT(flown, 10);
     EXPECT_NEAR(game->Find_out_distance(), flown, 1.5f);
-    EXPECT_FLOAT_EQ(End_game_UI::Instance()->Distance_value,
-                    static_cast<float>(game->Find_out_distance()) /
-                        (1000 - flight->Start_position_z));
+    EXPECT_FLOAT_EQ(
+        End_game_UI::Instance()->Distance_value,
+        static_cast<float>(game->Find_out_distance()) / (1000 - flight->Start_position_z));
     Camera_control* camera = Camera_control::Instance();
     const Vec3 expected = pelvis->transform().position() + camera->Offset;
     EXPECT_NEAR(distance(camera->transform().position(), expected), 0, 1e-4f);
     EXPECT_FALSE(game->End_game_bool);
+
+    const std::string dump = dump_scenes_text(world.engine(), game_registry());
+    EXPECT_NE(dump.find("\"Value_indicator\": 1.25"), std::string::npos) << "super shot";
 }
 
 }  // namespace

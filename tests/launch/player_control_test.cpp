@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "figure_builder.h"
 #include "hud/end_game_ui.h"
 #include "launch/camera_control.h"
 #include "launch/fixed_joystick.h"
@@ -8,7 +9,6 @@
 #include "platform/render/camera.h"
 #include "support/level_fixture.h"
 #include "support/test_world.h"
-#include "figure_builder.h"
 
 using namespace platform;
 using launch_test::Figure;
@@ -21,7 +21,7 @@ namespace {
 // and a joystick registered with the game state. No physics steps run: the tests set the
 // velocities and positions themselves, and an impulse shows at once as a velocity change.
 class Flight : public ::testing::Test {
-protected:
+  protected:
     Flight() : level(world), figure(world, 2, 1.0f) {
         world.engine().time().fixed_step = 0;
         level.start();
