@@ -4,9 +4,9 @@
 // course below 2 now and still 0.3 s later), and, while the on-screen joystick is held and
 // steering is allowed, nudges the body parts sideways and along the course within speed limits.
 //
-// It sits on the figure's root, whose object stays inactive until the cannon fires; so it
-// starts at the launch. The figure's position is that of `Body` (the limbs fly, the root stays
-// where it was placed); without a `Body` it is the own object's.
+// It sits on the figure's root, whose object stays inactive until the cannon fires, so it starts
+// at the launch. The figure's position is that of `Body`'s object (the own object's without a
+// `Body`), so the flight control may sit above the limbs as well as on the main limb.
 
 #include <vector>
 
