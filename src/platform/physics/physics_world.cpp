@@ -78,5 +78,8 @@ size_t Physics_world::collider_count() const {
 long long Physics_world::steps() const {
     return impl_->steps();
 }
+double Physics_world::bullet_step_seconds() const {
+    return impl_->bullet_step_seconds();
+}
 
 }  // namespace platform

@@ -70,6 +70,9 @@ class Physics_world : public Subsystem {
     size_t collider_count() const;
     // Physics steps run so far.
     long long steps() const;
+    // Wall seconds spent inside Bullet's own step so far; the rest of fixed_step is the engine's
+    // work around it (transform sync, contact reports).
+    double bullet_step_seconds() const;
 
     detail::World_impl& impl() { return *impl_; }
 

@@ -145,6 +145,7 @@ class World_impl {
     size_t body_count() const { return bodies_.size(); }
     size_t collider_count() const { return colliders_.size(); }
     long long steps() const { return steps_; }
+    double bullet_step_seconds() const { return bullet_step_seconds_; }
 
     btDiscreteDynamicsWorld& bt_world() { return *world_; }
 
@@ -221,6 +222,7 @@ class World_impl {
     std::array<std::uint32_t, k_layer_count> matrix_;
     Vec3 gravity_{0, -9.81f, 0};
     long long steps_ = 0;
+    double bullet_step_seconds_ = 0;
     float step_ = 0;
 
     // Contacts: the pairs touching after the last step (sorted), and this step's reports.

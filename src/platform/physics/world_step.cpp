@@ -1,6 +1,7 @@
 // The physics step, its transform sync and contact reports, and the queries.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -76,7 +77,10 @@ void World_impl::step(float dt) {
     }
     step_ = dt;
     // No substeps: exactly one simulation step of `dt`.
+    const auto bullet_start = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0, dt);
+    bullet_step_seconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - bullet_start).count();
     ++steps_;
     for (auto& bp : bodies_) {
         Body_entry& b = *bp;

@@ -1,0 +1,167 @@
+// Memory: what a scene object with its transform and two behaviours takes from the heap, and
+// whether 1,000 loads of the largest level one after another leave the heap any larger.
+// Every operator new and delete of the program is counted here (by the size the allocator
+// really hands out); the C allocator's own figure (mallinfo2) also covers what Bullet, SQLite
+// and the JSON reader take without operator new.
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/scene/behaviour.h"
+#include "support/bench_support.h"
+
+namespace {
+
+std::atomic<long long> g_live_bytes{0};
+std::atomic<long long> g_allocations{0};
+
+void* counted_alloc(std::size_t size, std::size_t align = 0) {
+    void* p = align > alignof(std::max_align_t)
+                  ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                  : std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    g_live_bytes += static_cast<long long>(malloc_usable_size(p));
+    ++g_allocations;
+    return p;
+}
+
+void counted_free(void* p) {
+    if (!p) return;
+    g_live_bytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return counted_alloc(n); }
+void* operator new[](std::size_t n) { return counted_alloc(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return counted_alloc(n, std::size_t(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_alloc(n, std::size_t(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return counted_alloc(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { counted_free(p); }
+void operator delete[](void* p) noexcept { counted_free(p); }
+void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { counted_free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { counted_free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { counted_free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { counted_free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { counted_free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_free(p); }
+
+namespace {
+
+constexpr double k_max_object_bytes = 1024;
+constexpr int k_objects = 10000;
+const int k_loads = bench::quick() ? 40 : 1000;
+// Loads before the heap is first measured: caches of the first loads (templates read, meshes
+// built, containers grown to their working size) are not growth.
+constexpr int k_warm_loads = 20;
+constexpr int k_frames_per_load = 30;
+
+long long heap_bytes() { return static_cast<long long>(mallinfo2().uordblks); }
+
+// Two small behaviours of the kind scenes are made of: one with a per-frame hook, one without.
+class Spinner : public platform::Behaviour {
+  public:
+    float speed = 90;
+    void update() override { transform().rotate({0, speed * frame_time(), 0}); }
+};
+class Marker : public platform::Behaviour {
+  public:
+    int value = 0;
+};
+
+// Heap per object: objects with a transform, a Spinner and a Marker, each named as a scene
+// file would name it, made in an engine and started by one frame.
+void BM_object_with_two_behaviours(benchmark::State& state) {
+    double per_object = 0, per_object_malloc = 0;
+    for (auto _ : state) {
+        bench::Game_session session;
+        platform::Engine& engine = session.engine();
+        engine.create_object("First");
+        engine.step_frame(bench::k_frame);
+        const long long live0 = g_live_bytes, heap0 = heap_bytes();
+        for (int i = 0; i < k_objects; ++i) {
+            auto& o = engine.create_object("Object_" + std::to_string(i));
+            o.add_component<Spinner>();
+            o.add_component<Marker>();
+        }
+        engine.step_frame(bench::k_frame);
+        per_object = double(g_live_bytes - live0) / k_objects;
+        per_object_malloc = double(heap_bytes() - heap0) / k_objects;
+    }
+    state.counters["bytes"] = per_object;
+    state.counters["malloc_bytes"] = per_object_malloc;
+}
+BENCHMARK(BM_object_with_two_behaviours)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Loads the level k_loads times in one engine (each load replacing the one before, as the game
+// does), stepping a few frames after each, and compares the heap after the warm-up loads with
+// the heap after the last one.
+void BM_consecutive_loads(benchmark::State& state, std::string level) {
+    long long growth = 0, heap_growth = 0, largest = 0;
+    for (auto _ : state) {
+        bench::Game_session session;
+        long long live_warm = 0, heap_warm = 0;
+        for (int i = 1; i <= k_loads; ++i) {
+            session.load(level);
+            for (int f = 0; f < k_frames_per_load; ++f) session.engine().step_frame(bench::k_frame);
+            if (i == k_warm_loads) {
+                live_warm = g_live_bytes;
+                heap_warm = heap_bytes();
+            }
+            if (i >= k_warm_loads) largest = std::max<long long>(largest, g_live_bytes - live_warm);
+        }
+        growth = g_live_bytes - live_warm;
+        heap_growth = heap_bytes() - heap_warm;
+    }
+    state.counters["growth_bytes"] = double(growth);
+    state.counters["malloc_growth_bytes"] = double(heap_growth);
+    state.counters["largest_growth_bytes"] = double(largest);
+    state.counters["loads"] = k_loads;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string level = bench::largest_level();
+    const std::string loads = "BM_consecutive_loads/" + level;
+    benchmark::RegisterBenchmark(loads.c_str(), BM_consecutive_loads, level)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    std::vector<bench::Goal_check> goals{
+        [](const bench::Results& r) -> std::optional<bench::Goal_row> {
+            const bench::Measured* m = bench::find(r, "BM_object_with_two_behaviours");
+            if (!m) return std::nullopt;
+            const double bytes = std::max(m->counter("bytes"), m->counter("malloc_bytes"));
+            return bench::Goal_row{"heap of a scene object with a transform and two behaviours",
+                                   bench::figure(m->counter("bytes")) + " bytes (malloc: " +
+                                       bench::figure(m->counter("malloc_bytes")) + ")",
+                                   "< " + bench::figure(k_max_object_bytes) + " bytes",
+                                   bytes < k_max_object_bytes};
+        },
+        [loads, level](const bench::Results& r) -> std::optional<bench::Goal_row> {
+            const bench::Measured* m = bench::find(r, loads);
+            if (!m) return std::nullopt;
+            const double growth = m->counter("growth_bytes");
+            const double heap = m->counter("malloc_growth_bytes");
+            return bench::Goal_row{
+                "heap growth over " + std::to_string(k_loads) + " loads of " + level +
+                    " (after load " + std::to_string(k_warm_loads) + ")",
+                bench::figure(growth) + " bytes (malloc: " + bench::figure(heap) + ")",
+                "<= 0 bytes", growth <= 0 && heap <= 0};
+        },
+    };
+    return bench::run_benchmarks_and_goals(argc, argv, goals);
+}
