@@ -25,6 +25,10 @@ void Physics_world::component_destroyed(Component& c) {
     impl_->component_destroyed(c);
 }
 
+void Physics_world::scenes_unloading() {
+    impl_->drop_everything();
+}
+
 Vec3 Physics_world::gravity() const {
     return impl_->gravity();
 }

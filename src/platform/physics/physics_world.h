@@ -35,6 +35,7 @@ class Physics_world : public Subsystem {
 
     void fixed_step(float step) override;
     void component_destroyed(Component& c) override;
+    void scenes_unloading() override;
 
     // World units per second squared; (0, -9.81, 0) at first.
     Vec3 gravity() const;
