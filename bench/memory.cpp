@@ -1,5 +1,6 @@
 // Memory: what a scene object with its transform and two behaviours takes from the heap, and
-// whether 1,000 loads of the largest level one after another leave the heap any larger.
+// whether 1,000 loads of the largest level one after another make the heap grow: the slope of
+// the heap's size after each load, from the end of a warm-up on.
 // Every operator new and delete of the program is counted here (by the size the allocator
 // really hands out); the C allocator's own figure (mallinfo2) also covers what Bullet, SQLite
 // and the JSON reader take without operator new.
@@ -63,11 +64,15 @@ namespace {
 
 constexpr double k_max_object_bytes = 1024;
 constexpr int k_objects = 10000;
-const int k_loads = bench::quick() ? 40 : 1000;
+const int k_loads = bench::quick() ? 60 : 1000;
 // Loads before the heap is first measured: caches of the first loads (templates read, meshes
 // built, containers grown to their working size) are not growth.
-constexpr int k_warm_loads = 20;
+const int k_warm_loads = bench::quick() ? 20 : 100;
+constexpr int k_sample_every = 10;
 constexpr int k_frames_per_load = 30;
+// Heap growth per load that counts as none: a leak of a few bytes a load stands out over
+// 900 loads, while the heap's level after a load wanders by some hundred bytes.
+constexpr double k_max_bytes_per_load = 1;
 
 long long heap_bytes() { return static_cast<long long>(mallinfo2().uordblks); }
 
@@ -106,29 +111,40 @@ void BM_object_with_two_behaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_object_with_two_behaviours)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The slope of the least-squares line through (load, bytes): bytes gained per load.
+double bytes_per_load(const std::vector<std::pair<double, double>>& samples) {
+    double n = double(samples.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (auto [x, y] : samples) {
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double d = n * sxx - sx * sx;
+    return d > 0 ? (n * sxy - sx * sy) / d : 0;
+}
+
 // Loads the level k_loads times in one engine (each load replacing the one before, as the game
-// does), stepping a few frames after each, and compares the heap after the warm-up loads with
-// the heap after the last one.
+// does), stepping a few frames after each, and follows the heap from the end of the warm-up on.
 void BM_consecutive_loads(benchmark::State& state, std::string level) {
-    long long growth = 0, heap_growth = 0, largest = 0;
+    std::vector<std::pair<double, double>> live, heap;
     for (auto _ : state) {
         bench::Game_session session;
-        long long live_warm = 0, heap_warm = 0;
         for (int i = 1; i <= k_loads; ++i) {
+            // Every load plays the same frames, so that the heap after them can be compared.
+            session.engine().random().set_seed(1);
             session.load(level);
             for (int f = 0; f < k_frames_per_load; ++f) session.engine().step_frame(bench::k_frame);
-            if (i == k_warm_loads) {
-                live_warm = g_live_bytes;
-                heap_warm = heap_bytes();
+            if (i >= k_warm_loads && i % k_sample_every == 0) {
+                live.push_back({double(i), double(g_live_bytes.load())});
+                heap.push_back({double(i), double(heap_bytes())});
             }
-            if (i >= k_warm_loads) largest = std::max<long long>(largest, g_live_bytes - live_warm);
         }
-        growth = g_live_bytes - live_warm;
-        heap_growth = heap_bytes() - heap_warm;
     }
-    state.counters["growth_bytes"] = double(growth);
-    state.counters["malloc_growth_bytes"] = double(heap_growth);
-    state.counters["largest_growth_bytes"] = double(largest);
+    state.counters["bytes_per_load"] = bytes_per_load(live);
+    state.counters["malloc_bytes_per_load"] = bytes_per_load(heap);
+    state.counters["growth_bytes"] = live.back().second - live.front().second;
+    state.counters["malloc_growth_bytes"] = heap.back().second - heap.front().second;
     state.counters["loads"] = k_loads;
 }
 
@@ -154,13 +170,16 @@ int main(int argc, char** argv) {
         [loads, level](const bench::Results& r) -> std::optional<bench::Goal_row> {
             const bench::Measured* m = bench::find(r, loads);
             if (!m) return std::nullopt;
-            const double growth = m->counter("growth_bytes");
-            const double heap = m->counter("malloc_growth_bytes");
+            const double slope = m->counter("bytes_per_load");
+            const double heap_slope = m->counter("malloc_bytes_per_load");
             return bench::Goal_row{
-                "heap growth over " + std::to_string(k_loads) + " loads of " + level +
-                    " (after load " + std::to_string(k_warm_loads) + ")",
-                bench::figure(growth) + " bytes (malloc: " + bench::figure(heap) + ")",
-                "<= 0 bytes", growth <= 0 && heap <= 0};
+                "heap growth per load over " + std::to_string(k_loads) + " loads of " + level +
+                    " (from load " + std::to_string(k_warm_loads) + ")",
+                bench::figure(slope) + " bytes (malloc: " + bench::figure(heap_slope) +
+                    "); in all " + bench::figure(m->counter("growth_bytes")) + " (malloc: " +
+                    bench::figure(m->counter("malloc_growth_bytes")) + ")",
+                "< " + bench::figure(k_max_bytes_per_load) + " byte a load",
+                slope < k_max_bytes_per_load && heap_slope < k_max_bytes_per_load};
         },
     };
     return bench::run_benchmarks_and_goals(argc, argv, goals);
