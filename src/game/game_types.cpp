@@ -4,6 +4,7 @@
 #include "core/core_types.h"
 #include "course/course_types.h"
 #include "hud/hud_types.h"
+#include "scenes/scenes_types.h"
 #include "time/time_types.h"
 #include "utilities/utilities_types.h"
 
@@ -14,6 +15,7 @@ void register_game_types(platform::Type_registry& registry) {
     register_characters_types(registry);
     register_course_types(registry);
     register_time_types(registry);
+    register_scenes_types(registry);
     register_utilities_types(registry);
 }
 

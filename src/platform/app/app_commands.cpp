@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/app/application.h"
 #include "platform/app/user_data.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -180,12 +181,21 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         return k_exit_failure;
     }
     if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
-    for (int i = 0; i < o.frames; ++i) engine.step_frame(1.0f / 60.0f);
+    // The game may quit (a quit button): the run stops after that frame.
+    int frames = 0;
+    bool quit = false;
+    while (frames < o.frames && !quit) {
+        engine.step_frame(1.0f / 60.0f);
+        ++frames;
+        const Application* app = engine.find_subsystem<Application>();
+        quit = app && app->quit_requested();
+    }
     if (o.dump_scene) {
         out << dump_scenes_text(engine, registry);
     } else {
         out << "scene '" << *scenes.build_list().name(index) << "' (build index " << index
-            << "): " << o.frames << " frames, " << engine.object_count() << " objects\n";
+            << "): " << frames << " frames, " << engine.object_count() << " objects"
+            << (quit ? ", then the game quit" : "") << "\n";
     }
     return k_exit_ok;
 }
