@@ -13,7 +13,7 @@ class Ui_image;
 }
 
 class Fon_black_loading : public Singleton<Fon_black_loading> {
-public:
+  public:
     enum class Type_level_loading : std::int32_t { Instant = 0, Progressbar = 1 };
 
     Type_level_loading Type = Type_level_loading::Instant;
@@ -41,7 +41,7 @@ public:
 
     void fixed_update() override;
 
-private:
+  private:
     void Load();
     bool Name_is_blank() const;
 };

@@ -11,7 +11,7 @@
 #include "platform/input/key_code.h"
 
 class GameMenu : public Singleton<GameMenu> {
-public:
+  public:
     // The scene that Load_main_menu fades to.
     std::string Scene_main_menu = "Main_menu";
     // The scene that the argument-less Load_scene fades to.
@@ -41,7 +41,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     // Closes the open tab panels; when none was open, toggles the menu.
     void Enter_button();
     void Hide_menu();

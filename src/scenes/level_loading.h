@@ -16,7 +16,7 @@ class Video_player;
 }  // namespace platform
 
 class LevelLoading : public platform::Behaviour {
-public:
+  public:
     // Its fill amount shows the load's progress; may be absent.
     platform::Ref<platform::Ui_image> ProgressIm;
     platform::Key_code Key_button = platform::Key_code::Space;
@@ -34,7 +34,7 @@ public:
 
     void on_start() override;
 
-private:
+  private:
     platform::Routine LoadScene();
     platform::Routine Timer();
     bool May_activate() const;

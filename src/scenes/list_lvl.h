@@ -8,7 +8,7 @@
 class Load_scene;
 
 class List_lvl : public platform::Behaviour {
-public:
+  public:
     // Build index of the level this entry stands for.
     std::int32_t Scene_number = 1;
     // The load button to point at it; may be absent.

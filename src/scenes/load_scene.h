@@ -7,7 +7,7 @@
 #include "platform/scene/behaviour.h"
 
 class Load_scene : public platform::Behaviour {
-public:
+  public:
     enum class Type_level_loading : std::int32_t { Instant = 0, Progressbar = 1 };
 
     Type_level_loading Type = Type_level_loading::Instant;

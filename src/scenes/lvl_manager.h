@@ -7,7 +7,7 @@
 #include "platform/scene/behaviour.h"
 
 class Lvl_manager : public platform::Behaviour {
-public:
+  public:
     // The pages; absent ones are skipped.
     std::vector<platform::Ref<platform::SceneObject>> Lvl;
     // Number of the page shown last, from 1. Starts at 1 whatever page the scene shows first.
@@ -18,6 +18,6 @@ public:
     // Shows the previous page, the last before the first.
     void Previous_lvl();
 
-private:
+  private:
     void Show_page();
 };

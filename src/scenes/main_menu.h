@@ -4,6 +4,6 @@
 #include "platform/scene/behaviour.h"
 
 class Main_menu : public platform::Behaviour {
-public:
+  public:
     void on_start() override;
 };

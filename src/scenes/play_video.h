@@ -14,7 +14,7 @@ class Video_player;
 }
 
 class PlayVideo : public platform::Behaviour {
-public:
+  public:
     enum class Type_level_loading : std::int32_t { Instant = 0, Progressbar = 1 };
 
     Type_level_loading Type = Type_level_loading::Instant;
@@ -30,7 +30,7 @@ public:
     void on_start() override;
     void update() override;
 
-private:
+  private:
     platform::Routine Caru();
     void Load_target();
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 class Application : public Subsystem {
-public:
+  public:
     explicit Application(Engine& engine) : Subsystem(engine) {}
 
     // Asks the front end to end the run after the current frame. Stays asked; logged once.
@@ -19,7 +19,7 @@ public:
     // The build's version, "major.minor.patch" as the project declares it; never empty.
     static std::string_view version();
 
-private:
+  private:
     bool quit_requested_ = false;
 };
 
