@@ -10,14 +10,15 @@ namespace platform {
 Ragdoll_figure ragdoll_figure_parts(SceneObject& root) {
     Ragdoll_figure f;
     f.root = &root;
-    for (Transform* child : root.transform().children()) {
-        SceneObject& limb = child->object();
+    auto add = [&](SceneObject& limb) {
         auto* body = limb.get_component<Rigid_body>();
-        if (!body) continue;
+        if (!body) return;
         f.bodies.push_back(body);
         f.colliders.push_back(limb.get_component<Collider>());
         if (auto* joint = limb.get_component<Joint>()) f.joints.push_back(joint);
-    }
+    };
+    add(root);
+    for (Transform* child : root.transform().children()) add(child->object());
     return f;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The parts of a rag-doll figure (a copy of templates/figure.json, or a character made the same
-// way): one child object per limb, each with a body, its collider and, but for the first, a
-// joint to the limb it hangs on.
+// way): the root may be a limb itself (the figure's pelvis is its root, so that contacts of the
+// pelvis name the object that carries the flight control), and every child with a body is one;
+// each has a collider and, but for the first, a joint to the limb it hangs on.
 
 #include <vector>
 
@@ -19,7 +20,7 @@ struct Ragdoll_figure {
     std::vector<Joint*> joints;        // the joints found, in the same order
 };
 
-// The limbs of `root`: its children that carry a Rigid_body.
+// The limbs of `root`: the root itself when it carries a Rigid_body, then its children that do.
 Ragdoll_figure ragdoll_figure_parts(SceneObject& root);
 
 }  // namespace platform
