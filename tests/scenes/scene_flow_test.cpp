@@ -8,6 +8,7 @@
 #include "platform/app/app_commands.h"
 #include "platform/app/application.h"
 #include "platform/app/log.h"
+#include "platform/assets/json_file.h"
 #include "platform/input/cursor.h"
 #include "platform/render/screen.h"
 #include "platform/video/video_player.h"
@@ -118,6 +119,40 @@ TEST_F(Scene_flow, NextLevelGoesOnInBuildOrderAndEscapeSkipsTheIntro) {
     ASSERT_EQ(flow.active(), "Intro");
     flow.press(Key_code::Escape);
     EXPECT_EQ(flow.active(), "Menu");
+}
+
+// The active scene after `frames` frames of a headless run of the shipped build with `script`.
+std::string headless_scene(const test_support::Temp_dir& data, int frames,
+                           const std::string& script) {
+    std::ostringstream out, err;
+    int code = run_app({"--headless", "--frames", std::to_string(frames), "--input", script,
+                        "--dump-scene", "--data-dir", data.path().string()},
+                       game_registry(), out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    std::string why;
+    std::optional<Json> dump = parse_json(out.str(), why);
+    if (!dump || (*dump)["scenes"].empty()) return "unreadable dump: " + why;
+    return (*dump)["scenes"][0]["name"].get<std::string>();
+}
+
+TEST(Scene_flow_headless, AScriptedRunGoesThroughTheMenusIntoALevelAndBackFrameForFrame) {
+    test_support::Temp_dir data;
+    const std::string script =
+        "60 tap Play_button; 200 key Escape; 260 tap Play_level_button; 330 tap Menu_button; "
+        "340 tap Main_menu_button";
+    struct Stage {
+        int frames;
+        const char* scene;
+    };
+    // The play button fades to the intro, Escape skips it to the level list, whose button goes
+    // through the loading scene into the level; the level's menu fades back to the main menu.
+    const Stage stages[] = {{59, "Main_menu"}, {150, "Intro"},   {230, "Menu"},
+                            {263, "Loading"},  {264, "Level_1"}, {360, "Level_1"},
+                            {420, "Main_menu"}};
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(s.frames);
+        EXPECT_EQ(headless_scene(data, s.frames, script), s.scene);
+    }
 }
 
 TEST(Scene_flow_headless, AQuitButtonEndsAHeadlessRun) {

@@ -199,11 +199,14 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         }
         return autoplay(engine, o, out);
     }
-    // The game may quit (a quit button): the run stops after that frame.
+    // The game may quit (a quit button): the run stops after that frame. A background scene load
+    // finishes its read within the frame that started it, so that a run repeats frame for frame
+    // however fast the worker thread is.
     int frames = 0;
     bool quit = false;
     while (frames < o.frames && !quit) {
         engine.step_frame(1.0f / 60.0f);
+        scenes.wait_for_background_work();
         ++frames;
         const Application* app = engine.find_subsystem<Application>();
         quit = app && app->quit_requested();
