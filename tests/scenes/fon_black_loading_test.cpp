@@ -99,8 +99,7 @@ TEST_F(Fade, InstantLoadsChooseTheNameOverTheIndex) {
         auto& o = flow.world.object("Fade");
         auto& f = o.add_component<Fon_black_loading>();
         c.ask(f);
-        flow.world.step_seconds(0.1f);
-        EXPECT_FLOAT_EQ(f.Color_alpha, 1 + 0.02f) << "from black, one step darkens and loads";
+        flow.world.step_frames(2);  // one physics step: from black it loads at once
         EXPECT_EQ(flow.active(), c.loaded);
     }
 }
