@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "flow_fixture.h"
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
 #include "platform/app/app_commands.h"
+#include "platform/app/app_version.h"
 #include "platform/app/application.h"
 #include "platform/app/log.h"
 #include "platform/assets/json_file.h"
 #include "platform/input/cursor.h"
 #include "platform/render/screen.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
 #include "scenes/game_menu.h"
 #include "scenes/load_scene.h"
@@ -61,6 +65,18 @@ class Scene_flow : public ::testing::Test {
         fade();
     }
 
+    SceneObject* object_at(const std::string& path) {
+        return find_by_path(*flow.world.engine().active_scene(), path);
+    }
+    std::string text_of(const std::string& path) {
+        SceneObject* o = object_at(path);
+        return o && o->get_component<Ui_text>() ? o->get_component<Ui_text>()->text : "(none)";
+    }
+    static std::string to_lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
     flow_test::Flow_world flow;
     int level_1 = -1;
 };
@@ -72,6 +88,20 @@ TEST_F(Scene_flow, FromTheMainMenuIntoALevelAndBackThroughTheGameMenu) {
     flow.world.step_frames(1);
     EXPECT_EQ(cursor_lock_mode(), Cursor_lock_mode::none);
     fade();
+    EXPECT_EQ(text_of("Canvas/Version_text"), "Версия: V" + std::string(build_version()));
+    for (const char* name : {"Settings", "Credits"}) {
+        SCOPED_TRACE(name);
+        SceneObject* panel = object_at(std::string(name) + "_panel");
+        ASSERT_TRUE(panel && !panel->active_self());
+        flow.tap(std::string(name) + "_button");
+        EXPECT_TRUE(panel->active_self());
+        flow.tap("Close_" + to_lower(name) + "_button");
+        EXPECT_FALSE(panel->active_self());
+    }
+    flow.tap("Credits_button");
+    EXPECT_FALSE(object_at("Credits_panel/Credits_menu/Artist_2D")->active_self())
+        << "the credits list hides its empty categories";
+    flow.tap("Close_credits_button");
     into_the_first_level();
 
     flow.tap("Menu_button");

@@ -10,8 +10,4 @@ void Application::quit() {
     log_info("the game asked to quit");
 }
 
-std::string_view Application::version() {
-    return RAGSHOT_VERSION;
-}
-
 }  // namespace platform

@@ -1,8 +1,6 @@
 #pragma once
 // The running application as the game sees it: a request to quit, which the front end reads
-// after every frame (the window closes, a headless run stops), and the version of the build.
-
-#include <string_view>
+// after every frame (the window closes, a headless run stops). The version is in app_version.h.
 
 #include "platform/scene/engine.h"
 
@@ -15,9 +13,6 @@ class Application : public Subsystem {
     // Asks the front end to end the run after the current frame. Stays asked; logged once.
     void quit();
     bool quit_requested() const { return quit_requested_; }
-
-    // The build's version, "major.minor.patch" as the project declares it; never empty.
-    static std::string_view version();
 
   private:
     bool quit_requested_ = false;
