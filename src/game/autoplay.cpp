@@ -25,6 +25,8 @@ constexpr float k_centre_band = 0.75f;
 constexpr float k_reach = 4000;
 // The finger that steers; the mouse is pointer -1.
 constexpr int k_pointer = 1;
+// The finger that presses the fire button.
+constexpr int k_fire_pointer = 2;
 
 }  // namespace
 
@@ -48,17 +50,27 @@ void Autoplay::before_frame() {
 }
 
 void Autoplay::fire_when_aimed() {
+    auto& input = engine_.subsystem<platform::Input>();
+    if (fire_pressed_) {
+        // Released one frame after the press, where it was pressed: a click.
+        input.queue(platform::Input_event::of_pointer(platform::Input_event::Type::pointer_up,
+                                                      fire_at_, k_fire_pointer));
+        fire_pressed_ = false;
+        return;
+    }
     if (fire_queued_) return;
     Cannon* cannon = Cannon::Instance();
     if (!cannon || !cannon->started() || !cannon->Start_bool) return;
     if (std::fabs(cannon->Value_indicator - settings_.aim) > k_aim_tolerance) return;
     auto* button = engine_.find_active<Fire_cannon_button>();
     if (!button) return;
-    platform::Input_event tap;
-    tap.type = platform::Input_event::Type::tap_object;
-    tap.object = button->object().name();
-    engine_.subsystem<platform::Input>().queue(std::move(tap));
+    auto at = engine_.subsystem<platform::Ui_system>().screen_center_of(button->object());
+    if (!at) return;
+    fire_at_ = *at;
+    input.queue(platform::Input_event::of_pointer(platform::Input_event::Type::pointer_down, fire_at_,
+                                                  k_fire_pointer));
     fire_queued_ = true;
+    fire_pressed_ = true;
 }
 
 void Autoplay::steer() {

@@ -55,6 +55,8 @@ private:
     platform::Engine& engine_;
     Autoplay_settings settings_;
     bool fire_queued_ = false;
+    bool fire_pressed_ = false;
+    platform::Vec2 fire_at_;
     bool joystick_held_ = false;
     std::string joystick_name_;
 };
