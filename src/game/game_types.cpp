@@ -4,6 +4,8 @@
 #include "core/core_types.h"
 #include "course/course_types.h"
 #include "hud/hud_types.h"
+#include "localization/localization_types.h"
+#include "settings/settings_types.h"
 #include "time/time_types.h"
 #include "utilities/utilities_types.h"
 
@@ -15,6 +17,8 @@ void register_game_types(platform::Type_registry& registry) {
     register_course_types(registry);
     register_time_types(registry);
     register_utilities_types(registry);
+    register_settings_types(registry);
+    register_localization_types(registry);
 }
 
 const platform::Type_registry& game_registry() {
