@@ -771,8 +771,8 @@ std::optional<Data_value> File_compiler::compile_record(const Json& j, const Val
                                                         const Where& w) {
     const std::string record = registry_.display_name(type.type);
     if (!j.is_object()) {
-        error(w, "expected a " + record + " {\"field\": value, ...}, found " + json_kind(j) + " " +
-                     j.dump());
+        error(w, "expected " + record + " as {\"field\": value, ...}, found " + json_kind(j) +
+                     " " + j.dump());
         return std::nullopt;
     }
     std::vector<std::string> names;

@@ -30,8 +30,12 @@ float Slider::constrained(float v) const {
     // A reversed range (min above max) still holds the value between the two.
     float lo = std::min(min_, max_), hi = std::max(min_, max_);
     v = std::clamp(v, lo, hi);
-    if (whole_numbers_) v = std::round(v);
-    return v;
+    if (!whole_numbers_) return v;
+    // The nearest whole number inside the range; the bound itself when none lies inside.
+    float whole = std::round(v);
+    if (whole > hi) whole = std::floor(hi);
+    if (whole < lo) whole = std::ceil(lo);
+    return whole >= lo && whole <= hi ? whole : v;
 }
 
 void Slider::set_value(float v) { set(v, true); }

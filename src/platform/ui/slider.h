@@ -34,7 +34,8 @@ public:
     float max_value() const { return max_; }
     void set_min_value(float v);
     void set_max_value(float v);
-    // Values are rounded to whole numbers when on; off on construction.
+    // Values are rounded to the nearest whole number within the range when on; off on
+    // construction.
     bool whole_numbers() const { return whole_numbers_; }
     void set_whole_numbers(bool on);
 
