@@ -1,5 +1,8 @@
 #include "settings/sound_control.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/save_storehold.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/scene_object.h"
@@ -9,30 +12,53 @@
 using platform::Audio_source;
 using platform::SceneObject;
 
-void Sound_control::on_create() {
-    Setting_administrator_Sound = Save_Storehold::Know_parameter(
-        Type == Type_sound::Music ? Type_parameter_value_float::Sound_music
-                                  : Type_parameter_value_float::Sound_effect);
-    Find_source();
-    if (Audioo) Default_value = Audioo->volume();
+namespace {
+
+// The volume a shared channel had when a player first took it. Every player of the channel
+// scales that volume, not what another player has left on the source, so that the loudness
+// does not depend on how many players share the channel.
+float channel_base_volume(Audio_source& channel) {
+    static thread_local std::vector<std::pair<platform::Ref<Audio_source>, float>> bases;
+    std::erase_if(bases, [](const auto& b) { return !b.first; });
+    for (const auto& [source, volume] : bases)
+        if (source.get() == &channel) return volume;
+    bases.emplace_back(platform::Ref<Audio_source>(&channel), channel.volume());
+    return channel.volume();
 }
 
-void Sound_control::Find_source() {
+}  // namespace
+
+float Sound_control::Saved_setting() const {
+    return Save_Storehold::Know_parameter(Type == Type_sound::Music
+                                              ? Type_parameter_value_float::Sound_music
+                                              : Type_parameter_value_float::Sound_effect);
+}
+
+void Sound_control::on_create() {
+    Setting_administrator_Sound = Saved_setting();
+    if (Find_source())
+        Default_value = channel_base_volume(*Audioo);
+    else if (Audioo)
+        Default_value = Audioo->volume();
+}
+
+bool Sound_control::Find_source() {
     if (Type_gameObject_enum == Type_gameObject::No_destroy) {
-        if (Audioo) return;
+        if (Audioo) return false;
         Audio_source* own = get_component<Audio_source>();
         Audioo.reset(own ? own : &object().add_component<Audio_source>());
-        return;
+        return false;
     }
     SceneObject* audio = engine().find_object("Audio");
-    if (!audio) return;
+    if (!audio) return false;
     const char* channel = Type == Type_sound::Music ? "Music" : "Effect";
     if (platform::Transform* child = audio->transform().find(channel)) {
         Audioo.reset(child->object().get_component<Audio_source>());
-        return;
+        return static_cast<bool>(Audioo);
     }
     SceneObject& made = engine().create_child(*audio, channel);
     Audioo.reset(&made.add_component<Audio_source>());
+    return true;
 }
 
 void Sound_control::Set_volume(float volume) {
@@ -40,6 +66,8 @@ void Sound_control::Set_volume(float volume) {
 }
 
 void Sound_control::on_enable() {
+    // Read again: the setting may have changed while the player was disabled.
+    Setting_administrator_Sound = Saved_setting();
     Set_volume(Default_value * Setting_administrator_Sound);
     if (Setting_menu* menu = engine().find_active<Setting_menu>()) {
         if (Type == Type_sound::Music)
@@ -67,7 +95,12 @@ void Sound_control::on_disable() {
 
 void Sound_control::Preparation_sound() { Set_volume(Default_value * Setting_administrator_Sound); }
 
-void Sound_control::Change_value(float value) { Set_volume(Default_value * value); }
+void Sound_control::Change_value(float value) {
+    // Kept, so that later sounds play at the setting the player chose, not the one read at
+    // creation.
+    Setting_administrator_Sound = value;
+    Set_volume(Default_value * value);
+}
 
 void Sound_control::Play_sound(const Clip& clip, bool loop) {
     Audio_source* source = Audioo.get();

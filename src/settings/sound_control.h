@@ -68,14 +68,16 @@ public:
     bool Sound_click_bool = false;
     // Further sounds, by index from 0.
     std::vector<Sound_class> Sound_array;
-    // The saved volume of the class, as read when the behaviour was created.
+    // The volume setting of the class: read from the saved parameters when the behaviour is
+    // created and enabled, then the settings panel's latest value while it follows the panel.
     float Setting_administrator_Sound = 1;
-    // The source's own volume, as found when the behaviour was created.
+    // The source's own volume, as found when the behaviour was created; for a shared channel,
+    // its volume when a player first took it.
     float Default_value = 1;
 
-    // Source volume = own volume × the saved volume read at creation.
+    // Source volume = own volume × the volume setting.
     void Preparation_sound();
-    // Plays entry `id_sound` of Sound_array once, at own volume × its factor × saved volume;
+    // Plays entry `id_sound` of Sound_array once, at own volume × its factor × volume setting;
     // an index outside the list plays nothing and leaves the volume.
     void Sound_PlayOneShot(int id_sound);
     // Plays entry `id_sound` of Sound_array in a loop, replacing the source's clip.
@@ -94,7 +96,10 @@ private:
     // Looped: becomes the source's clip and plays from the start; else played once over it.
     void Play_sound(const Clip& clip, bool loop);
     void On_click();
-    void Find_source();
+    // The saved volume setting of the class (1 when never saved).
+    float Saved_setting() const;
+    // Finds or makes the source; true when it is a shared channel.
+    bool Find_source();
     void Set_volume(float volume);
 
     // The panel subscribed to at enable, so that disable leaves the same list.

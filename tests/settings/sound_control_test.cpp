@@ -79,10 +79,10 @@ TEST_F(Sound_players, TheWorkedExampleInTheMixedSamples) {
     EXPECT_NEAR(source.volume(), 0.2f, 1e-6f) << "0.8 × 0.25, at once";
     EXPECT_NEAR(next_level(), (0.5f + 0.25f) * 0.2f, 1e-6f);
     s.Sound_PlayOneShot(0);
-    EXPECT_NEAR(source.volume(), 0.6f, 1e-6f) << "back to the setting read at creation";
+    EXPECT_NEAR(source.volume(), 0.3f, 1e-6f) << "0.8 × 1.5 × 0.25: the slider's setting holds";
     s.Sound_PlayOneShot(5);
     s.Sound_play_Loop(-1);
-    EXPECT_NEAR(source.volume(), 0.6f, 1e-6f) << "an index outside the list changes nothing";
+    EXPECT_NEAR(source.volume(), 0.3f, 1e-6f) << "an index outside the list changes nothing";
 }
 
 TEST_F(Sound_players, PlayersOfAClassShareOneChannelUnderAudio) {
@@ -97,13 +97,18 @@ TEST_F(Sound_players, PlayersOfAClassShareOneChannelUnderAudio) {
     EXPECT_FLOAT_EQ(first.Default_value, 1) << "a new source's volume";
     EXPECT_FLOAT_EQ(first.Audioo->volume(), 0.5f);
 
-    Sound_control& second = player("Second", Type_sound::Effect, Type_gameObject::Destroy);
-    second.Sound_array.push_back({"", level_clip(0.8f), 1});
-    second.object().set_active(true);
-    EXPECT_EQ(second.Audioo.get(), first.Audioo.get());
-    EXPECT_FLOAT_EQ(second.Default_value, 0.5f) << "the shared source as the first left it";
-    EXPECT_FLOAT_EQ(second.Audioo->volume(), 0.25f);
+    // Later players scale the channel's own volume, not what the first left on it, so the
+    // loudness does not fall with the number of players.
+    for (const char* name : {"Second", "Third"}) {
+        Sound_control& later = player(name, Type_sound::Effect, Type_gameObject::Destroy);
+        later.object().set_active(true);
+        EXPECT_EQ(later.Audioo.get(), first.Audioo.get());
+        EXPECT_FLOAT_EQ(later.Default_value, 1) << name;
+        EXPECT_FLOAT_EQ(later.Audioo->volume(), 0.5f) << name;
+    }
     EXPECT_EQ(audio.transform().child_count(), 1u);
+    Sound_control& second = *world.engine().find_object("Second")->get_component<Sound_control>();
+    second.Sound_array.push_back({"", level_clip(0.8f), 1});
 
     Sound_control& music = player("Tune", Type_sound::Music, Type_gameObject::Destroy);
     music.object().set_active(true);
@@ -113,7 +118,7 @@ TEST_F(Sound_players, PlayersOfAClassShareOneChannelUnderAudio) {
     second.Sound_PlayOneShot(0);
     world.engine().destroy(second.object());
     world.step_frames(1);
-    EXPECT_NEAR(next_level(), 0.8f * 0.25f, 1e-6f);
+    EXPECT_NEAR(next_level(), 0.8f * 0.5f, 1e-6f);
 }
 
 TEST_F(Sound_players, TheDisableSoundPlaysOnTheSharedChannelWhenThePlayerGoes) {
@@ -179,9 +184,11 @@ TEST_F(Sound_players, PlayersFollowTheSlidersWhileEnabledAndTheResetBringsBackTh
     effect.set_enabled(false);
     EXPECT_EQ(panel.menu->Effect_sound_d.size(), listeners) << "one subscription per enable";
     panel.effects->set_value(0.1f);
-    EXPECT_FLOAT_EQ(effect.Audioo->volume(), 0.8f) << "re-enabled at the creation setting (1), "
-                                                       "then no longer following";
+    EXPECT_FLOAT_EQ(effect.Audioo->volume(), 0.4f) << "disabled: no longer following";
     effect.set_enabled(true);
+    EXPECT_FLOAT_EQ(effect.Audioo->volume(), 0.08f) << "re-enabled at the saved setting, 0.1";
+    panel.effects->set_value(0.25f);
+    EXPECT_FLOAT_EQ(effect.Audioo->volume(), 0.2f) << "following again";
 
     panel.menu->Reset_setting();
     EXPECT_FLOAT_EQ(effect.Audioo->volume(), 0.8f);
