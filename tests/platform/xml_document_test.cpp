@@ -31,6 +31,10 @@ TEST(Xml_document, ReadsFirstElementsByNameAndResolvedAttributes) {
     EXPECT_FALSE(root.child("Nothing"));
     EXPECT_FALSE(root.child("Nothing").child("Menu")) << "a missing element reads on as missing";
     EXPECT_FALSE(root.child("Nothing").attribute("Start"));
+    ASSERT_EQ(root.children().size(), 3u);
+    EXPECT_EQ(root.children()[2].name(), "Other");
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(menu.attributes(), (Attributes{{"Start", "Fish & chips A"}, {"Empty", ""}}));
 }
 
 TEST(Xml_document, MalformedTextIsReportedWithItsPlace) {

@@ -34,6 +34,22 @@ std::optional<std::string> Xml_element::attribute(std::string_view name) const {
     return std::nullopt;
 }
 
+std::vector<Xml_element> Xml_element::children() const {
+    std::vector<Xml_element> out;
+    if (!node_) return out;
+    for (pugi::xml_node c = node_of(node_).first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) out.push_back(Xml_element(handle_of(c)));
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> Xml_element::attributes() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!node_) return out;
+    for (pugi::xml_attribute a = node_of(node_).first_attribute(); a; a = a.next_attribute())
+        out.emplace_back(a.name(), a.value());
+    return out;
+}
+
 Xml_document::Xml_document() : impl_(std::make_unique<Impl>()) {}
 Xml_document::Xml_document(Xml_document&&) noexcept = default;
 Xml_document& Xml_document::operator=(Xml_document&&) noexcept = default;

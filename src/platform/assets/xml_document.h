@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +23,10 @@ public:
     Xml_element child(std::string_view name) const;
     // The value of the attribute of that name, or nothing when the element has none.
     std::optional<std::string> attribute(std::string_view name) const;
+    // Every child element, in document order.
+    std::vector<Xml_element> children() const;
+    // Every attribute as (name, value), in document order.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
 
 private:
     friend class Xml_document;
