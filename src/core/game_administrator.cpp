@@ -64,6 +64,7 @@ void Game_administrator::Change_Distance_traveled(std::int32_t _value_distance) 
 void Game_administrator::End_game(bool _win) {
     if (End_game_bool) return;
     End_game_bool = true;
+    Win_bool = _win;
     End_game_event().invoke();
     Money_add(Bonus_money_distance);
     if (!_win) {

@@ -39,6 +39,8 @@ public:
     platform::Ref<platform::Behaviour> Joystick_script;
     bool End_game_bool = false;
     platform::Ref<platform::Camera> Cam;
+    // How the run ended (set with End_game_bool); not part of the game's rules.
+    bool Win_bool = false;
     // Percentage points that each money upgrade adds to the bonus factor.
     float Percent_bonus_money = 5;
     // The level's number; selects the per-level saved values.
@@ -75,6 +77,8 @@ public:
     float Find_out_Time_dilation_factor() const { return Time_dilation_factor; }
     std::int32_t Find_out_Index_lvl() const { return Index_lvl; }
     std::int32_t Find_out_distance() const { return Active_distance; }
+    // Whether the run ended as a win; false while it runs. Headless runs report it.
+    bool Find_out_win() const { return Win_bool; }
     std::int32_t Find_out_collision_money() const { return Collision_money; }
     float Find_out_percent_bonus() const { return Percent_bonus_money; }
     // The registered joystick, or null.

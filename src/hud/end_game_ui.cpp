@@ -50,7 +50,10 @@ void End_game_UI::Delay_Preparation_value_coroutine() {
 
 platform::Routine End_game_UI::Preparation_value_coroutine() {
     Game_administrator* game = Game_administrator::Instance();
-    if (!game) co_return;
+    if (!game) {
+        Tally_done_bool = true;
+        co_return;
+    }
     Distance_money = game->Find_out_distance();
     Collision_money = game->Find_out_collision_money();
     const std::int32_t money_lvl = Save_Storehold::Know_parameter(
@@ -93,4 +96,5 @@ platform::Routine End_game_UI::Preparation_value_coroutine() {
             if (counter > value) (this->*count.show)(static_cast<float>(value));
         }
     }
+    Tally_done_bool = true;
 }

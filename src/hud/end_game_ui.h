@@ -31,6 +31,8 @@ public:
     platform::Ref<platform::Ui_text> Win_text;
 
     void Change_Distance_covered(float value) { Distance_value = value; }
+    // True once the tally has counted the total (headless runs wait for it).
+    bool Find_out_tally_done() const { return Tally_done_bool; }
     // The text setters write the number in decimal (whole numbers as plain digits).
     void Distance_Money(float value);
     void Collision_Money(float value);
@@ -45,4 +47,6 @@ private:
     // Reached by a delayed call under exactly this name; starts the tally.
     void Delay_Preparation_value_coroutine();
     platform::Routine Preparation_value_coroutine();
+
+    bool Tally_done_bool = false;
 };

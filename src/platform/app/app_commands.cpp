@@ -42,6 +42,13 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.input);
     cl.option("--input-file", "FILE", "with --headless: the same, one event per line, from a file",
               &o.input_file);
+    cl.flag("--autoplay",
+            "with --headless: play the level to the end of its run and print its figures as JSON",
+            &o.autoplay);
+    cl.option("--aim", "X", "with --autoplay: fire when the aim indicator is within 0.02 of X (-1..1)",
+              &o.aim, -1.0f, 1.0f);
+    cl.flag("--steer", "with --autoplay: steer the flying figure toward the course centre",
+            &o.steer);
 }
 
 std::optional<std::string> check_app_options(const App_options& o) {
@@ -54,9 +61,13 @@ std::optional<std::string> check_app_options(const App_options& o) {
         if (o.seed != 1) return "--seed needs --headless";
         if (!o.input.empty()) return "--input needs --headless";
         if (!o.input_file.empty()) return "--input-file needs --headless";
+        if (o.autoplay) return "--autoplay needs --headless";
     }
     if (!o.input.empty() && !o.input_file.empty())
         return "--input and --input-file both give the input; give one";
+    if (!o.autoplay && (o.aim != 0 || o.steer)) return "--aim and --steer need --autoplay";
+    if (o.autoplay && (o.dump_scene || o.frames != 0))
+        return "--autoplay runs until the run ends; it takes no --frames or --dump-scene";
     return std::nullopt;
 }
 
@@ -146,7 +157,7 @@ std::optional<Input_script> read_input_script(const App_options& o, std::ostream
 }  // namespace
 
 int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
-                 std::ostream& out, std::ostream& err) {
+                 std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
     std::optional<Input_script> script = read_input_script(o, err);
     if (!script) return k_exit_usage;
     User_data_session user_data(o.data_dir);
@@ -180,6 +191,13 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         return k_exit_failure;
     }
     if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
+    if (o.autoplay) {
+        if (!autoplay) {
+            err << "ragshot: --autoplay is not available in this program\n";
+            return k_exit_usage;
+        }
+        return autoplay(engine, o, out);
+    }
     for (int i = 0; i < o.frames; ++i) engine.step_frame(1.0f / 60.0f);
     if (o.dump_scene) {
         out << dump_scenes_text(engine, registry);
@@ -191,7 +209,7 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
 }
 
 int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, const Autoplay_driver& autoplay) {
     App_options o;
     Command_line cl("ragshot", "A human-cannonball arcade game.");
     declare_app_options(cl, o);
@@ -224,7 +242,7 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         return k_exit_failure;
     }
     if (o.validate) return run_validate(registry, assets, out, err);
-    return run_headless(registry, o, assets, out, err);
+    return run_headless(registry, o, assets, out, err, autoplay);
 }
 
 }  // namespace platform

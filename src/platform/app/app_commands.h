@@ -4,6 +4,7 @@
 // functions. To add a flag: a field in App_options, a line in declare_app_options, and its use
 // in run_headless (or a new command in run_app).
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -28,7 +29,15 @@ struct App_options {
     int seed = 1;          // --seed N: the random source of the run
     std::string input;       // --input SCRIPT: scripted input events (see input_script.h)
     std::string input_file;  // --input-file FILE: the same, read from a file
+    bool autoplay = false;   // --autoplay: the game plays the loaded level itself
+    float aim = 0;           // --aim X: the indicator value the autoplay fires at
+    bool steer = false;      // --steer: the autoplay steers with the joystick
 };
+
+class Engine;
+// Plays the loaded level to its end for --autoplay, printing the run's figures line to `out`;
+// returns the exit code. The game provides it (the platform knows no game rules).
+using Autoplay_driver = std::function<int(Engine&, const App_options&, std::ostream& out)>;
 
 inline constexpr int k_exit_ok = 0;
 inline constexpr int k_exit_failure = 1;  // broken assets, a scene that would not load
@@ -46,10 +55,11 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
 // --headless: loads the scene, steps --frames frames of 1/60 s, and with --dump-scene prints the
 // live scenes as JSON to `out`.
 int run_headless(const Type_registry& registry, const App_options& options,
-                 const Asset_paths& assets, std::ostream& out, std::ostream& err);
+                 const Asset_paths& assets, std::ostream& out, std::ostream& err,
+                 const Autoplay_driver& autoplay = {});
 // The whole program: parses `args` (without the program name), runs the command and returns the
 // exit code. Without a command it prints the help.
 int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,
-            std::ostream& err);
+            std::ostream& err, const Autoplay_driver& autoplay = {});
 
 }  // namespace platform
