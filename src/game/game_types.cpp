@@ -3,6 +3,7 @@
 #include "characters/characters_types.h"
 #include "core/core_types.h"
 #include "course/course_types.h"
+#include "course/moving_objects_types.h"
 #include "hud/hud_types.h"
 #include "time/time_types.h"
 #include "utilities/utilities_types.h"
@@ -13,6 +14,7 @@ void register_game_types(platform::Type_registry& registry) {
     register_hud_types(registry);
     register_characters_types(registry);
     register_course_types(registry);
+    register_moving_objects_types(registry);
     register_time_types(registry);
     register_utilities_types(registry);
 }
