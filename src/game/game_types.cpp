@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "characters/characters_types.h"
+#include "characters/combat_types.h"
 #include "core/core_types.h"
 #include "course/course_types.h"
 #include "course/moving_objects_types.h"
@@ -17,6 +18,7 @@ void register_game_types(platform::Type_registry& registry) {
     register_hud_types(registry);
     register_launch_types(registry);
     register_characters_types(registry);
+    register_combat_types(registry);
     register_course_types(registry);
     register_moving_objects_types(registry);
     register_time_types(registry);
