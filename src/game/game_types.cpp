@@ -7,6 +7,7 @@
 #include "course/moving_objects_types.h"
 #include "hud/hud_types.h"
 #include "launch/launch_types.h"
+#include "scenes/scenes_types.h"
 #include "time/time_types.h"
 #include "utilities/render_utilities_types.h"
 #include "utilities/utilities_types.h"
@@ -22,6 +23,7 @@ void register_game_types(platform::Type_registry& registry) {
     register_course_types(registry);
     register_moving_objects_types(registry);
     register_time_types(registry);
+    register_scenes_types(registry);
     register_utilities_types(registry);
     register_render_utilities_types(registry);
     register_widgets_types(registry);
