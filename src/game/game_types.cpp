@@ -7,7 +7,9 @@
 #include "course/moving_objects_types.h"
 #include "hud/hud_types.h"
 #include "launch/launch_types.h"
+#include "localization/localization_types.h"
 #include "scenes/scenes_types.h"
+#include "settings/settings_types.h"
 #include "time/time_types.h"
 #include "utilities/render_utilities_types.h"
 #include "utilities/utilities_types.h"
@@ -27,6 +29,8 @@ void register_game_types(platform::Type_registry& registry) {
     register_utilities_types(registry);
     register_render_utilities_types(registry);
     register_widgets_types(registry);
+    register_settings_types(registry);
+    register_localization_types(registry);
 }
 
 const platform::Type_registry& game_registry() {
