@@ -54,5 +54,4 @@ class AI_enemy_standart : public Game_character {
     // The own transform as the start step recorded it (the own object's until then).
     platform::Transform& Own() const;
     void Set_attack(bool on);
-
 };

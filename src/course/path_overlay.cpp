@@ -28,8 +28,8 @@ void Draw_path_overlay(Debug_draw& draw, const std::function<Vec3(float)>& point
         draw.line(from, to, k_path_color);
         from = to;
     }
-    Draw_mesh(draw, mesh, point(step), moved.rotation(), moved.local_scale() + Vec3{0.001f, 0.001f, 0.001f},
-              k_mesh_color);
+    Draw_mesh(draw, mesh, point(step), moved.rotation(),
+              moved.local_scale() + Vec3{0.001f, 0.001f, 0.001f}, k_mesh_color);
     const Vec3 marker_scale = own.local_scale() * 0.8f;
     Draw_mesh(draw, mesh, start, own.rotation(), marker_scale, k_marker_color);
     Draw_mesh(draw, mesh, end, own.rotation(), marker_scale, k_marker_color);

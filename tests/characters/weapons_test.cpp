@@ -86,7 +86,8 @@ TEST_F(Weapon_world, ABulletMarksAWallJustOffItsFaceWithItsOwnSpin) {
         EXPECT_EQ(t.parent(), nullptr);
         EXPECT_TRUE(pool().owns(*m)) << "taken from the pool";
     }
-    const float spin_between = angle_between(marks[0]->transform().up(), marks[1]->transform().up());
+    const float spin_between =
+        angle_between(marks[0]->transform().up(), marks[1]->transform().up());
     EXPECT_GT(spin_between, 0.5f) << "each mark gets its own random spin about its forward axis";
     EXPECT_EQ(w.engine().find_object("Shot"), nullptr);
 }

@@ -170,6 +170,35 @@ TEST_F(Curve, MovesTheOtherObjectAlongTheCurve) {
     EXPECT_EQ(mover->transform().position(), Vec3{}) << "its own object stays";
 }
 
+TEST_F(Curve, DebugOverlayDrawsTheMovedObjectWithItsOwnScale) {
+    mover->Object_mesh = Mesh::cube();
+    mover->Object->transform().set_local_scale({3, 3, 3});
+    mover->Speed = 0;
+    mover->object().set_active(true);
+    w.engine().set_editor_mode(true);
+    w.step_frames(2, k_step);
+    const Debug_draw& draw = w.engine().subsystem<Debug_overlay>().recorded();
+    ASSERT_EQ(draw.shapes().size(), 20u + 3u);
+    EXPECT_NEAR(draw.lines()[draw.shapes()[10].first_line].from.y, curve(0.5f).y, 1e-4f)
+        << "the path follows the curve";
+    auto width = [&](size_t shape) {
+        const Debug_shape& s = draw.shapes()[shape];
+        float lo = 1e9f, hi = -1e9f;
+        for (size_t i = s.first_line; i < s.first_line + s.line_count; ++i)
+            for (Vec3 p : {draw.lines()[i].from, draw.lines()[i].to}) {
+                lo = std::min(lo, p.y);
+                hi = std::max(hi, p.y);
+            }
+        return hi - lo;
+    };
+    EXPECT_NEAR(width(20), 3.001f, 1e-4f) << "the moved object's scale";
+    EXPECT_NEAR(width(21), 0.8f, 1e-4f) << "the markers take the behaviour's own object's";
+
+    w.engine().destroy(*mover->Object);
+    w.step_frames(2, k_step);
+    EXPECT_TRUE(w.engine().subsystem<Debug_overlay>().recorded().lines().empty());
+}
+
 TEST_F(Curve, RandomStartLandsAnywhereOnTheCurveHeadingForTheEnd) {
     std::vector<float> starts;
     for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {

@@ -74,9 +74,11 @@ Combat_record play_combat_level(Autoplay_settings settings) {
             if (o->name() == "Shot_mark" && o->active_in_hierarchy()) ++marks;
         r.marks_seen = std::max(r.marks_seen, marks);
         if (slider)
-            r.slider_travel = std::max(r.slider_travel, distance(slider->transform().position(), slider_start));
+            r.slider_travel =
+                std::max(r.slider_travel, distance(slider->transform().position(), slider_start));
         if (swing)
-            r.swing_travel = std::max(r.swing_travel, distance(swing->transform().position(), swing_start));
+            r.swing_travel =
+                std::max(r.swing_travel, distance(swing->transform().position(), swing_start));
     }
     r.done = player.done() && !player.timed_out();
     r.outcome = player.figures().outcome;
@@ -108,6 +110,10 @@ TEST(Level_combat, TheShootButtonFiresTheTurretDownTheArena) {
     ASSERT_TRUE(target);
     Health& health = *target->get_component<Health>();
     ASSERT_EQ(health.Health_active, 30);
+    const Animation_state* attack = target->get_component<Animator>()->find_state("Attack");
+    ASSERT_TRUE(attack);
+    ASSERT_EQ(attack->behaviours.size(), 1u);
+    EXPECT_EQ(attack->behaviours[0]->type_name(), "Animation_stop_walk") << "registered for data";
     const long long now = world.engine().time().frame;
     world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, "Shoot_button"));
     world.step_seconds(4);

@@ -20,7 +20,8 @@ class Particle_listener : public Behaviour {
     std::vector<size_t> counts;  // events this object's effect had on the other, when the effect
     void on_particle_collision(SceneObject& other) override {
         log->push_back(object().name() + "<-" + other.name());
-        if (auto* e = get_component<Particle_effect>()) counts.push_back(e->collision_events(other).size());
+        if (auto* e = get_component<Particle_effect>())
+            counts.push_back(e->collision_events(other).size());
     }
 };
 

@@ -35,9 +35,9 @@ TEST(Rotation, FromToTurnsOneDirectionOntoAnother) {
     struct Case {
         Vec3 from, to;
     };
-    for (const Case& c : {Case{{0, 0, 1}, {0, 1, 0}}, Case{{0, 0, 1}, {1, 1, -1}},
-                          Case{{0, 0, 1}, {0, 0, -1}}, Case{{1, 0, 0}, {-1, 0, 0}},
-                          Case{{0, 0, 1}, {0, 0, 3}}}) {
+    for (const Case& c :
+         {Case{{0, 0, 1}, {0, 1, 0}}, Case{{0, 0, 1}, {1, 1, -1}}, Case{{0, 0, 1}, {0, 0, -1}},
+          Case{{1, 0, 0}, {-1, 0, 0}}, Case{{0, 0, 1}, {0, 0, 3}}}) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         const Quat q = from_to_rotation(c.from, c.to);
         expect_near(q * c.from.normalized(), c.to.normalized());

@@ -75,11 +75,11 @@ class Particle_effect : public Component {
     float cone_angle = 25;     // degrees between the forward direction and the cone's side
     int max_particles = 1000;  // emission pauses while this many are alive
     bool play_on_awake = true;
-    int random_seed = 1;  // same directions at every play; not the game's random source
-    bool collision = false;              // particles strike colliders (runs in the fixed steps)
+    int random_seed = 1;     // same directions at every play; not the game's random source
+    bool collision = false;  // particles strike colliders (runs in the fixed steps)
     Layer_mask collision_mask = k_all_layers;  // layers whose colliders particles strike
-    bool collision_kills = true;         // a particle dies where it strikes; else it bounces
-    float bounce = 0.5f;                 // share of its speed a bouncing particle keeps, 0..1
+    bool collision_kills = true;               // a particle dies where it strikes; else it bounces
+    float bounce = 0.5f;                       // share of its speed a bouncing particle keeps, 0..1
 
     // Starts a new cycle of emission from time 0; does nothing while already playing.
     void play();
