@@ -56,7 +56,8 @@ TEST(Xml_document, MalformedTextIsReportedWithItsPlace) {
 }
 
 TEST(Streaming_assets, PlainNamesOnly) {
-    for (const char* ok : {"Main_menu", "Eng", "a.b", "Меню", "x..y"}) EXPECT_TRUE(is_plain_file_name(ok)) << ok;
+    for (const char* ok : {"Main_menu", "Eng", "a.b", "Меню", "x..y"})
+        EXPECT_TRUE(is_plain_file_name(ok)) << ok;
     for (const char* bad : {"", ".", "..", "../Main_menu", "a/b", "a\\b", "/etc"})
         EXPECT_FALSE(is_plain_file_name(bad)) << bad;
     EXPECT_FALSE(is_plain_file_name(std::string_view("a\0b", 3)));
