@@ -37,6 +37,12 @@ TEST(Xml_document, ReadsFirstElementsByNameAndResolvedAttributes) {
     EXPECT_EQ(menu.attributes(), (Attributes{{"Start", "Fish & chips A"}, {"Empty", ""}}));
 }
 
+TEST(Xml_document, AByteOrderMarkIsNoContent) {
+    auto parsed = Xml_document::parse("\xEF\xBB\xBF<Root><Menu Start=\"x\"/></Root>", "Bom.xml");
+    ASSERT_TRUE(parsed) << parsed.error;
+    EXPECT_EQ(parsed.document->child("Root").child("Menu").attribute("Start"), "x");
+}
+
 TEST(Xml_document, MalformedTextIsReportedWithItsPlace) {
     struct Case {
         const char* text;
