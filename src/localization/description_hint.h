@@ -10,7 +10,7 @@
 #include "platform/scene/ref.h"
 
 class Description_hint : public platform::Behaviour {
-public:
+  public:
     // The hint container, found when the behaviour starts.
     platform::Ref<platform::SceneObject> Obj_description_hint;
     // The box shown last.

@@ -41,9 +41,9 @@ void Lang_manager::Load(int _index) {
                               "' is not a plain name; text left as it was");
         return;
     }
-    Path = (platform::streaming_assets_path(&engine()) / "Languages" / Folder_name /
-            (code + ".xml"))
-               .string();
+    Path =
+        (platform::streaming_assets_path(&engine()) / "Languages" / Folder_name / (code + ".xml"))
+            .string();
     if (!platform::file_exists(Path)) {
         platform::log_warning(where + ": no language file " + Path + "; text left as it was");
         return;
@@ -64,10 +64,10 @@ void Lang_manager::Load(int _index) {
     auto value = section.attribute(Text_name);
     if (!value) {
         platform::log_warning(where + ": " + Path + " has no " +
-                              (!root      ? std::string("root element Root")
-                               : !section ? "section '" + Indificator + "'"
-                                          : "text '" + Text_name + "' in section '" +
-                                                Indificator + "'") +
+                              (!root ? std::string("root element Root")
+                               : !section
+                                   ? "section '" + Indificator + "'"
+                                   : "text '" + Text_name + "' in section '" + Indificator + "'") +
                               "; text left as it was");
         return;
     }

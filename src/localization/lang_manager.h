@@ -15,7 +15,7 @@ class Ui_text;
 }
 
 class Lang_manager : public platform::Behaviour {
-public:
+  public:
     // Where the text is shown; the UI text on the same object when absent at enabling.
     platform::Ref<platform::Ui_text> UI_text;
     // The folder of the translation, a plain name (no path separators, not "..").

@@ -27,7 +27,9 @@ void Input_setting::on_disable() {
     }
 }
 
-void Input_setting::on_start() { Load_key(); }
+void Input_setting::on_start() {
+    Load_key();
+}
 
 void Input_setting::Show(std::string_view caption) {
     if (Button_text) Button_text->text = std::string(caption);
@@ -84,7 +86,8 @@ platform::Routine Input_setting::Wait() {
             Active_key_code = key.code;
             Show(key.name);
             platform::settings().set_string(Save_key_name, key.name);
-            if (Setting_menu* menu = engine().find_active<Setting_menu>()) menu->Input_key_control();
+            if (Setting_menu* menu = engine().find_active<Setting_menu>())
+                menu->Input_key_control();
             taken = true;
             Coroutine = {};
         }

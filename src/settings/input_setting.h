@@ -16,7 +16,7 @@ class Ui_text;
 class Setting_menu;
 
 class Input_setting : public platform::Behaviour {
-public:
+  public:
     platform::Ref<platform::Ui_text> Button_text;
     // The settings key of this row's binding; one distinct key per row.
     std::string Save_key_name;
@@ -33,7 +33,7 @@ public:
     void on_disable() override;
     void on_start() override;
 
-private:
+  private:
     // Shows and activates the stored binding, or the default one when none is stored.
     void Load_key();
     // Back to the default binding, stored (flushed with the store's next save) and shown.

@@ -11,7 +11,7 @@ class Dropdown;
 }
 
 class Localization : public platform::Behaviour {
-public:
+  public:
     platform::Ref<platform::Dropdown> Dropdown_script;
 
     // Selects the package's locale at `_index` (from 0); an index outside its list changes

@@ -5,7 +5,9 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
-void Setting_menu::on_start() { Preparation(); }
+void Setting_menu::on_start() {
+    Preparation();
+}
 
 void Setting_menu::Preparation() {
     if (Effect_sound_slider)
@@ -47,7 +49,9 @@ void Setting_menu::Language_control(int _index) {
     Language_d.invoke(_index);
 }
 
-void Setting_menu::Input_key_control() { Input_key_d.invoke(); }
+void Setting_menu::Input_key_control() {
+    Input_key_d.invoke();
+}
 
 void Setting_menu::Reset_setting() {
     Save_Storehold::Save_parameter(Type_parameter_value_float::Sound_effect, 1.0f);

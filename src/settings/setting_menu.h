@@ -15,7 +15,7 @@ class Toggle;
 }  // namespace platform
 
 class Setting_menu : public Singleton<Setting_menu> {
-public:
+  public:
     using Effect_sound_delegate = void(float _value);
     using Music_delegate = void(float _value);
     using Language_delegate = void(int _index);
@@ -62,7 +62,7 @@ public:
     // The levels whose money Clear_save sets to 0.
     static constexpr int k_levels = 99;
 
-private:
+  private:
     // Shows the saved settings in the controls; each control that changes raises its change
     // event, as a player's change would.
     void Preparation();

@@ -93,7 +93,9 @@ void Sound_control::on_disable() {
     if (auto* clicks = engine().find_subsystem<platform::Object_clicks>()) clicks->remove(*this);
 }
 
-void Sound_control::Preparation_sound() { Set_volume(Default_value * Setting_administrator_Sound); }
+void Sound_control::Preparation_sound() {
+    Set_volume(Default_value * Setting_administrator_Sound);
+}
 
 void Sound_control::Change_value(float value) {
     // Kept, so that later sounds play at the setting the player chose, not the one read at

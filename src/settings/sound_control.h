@@ -47,7 +47,7 @@ struct Field_codec<Sound_class> : Record_codec<Sound_class> {
 }  // namespace platform
 
 class Sound_control : public platform::Behaviour {
-public:
+  public:
     using Clip = std::shared_ptr<const platform::Audio_clip>;
 
     Type_sound Type = Type_sound::Music;
@@ -90,7 +90,7 @@ public:
     void on_pointer_down(const platform::Pointer_event&) override;
     void on_pointer_up(const platform::Pointer_event&) override;
 
-private:
+  private:
     // The settings panel's volume list follows.
     void Change_value(float value);
     // Looped: becomes the source's clip and plays from the start; else played once over it.

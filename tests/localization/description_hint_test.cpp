@@ -27,9 +27,12 @@ TEST(Hint_quadrants, TheAnchorsSignsPickTheBox) {
         const char* box;
     };
     const Case cases[] = {
-        {{-120, 40, 0}, "Hint_up_left"},   {{120, 40, 0}, "Hint_up_right"},
-        {{-120, -40, 0}, "Hint_down_left"}, {{120, -40, 5}, "Hint_down_right"},
-        {{0, 40, 0}, nullptr},             {{-120, 0, 0}, nullptr},
+        {{-120, 40, 0}, "Hint_up_left"},
+        {{120, 40, 0}, "Hint_up_right"},
+        {{-120, -40, 0}, "Hint_down_left"},
+        {{120, -40, 5}, "Hint_down_right"},
+        {{0, 40, 0}, nullptr},
+        {{-120, 0, 0}, nullptr},
         {{0, 0, 0}, nullptr},
     };
     for (const Case& c : cases) {
@@ -42,7 +45,7 @@ TEST(Hint_quadrants, TheAnchorsSignsPickTheBox) {
 // A canvas with the hint container (its four boxes inactive, each with a text loader) and
 // hinted elements, reading hints from a temporary assets folder.
 class Hints : public ::testing::Test {
-protected:
+  protected:
     Hints() {
         assets.write_build({});
         assets.write("StreamingAssets/Languages/Main_menu/Eng.xml",
@@ -129,7 +132,8 @@ TEST_F(Hints, AnAnchorElsewhereAndAnAnchorOnAnAxis) {
 
     move_to({400 - 200, 300 - 100});
     EXPECT_TRUE(box("Hint_down_right").active_self()) << "the anchor's own local position counts";
-    EXPECT_FLOAT_EQ(box("Hint_down_right").transform().position().x, anchor.transform().position().x);
+    EXPECT_FLOAT_EQ(box("Hint_down_right").transform().position().x,
+                    anchor.transform().position().x);
     move_to({400, 300 + 200});
     EXPECT_FALSE(box("Hint_down_right").active_self());
     for (const char* b : {"Hint_up_left", "Hint_up_right", "Hint_down_left"})

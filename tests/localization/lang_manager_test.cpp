@@ -25,12 +25,11 @@ std::string language_file(const std::string& start) {
 
 // Language files in a temporary assets folder, and texts that read them.
 class Language_texts : public ::testing::Test {
-protected:
+  protected:
     Language_texts() {
         assets.write_build({});
         const char* codes[][2] = {{"Ru", "Начать"}, {"Eng", "Start"}, {"Ukr", "Почати"}};
-        for (auto& [code, start] : codes)
-            write("Main_menu", code, language_file(start));
+        for (auto& [code, start] : codes) write("Main_menu", code, language_file(start));
         EXPECT_TRUE(world.engine()
                         .subsystem<Scene_manager>()
                         .configure(game_registry(), assets.paths())
@@ -65,7 +64,7 @@ TEST_F(Language_texts, TheIndexChoosesTheFile) {
         const char* file;
     };
     const Case cases[] = {
-        {1, "Start", "Main_menu/Eng.xml"}, {0, "Начать", "Main_menu/Ru.xml"},
+        {1, "Start", "Main_menu/Eng.xml"},  {0, "Начать", "Main_menu/Ru.xml"},
         {3, "Почати", "Main_menu/Ukr.xml"}, {7, "Начать", "Main_menu/Ru.xml"},
         {-1, "Начать", "Main_menu/Ru.xml"},
     };
@@ -78,8 +77,9 @@ TEST_F(Language_texts, TheIndexChoosesTheFile) {
     Log_capture log;
     l.Load(2);
     EXPECT_EQ(shown(l), "Начать") << "no Jap.xml: the text stays";
-    EXPECT_TRUE(log.contains("no language file " +
-                             (assets.root() / "StreamingAssets/Languages/Main_menu/Jap.xml").string()));
+    EXPECT_TRUE(
+        log.contains("no language file " +
+                     (assets.root() / "StreamingAssets/Languages/Main_menu/Jap.xml").string()));
 }
 
 TEST_F(Language_texts, EnablingReadsTheSavedLanguage) {
@@ -104,12 +104,14 @@ TEST_F(Language_texts, WhatTheFileHoldsDecides) {
     const Case cases[] = {
         {"the first of a repeated section",
          "<Root><Menu Start=\"first\"/><Menu Start=\"second\"/></Root>", "first", ""},
-        {"a character reference for an ampersand", "<Root><Menu Start=\"Sound &amp; music\"/></Root>",
-         "Sound & music", ""},
+        {"a character reference for an ampersand",
+         "<Root><Menu Start=\"Sound &amp; music\"/></Root>", "Sound & music", ""},
         {"no such text", "<Root><Menu Quit=\"q\"/></Root>", "before",
          "has no text 'Start' in section 'Menu'"},
-        {"no such section", "<Root><Levels Start=\"s\"/></Root>", "before", "has no section 'Menu'"},
-        {"another root", "<Texts><Menu Start=\"s\"/></Texts>", "before", "has no root element Root"},
+        {"no such section", "<Root><Levels Start=\"s\"/></Root>", "before",
+         "has no section 'Menu'"},
+        {"another root", "<Texts><Menu Start=\"s\"/></Texts>", "before",
+         "has no root element Root"},
         {"not well-formed", "<Root><Menu Start=\"s\"></Root>", "before", "malformed XML"},
     };
     for (const Case& c : cases) {

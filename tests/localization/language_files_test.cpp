@@ -19,7 +19,9 @@ namespace {
 
 const char* const k_codes[] = {"Ru", "Eng", "Jap", "Ukr"};
 
-fs::path languages() { return test_support::shipped_assets() / "StreamingAssets" / "Languages"; }
+fs::path languages() {
+    return test_support::shipped_assets() / "StreamingAssets" / "Languages";
+}
 
 // section -> text name -> value, of one shipped file.
 using Texts = std::map<std::string, std::map<std::string, std::string>>;
@@ -108,7 +110,8 @@ TEST(Language_files, EveryLocalizedTextOfTheShippedScenesExists) {
     for (const Use& u : uses) {
         SCOPED_TRACE(u.where);
         ASSERT_TRUE(is_plain_file_name(u.folder));
-        if (!english.count(u.folder)) english[u.folder] = read_texts(languages() / u.folder / "Eng.xml");
+        if (!english.count(u.folder))
+            english[u.folder] = read_texts(languages() / u.folder / "Eng.xml");
         const Texts& t = english[u.folder];
         EXPECT_TRUE(t.count(u.section) && t.at(u.section).count(u.name))
             << u.folder << "/" << u.section << "/" << u.name << " is in no language file";

@@ -40,11 +40,8 @@ TEST(Locales, TheSystemLanguageIsSelectedAtFirst) {
         int selected;
     };
     const Case cases[] = {
-        {"ru_RU.UTF-8", "ru", 1},
-        {"ja_JP", "ja", 2},
-        {"de_DE.UTF-8", "de", 0},
-        {"C.UTF-8", "", 0},
-        {"POSIX", "", 0},
+        {"ru_RU.UTF-8", "ru", 1}, {"ja_JP", "ja", 2}, {"de_DE.UTF-8", "de", 0},
+        {"C.UTF-8", "", 0},       {"POSIX", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

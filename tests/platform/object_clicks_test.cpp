@@ -16,7 +16,7 @@ using test_support::Test_world;
 namespace {
 
 class Object_click : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.engine().subsystem<Screen>().set_size(800, 600);
         auto& cam = world.object("Camera");

@@ -40,7 +40,7 @@ struct platform::Field_codec<Entry> : platform::Record_codec<Entry> {
 namespace {
 
 class Holder : public Behaviour {
-public:
+  public:
     std::vector<Entry> Entries;
     Entry Single;
 };
@@ -50,7 +50,9 @@ const Type_registry& record_registry() {
         auto* reg = new Type_registry;  // never destroyed, as the game's
         register_platform_types(*reg);
         reg->add_enum<Shade>({{"pale", 0}, {"dark", 1}}, "Shade");
-        reg->add<Holder>("Holder").field("Entries", &Holder::Entries).field("Single", &Holder::Single);
+        reg->add<Holder>("Holder")
+            .field("Entries", &Holder::Entries)
+            .field("Single", &Holder::Single);
         return reg;
     }();
     return r;
@@ -58,7 +60,8 @@ const Type_registry& record_registry() {
 
 Scene_read read(const Scene_loader& loader, const std::string& holder_fields) {
     return loader.read_scene_text(R"({ "name": "S", "objects": [
-        { "name": "Root", "components": [ { "type": "Holder", )" + holder_fields + R"( } ],
+        { "name": "Root", "components": [ { "type": "Holder", )" +
+                                      holder_fields + R"( } ],
           "children": [ { "name": "Aim" } ] } ] })",
                                   "S.json");
 }
@@ -68,7 +71,9 @@ TEST(Records, FieldsLeftOutKeepTheirDefaultsAndReferencesResolve) {
     Asset_folder assets;
     Scene_loader loader(record_registry(), assets.paths());
     ASSERT_TRUE(record_registry().problems().empty());
-    auto r = read(loader, R"("Entries": [ { "Name": "first", "Tone": "pale", "Target": { "ref": "Root/Aim" } },
+    auto r =
+        read(loader,
+             R"("Entries": [ { "Name": "first", "Tone": "pale", "Target": { "ref": "Root/Aim" } },
                                           { "Gain": 1.5 } ],
                              "Single": { "Name": "one" })");
     ASSERT_TRUE(r.ok()) << to_string(r.errors);

@@ -25,7 +25,7 @@ namespace {
 
 // Notes what the widgets' change events hand it, and constants given by scene data.
 class Change_recorder : public Behaviour {
-public:
+  public:
     std::vector<float> floats;
     std::vector<bool> bools;
     std::vector<int> ints;
@@ -36,7 +36,7 @@ public:
 };
 
 class Widgets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.engine().subsystem<Screen>().set_size(800, 600);
         canvas = &world.object("Canvas");

@@ -37,6 +37,12 @@ TEST(Xml_document, ReadsFirstElementsByNameAndResolvedAttributes) {
     EXPECT_EQ(menu.attributes(), (Attributes{{"Start", "Fish & chips A"}, {"Empty", ""}}));
 }
 
+TEST(Xml_document, AByteOrderMarkIsNoContent) {
+    auto parsed = Xml_document::parse("\xEF\xBB\xBF<Root><Menu Start=\"x\"/></Root>", "Bom.xml");
+    ASSERT_TRUE(parsed) << parsed.error;
+    EXPECT_EQ(parsed.document->child("Root").child("Menu").attribute("Start"), "x");
+}
+
 TEST(Xml_document, MalformedTextIsReportedWithItsPlace) {
     struct Case {
         const char* text;
@@ -56,7 +62,8 @@ TEST(Xml_document, MalformedTextIsReportedWithItsPlace) {
 }
 
 TEST(Streaming_assets, PlainNamesOnly) {
-    for (const char* ok : {"Main_menu", "Eng", "a.b", "Меню", "x..y"}) EXPECT_TRUE(is_plain_file_name(ok)) << ok;
+    for (const char* ok : {"Main_menu", "Eng", "a.b", "Меню", "x..y"})
+        EXPECT_TRUE(is_plain_file_name(ok)) << ok;
     for (const char* bad : {"", ".", "..", "../Main_menu", "a/b", "a\\b", "/etc"})
         EXPECT_FALSE(is_plain_file_name(bad)) << bad;
     EXPECT_FALSE(is_plain_file_name(std::string_view("a\0b", 3)));

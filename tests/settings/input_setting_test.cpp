@@ -18,7 +18,7 @@ using test_support::Test_world;
 namespace {
 
 class Key_rows : public ::testing::Test {
-protected:
+  protected:
     // A row under the panel, started in the next frame.
     Input_setting& row(const char* key, Key_code default_key) {
         auto& o = world.engine().create_child(panel.menu->object(), key);
@@ -114,8 +114,10 @@ TEST_F(Key_rows, WhatTheWaitTakes) {
     const Case cases[] = {
         {"a mouse click binds the mouse button", Input_script().click(2, {10, 10}), "Mouse0", 1},
         {"of keys in one frame the highest value stays",
-         Input_script().key_down(2, Key_code::Z).key_down(2, Key_code::Alpha1).key_down(
-             2, Key_code::UpArrow),
+         Input_script()
+             .key_down(2, Key_code::Z)
+             .key_down(2, Key_code::Alpha1)
+             .key_down(2, Key_code::UpArrow),
          "UpArrow", 3},
         {"a key that went down in the frame of the click is not taken",
          Input_script().key_down(0, Key_code::Q).key_up(1, Key_code::Q).key_down(3, Key_code::W),

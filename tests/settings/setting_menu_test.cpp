@@ -22,7 +22,7 @@ using Heard = std::vector<std::string>;
 namespace {
 
 class Setting_panel : public ::testing::Test {
-protected:
+  protected:
     Setting_panel() : panel(world) {
         listener = &world.object("Listener").add_component<Panel_listener>();
         listener->listen_to(*panel.menu);
@@ -96,21 +96,23 @@ TEST_F(Setting_panel, ResetRestoresVolumesAndSwitchesButNotTheLanguage) {
     auto& spy = world.object("Spy").add_component<Panel_listener>();
     panel.menu->Reset_d.add(spy, [&] {
         shown = std::to_string(panel.effects->value()) + " " +
-                std::to_string(panel.music->value()) + " " +
-                std::to_string(panel.alert->is_on()) + std::to_string(panel.vibration->is_on());
+                std::to_string(panel.music->value()) + " " + std::to_string(panel.alert->is_on()) +
+                std::to_string(panel.vibration->is_on());
     });
 
     panel.menu->Reset_setting();
     // The lists raised by the reset itself, then by the sliders it moved back to 1.
-    EXPECT_EQ(listener->heard,
-              (Heard{"effects 1", "music 1", "effects 1", "music 1", "reset"}));
+    EXPECT_EQ(listener->heard, (Heard{"effects 1", "music 1", "effects 1", "music 1", "reset"}));
     EXPECT_EQ(shown, "1.000000 1.000000 11");
     struct Row {
         const char* key;
         float value;
     };
-    const Row rows[] = {{"Sound_effect", 1}, {"Sound_music", 1}, {"Alert_bool", 1},
-                        {"Vibration_bool", 1}, {"Language", 3}};
+    const Row rows[] = {{"Sound_effect", 1},
+                        {"Sound_music", 1},
+                        {"Alert_bool", 1},
+                        {"Vibration_bool", 1},
+                        {"Language", 3}};
     Settings_store& store = world.reopen_store();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);

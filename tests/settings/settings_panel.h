@@ -14,7 +14,7 @@
 namespace test_support {
 
 class Panel_listener : public platform::Behaviour {
-public:
+  public:
     std::vector<std::string> heard;
     void effects(float v) { heard.push_back("effects " + number(v)); }
     void music(float v) { heard.push_back("music " + number(v)); }
@@ -30,7 +30,7 @@ public:
         m.Reset_d.add(this, &Panel_listener::reset);
     }
 
-private:
+  private:
     static std::string number(float v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);

@@ -27,7 +27,7 @@ namespace {
 // The shipped settings panel and "Audio" templates, placed as a menu scene places them, on a
 // 1280 × 720 screen.
 class Shipped_panel : public ::testing::Test {
-protected:
+  protected:
     void load() {
         world.engine().subsystem<Screen>().set_size(1280, 720);
         auto& scenes = world.engine().subsystem<Scene_manager>();

@@ -32,7 +32,7 @@ std::shared_ptr<const Audio_clip> level_clip(float level, float seconds = 1) {
 }
 
 class Sound_players : public ::testing::Test {
-protected:
+  protected:
     Sound_players() : mixer(world.engine().subsystem<Mixer>()) { mixer.set_capture(true); }
 
     // An inactive player; `own_volume` >= 0 gives it an own audio source of that volume.
@@ -138,8 +138,8 @@ TEST_F(Sound_players, WithoutASourceAPlayerIsSilent) {
         bool audio_object;
         bool child_without_source;
     };
-    for (Case c : {Case{"no Audio object", false, false},
-                   Case{"a channel without a source", true, true}}) {
+    for (Case c :
+         {Case{"no Audio object", false, false}, Case{"a channel without a source", true, true}}) {
         SCOPED_TRACE(c.what);
         Test_world w;
         auto& m = w.engine().subsystem<Mixer>();
@@ -167,8 +167,10 @@ TEST_F(Sound_players, WithoutASourceAPlayerIsSilent) {
 TEST_F(Sound_players, PlayersFollowTheSlidersWhileEnabledAndTheResetBringsBackTheirVolume) {
     Settings_panel panel(world);
     panel.start();
-    Sound_control& effect = player("Effect_player", Type_sound::Effect, Type_gameObject::No_destroy, 0.8f);
-    Sound_control& music = player("Music_player", Type_sound::Music, Type_gameObject::No_destroy, 0.6f);
+    Sound_control& effect =
+        player("Effect_player", Type_sound::Effect, Type_gameObject::No_destroy, 0.8f);
+    Sound_control& music =
+        player("Music_player", Type_sound::Music, Type_gameObject::No_destroy, 0.6f);
     effect.object().set_active(true);
     music.object().set_active(true);
     EXPECT_FLOAT_EQ(effect.Audioo->volume(), 0.8f) << "first launch: the factor is 1";
@@ -225,8 +227,8 @@ TEST_F(Sound_players, WidgetSoundsFollowThePointerAndALoopedOneKeepsPlaying) {
     EXPECT_EQ(source.clip(), s.Sound_OnPointerUp) << "the looped release sound is the clip";
     world.step_seconds(1);
     EXPECT_NEAR(next_level(), 0.4f, 1e-6f) << "still looping long after its 0.05 s";
-    world.engine().subsystem<Input>().set_script(Input_script().pointer_move(
-        world.engine().time().frame + 1, {20, 20}));
+    world.engine().subsystem<Input>().set_script(
+        Input_script().pointer_move(world.engine().time().frame + 1, {20, 20}));
     world.step_frames(2);
     EXPECT_NEAR(next_level(), 0.4f, 1e-6f) << "the pointer leaving plays nothing and stops nothing";
 }

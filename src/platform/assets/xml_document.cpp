@@ -6,9 +6,13 @@
 namespace platform {
 namespace {
 
-pugi::xml_node node_of(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
+pugi::xml_node node_of(void* p) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p));
+}
 
-void* handle_of(pugi::xml_node n) { return n ? n.internal_object() : nullptr; }
+void* handle_of(pugi::xml_node n) {
+    return n ? n.internal_object() : nullptr;
+}
 
 }  // namespace
 
@@ -65,9 +69,10 @@ Xml_document::Parsed Xml_document::parse(std::string_view text, std::string_view
         const std::string_view before = text.substr(0, std::min(offset, text.size()));
         const auto line = 1 + std::count(before.begin(), before.end(), '\n');
         const auto line_start = before.rfind('\n');
-        const auto column = before.size() - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
-        out.error = std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                    ": malformed XML: " + r.description();
+        const auto column =
+            before.size() - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
+        out.error = std::string(source) + ":" + std::to_string(line) + ":" +
+                    std::to_string(column) + ": malformed XML: " + r.description();
         return out;
     }
     out.document.emplace(std::move(d));
@@ -80,6 +85,8 @@ Xml_element Xml_document::child(std::string_view name) const {
     return {};
 }
 
-Xml_element Xml_document::root() const { return Xml_element(handle_of(impl_->doc.document_element())); }
+Xml_element Xml_document::root() const {
+    return Xml_element(handle_of(impl_->doc.document_element()));
+}
 
 }  // namespace platform

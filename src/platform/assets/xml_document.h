@@ -13,7 +13,7 @@ namespace platform {
 
 // A view of one element of a document, or of none (reads false). Valid while its document lives.
 class Xml_element {
-public:
+  public:
     Xml_element() = default;
 
     explicit operator bool() const { return node_ != nullptr; }
@@ -28,14 +28,14 @@ public:
     // Every attribute as (name, value), in document order.
     std::vector<std::pair<std::string, std::string>> attributes() const;
 
-private:
+  private:
     friend class Xml_document;
     explicit Xml_element(void* node) : node_(node) {}
     void* node_ = nullptr;
 };
 
 class Xml_document {
-public:
+  public:
     struct Parsed;
     // Parses UTF-8 text; `source` names it in the error (a file name). On malformed text the
     // error gives its line and column and what is wrong.
@@ -50,7 +50,7 @@ public:
     // The root element, or none for an empty document.
     Xml_element root() const;
 
-private:
+  private:
     struct Impl;
     Xml_document();
     std::unique_ptr<Impl> impl_;

@@ -29,7 +29,7 @@ std::vector<Locale> default_locales();
 std::string system_language_code();
 
 class Localization_settings : public Subsystem {
-public:
+  public:
     // Starts with default_locales(), the one of the system's language selected (else the first).
     explicit Localization_settings(Engine& engine);
 
@@ -47,7 +47,7 @@ public:
     // Selects the locale of that code; false (nothing changes) when the list has none.
     bool select(std::string_view code);
 
-private:
+  private:
     int index_of(std::string_view code) const;
 
     std::vector<Locale> locales_;

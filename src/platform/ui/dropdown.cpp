@@ -15,13 +15,13 @@ namespace platform {
 
 // A row of an open list: a click chooses its option.
 class Dropdown_row : public Component {
-public:
+  public:
     Dropdown_row(Dropdown& owner, int index) : owner_(&owner), index_(index) {}
     void on_pointer_click(const Pointer_event&) override {
         if (Dropdown* d = owner_.get()) d->choose(index_);
     }
 
-private:
+  private:
     Ref<Dropdown> owner_;
     int index_;
 };
@@ -30,13 +30,13 @@ namespace {
 
 // Covers the screen under an open list: a click beside the rows closes the list.
 class Dropdown_blocker : public Component {
-public:
+  public:
     explicit Dropdown_blocker(Dropdown& owner) : owner_(&owner) {}
     void on_pointer_click(const Pointer_event&) override {
         if (Dropdown* d = owner_.get()) d->hide();
     }
 
-private:
+  private:
     Ref<Dropdown> owner_;
 };
 
@@ -51,9 +51,13 @@ void Dropdown::set_options(std::vector<std::string> options) {
     set(value_, false);
 }
 
-void Dropdown::set_value(int index) { set(index, true); }
+void Dropdown::set_value(int index) {
+    set(index, true);
+}
 
-void Dropdown::set_value_without_notify(int index) { set(index, false); }
+void Dropdown::set_value_without_notify(int index) {
+    set(index, false);
+}
 
 void Dropdown::set(int index, bool notify) {
     if (options_.empty()) {
@@ -68,14 +72,18 @@ void Dropdown::set(int index, bool notify) {
     if (changed && notify) on_value_changed.invoke(value_);
 }
 
-void Dropdown::on_create() { show_caption(); }
+void Dropdown::on_create() {
+    show_caption();
+}
 
 void Dropdown::show_caption() {
     if (Ui_text* t = caption_text.get())
         t->text = options_.empty() ? std::string() : options_[static_cast<size_t>(value_)];
 }
 
-bool Dropdown::is_expanded() const { return list_ && !list_->destroy_pending(); }
+bool Dropdown::is_expanded() const {
+    return list_ && !list_->destroy_pending();
+}
 
 void Dropdown::click() {
     if (!interactable || !is_active_and_enabled()) return;

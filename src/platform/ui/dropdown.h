@@ -18,7 +18,7 @@ class SceneObject;
 class Ui_text;
 
 class Dropdown : public Component {
-public:
+  public:
     Value_event<int> on_value_changed;
     // A dropdown that is not interactable ignores clicks (code may still set it).
     bool interactable = true;
@@ -53,7 +53,7 @@ public:
     void on_disable() override { hide(); }
     void on_pointer_click(const Pointer_event&) override { click(); }
 
-private:
+  private:
     friend class Dropdown_row;
     void set(int index, bool notify);
     void show_caption();

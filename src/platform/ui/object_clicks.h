@@ -13,7 +13,7 @@
 namespace platform {
 
 class Object_clicks : public Subsystem {
-public:
+  public:
     explicit Object_clicks(Engine& engine) : Subsystem(engine) {}
 
     int order() const override { return -80; }
@@ -24,7 +24,7 @@ public:
     void add(Component& owner, std::function<void()> fn);
     void remove(const Component& owner);
 
-private:
+  private:
     void click_at(Vec2 screen);
     // Runs the callbacks of owners on `target`; false when there are none.
     bool send(const SceneObject& target);

@@ -38,9 +38,13 @@ float Slider::constrained(float v) const {
     return whole >= lo && whole <= hi ? whole : v;
 }
 
-void Slider::set_value(float v) { set(v, true); }
+void Slider::set_value(float v) {
+    set(v, true);
+}
 
-void Slider::set_value_without_notify(float v) { set(v, false); }
+void Slider::set_value_without_notify(float v) {
+    set(v, false);
+}
 
 void Slider::set(float v, bool notify) {
     const float next = constrained(v);
@@ -59,11 +63,17 @@ void Slider::set_normalized_value(float share) {
     set_value(min_ + (max_ - min_) * std::clamp(share, 0.0f, 1.0f));
 }
 
-void Slider::on_create() { show_value(); }
+void Slider::on_create() {
+    show_value();
+}
 
-void Slider::on_pointer_down(const Pointer_event& e) { follow_pointer(e); }
+void Slider::on_pointer_down(const Pointer_event& e) {
+    follow_pointer(e);
+}
 
-void Slider::on_pointer_drag(const Pointer_event& e) { follow_pointer(e); }
+void Slider::on_pointer_drag(const Pointer_event& e) {
+    follow_pointer(e);
+}
 
 void Slider::follow_pointer(const Pointer_event& e) {
     if (!interactable || e.button != Pointer_button::left) return;
@@ -78,7 +88,8 @@ void Slider::follow_pointer(const Pointer_event& e) {
     const float length = horizontal ? r.size.x : r.size.y;
     if (length <= 0) return;
     float share = horizontal ? (local.x - r.min.x) / length : (local.y - r.min.y) / length;
-    if (direction == Slider_direction::right_to_left || direction == Slider_direction::top_to_bottom)
+    if (direction == Slider_direction::right_to_left ||
+        direction == Slider_direction::top_to_bottom)
         share = 1 - share;
     set_normalized_value(share);
 }

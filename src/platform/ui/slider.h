@@ -17,7 +17,7 @@ class Ui_image;
 enum class Slider_direction { left_to_right, right_to_left, bottom_to_top, top_to_bottom };
 
 class Slider : public Component {
-public:
+  public:
     Value_event<float> on_value_changed;
     // A slider that is not interactable ignores the pointer (code may still set its value).
     bool interactable = true;
@@ -53,7 +53,7 @@ public:
     void on_pointer_down(const Pointer_event& e) override;
     void on_pointer_drag(const Pointer_event& e) override;
 
-private:
+  private:
     float constrained(float v) const;
     void set(float v, bool notify);
     void follow_pointer(const Pointer_event& e);

@@ -4,9 +4,13 @@
 
 namespace platform {
 
-void Toggle::set_is_on(bool on) { set(on, true); }
+void Toggle::set_is_on(bool on) {
+    set(on, true);
+}
 
-void Toggle::set_is_on_without_notify(bool on) { set(on, false); }
+void Toggle::set_is_on_without_notify(bool on) {
+    set(on, false);
+}
 
 void Toggle::set(bool on, bool notify) {
     const bool changed = on != is_on_;
@@ -20,7 +24,9 @@ void Toggle::click() {
     set_is_on(!is_on_);
 }
 
-void Toggle::on_create() { show_state(); }
+void Toggle::on_create() {
+    show_state();
+}
 
 void Toggle::show_state() {
     if (Graphic* g = graphic.get()) g->set_enabled(is_on_);

@@ -12,7 +12,7 @@ namespace platform {
 class Graphic;
 
 class Toggle : public Component {
-public:
+  public:
     Value_event<bool> on_value_changed;
     // A toggle that is not interactable ignores clicks (code may still set it).
     bool interactable = true;
@@ -31,7 +31,7 @@ public:
     void on_create() override;
     void on_pointer_click(const Pointer_event&) override { click(); }
 
-private:
+  private:
     void set(bool on, bool notify);
     void show_state();
 

@@ -24,7 +24,7 @@ class Value_event {
                       std::is_same_v<T, std::string>,
                   "a value event carries an int, float, bool or std::string");
 
-public:
+  public:
     struct Listener {
         Ref<Component> target;
         std::string method;   // for display and dumps; empty for code listeners
@@ -37,9 +37,13 @@ public:
 
     template <class O>
     void add_listener(O* owner, void (O::*method)(T)) {
-        listeners_.push_back({Ref<Component>(static_cast<Component*>(owner)), {}, {},
-                              [owner, method](const T& v) { (owner->*method)(v); }, owner->token(),
-                              owner, detail::method_key(method)});
+        listeners_.push_back({Ref<Component>(static_cast<Component*>(owner)),
+                              {},
+                              {},
+                              [owner, method](const T& v) { (owner->*method)(v); },
+                              owner->token(),
+                              owner,
+                              detail::method_key(method)});
     }
     template <class O>
     void remove_listener(O* owner, void (O::*method)(T)) {
@@ -50,8 +54,13 @@ public:
     // has a constant `argument`).
     void add_persistent(Component& target, std::string method, std::function<void(const T&)> call,
                         Method_arg argument = {}) {
-        listeners_.push_back({Ref<Component>(&target), std::move(method), std::move(argument),
-                              std::move(call), target.token(), &target, {}});
+        listeners_.push_back({Ref<Component>(&target),
+                              std::move(method),
+                              std::move(argument),
+                              std::move(call),
+                              target.token(),
+                              &target,
+                              {}});
     }
     void remove_all_listeners() { listeners_.clear(); }
     // Removes the listeners set in data; those added in code stay.
@@ -73,7 +82,7 @@ public:
     }
     const std::vector<Listener>& listeners() const { return listeners_; }
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };
 
@@ -105,7 +114,8 @@ struct Field_codec<Value_event<T>> {
             if (!l.target) continue;
             const Component_type* type = registry.type_of(*l.target);
             if (!type) {
-                log_warning("event listener '" + l.method + "' has a target of no registered type; skipped");
+                log_warning("event listener '" + l.method +
+                            "' has a target of no registered type; skipped");
                 continue;
             }
             const bool dynamic = std::holds_alternative<std::monostate>(l.argument) &&
