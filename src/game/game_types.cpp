@@ -4,17 +4,25 @@
 #include "core/core_types.h"
 #include "course/course_types.h"
 #include "hud/hud_types.h"
+#include "launch/launch_types.h"
+#include "scenes/scenes_types.h"
 #include "time/time_types.h"
+#include "utilities/render_utilities_types.h"
 #include "utilities/utilities_types.h"
+#include "widgets/widgets_types.h"
 
 void register_game_types(platform::Type_registry& registry) {
     // One line per game folder, e.g. register_launch_types(registry).
     register_core_types(registry);
     register_hud_types(registry);
+    register_launch_types(registry);
     register_characters_types(registry);
     register_course_types(registry);
     register_time_types(registry);
+    register_scenes_types(registry);
     register_utilities_types(registry);
+    register_render_utilities_types(registry);
+    register_widgets_types(registry);
 }
 
 const platform::Type_registry& game_registry() {

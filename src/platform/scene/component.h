@@ -33,8 +33,16 @@ class Engine;
 class Collider;
 class Rigid_body;
 class Debug_draw;
+class Image;
 struct Collision;
 struct Pointer_event;
+
+// A frame handed to a post-render hook (on_render_image): a handle to an image that the engine
+// owns, valid for that one call. Without a window the frame is a CPU image (render/image.h).
+struct Render_texture {
+    Image* image = nullptr;
+    explicit operator bool() const { return image != nullptr; }
+};
 
 // Which per-frame and pointer hooks a component type overrides, so the engine calls only those
 // (and pointer events bubble up to the nearest object that handles them).
@@ -48,6 +56,7 @@ enum Hook_bits : unsigned {
     hook_pointer_up = 1u << 6,
     hook_pointer_click = 1u << 7,
     hook_pointer_drag = 1u << 8,
+    hook_render_image = 1u << 9,
 };
 
 class Component : public Tracked {
@@ -99,6 +108,10 @@ public:
     virtual void on_pointer_drag(const Pointer_event&) {}
     // Editor mode only: draw helper lines.
     virtual void on_debug_overlay(Debug_draw&) {}
+    // On a camera's object, after the camera has drawn its frame: write `destination` from
+    // `source` (a post effect). Effects of one camera run in component order, each reading
+    // what the one before wrote (render/post_render.h).
+    virtual void on_render_image(const Render_texture& source, const Render_texture& destination) {}
 
     // Called by the object when the component's effective state may have changed.
     void refresh_active_state();
@@ -148,6 +161,8 @@ constexpr unsigned hook_mask() {
         m |= hook_pointer_click;
     if constexpr (!std::is_same_v<decltype(&T::on_pointer_drag), decltype(&Component::on_pointer_drag)>)
         m |= hook_pointer_drag;
+    if constexpr (!std::is_same_v<decltype(&T::on_render_image), decltype(&Component::on_render_image)>)
+        m |= hook_render_image;
     return m;
 }
 

@@ -1,0 +1,15 @@
+#include "utilities/render_utilities_types.h"
+
+#include "platform/scene/type_registry.h"
+#include "utilities/black_white_post_processing.h"
+#include "utilities/displaying_collider_meshes.h"
+
+void register_render_utilities_types(platform::Type_registry& registry) {
+    registry.add<Displaying_collider_meshes>("Displaying_collider_meshes")
+        .field("Renderer_mesh_array", &Displaying_collider_meshes::Renderer_mesh_array)
+        .field("Color_mesh", &Displaying_collider_meshes::Color_mesh)
+        .field("Off_mesh_play", &Displaying_collider_meshes::Off_mesh_play)
+        .field("Play_bool", &Displaying_collider_meshes::Play_bool);
+    // Its material is made when it is created, not set by scenes.
+    registry.add<BlackWhitePostProcessing>("BlackWhitePostProcessing");
+}
