@@ -71,7 +71,7 @@ void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--steer", "with --autoplay: steer the flying figure toward the course centre",
             &o.steer);
     cl.option("--screenshot", "FILE",
-              "render --frames frames (at least one) off screen and write the last as a PNG; "
+              "run --frames frames (at least one), draw the last off screen and write it as a PNG; "
               "needs OpenGL (use xvfb-run -a without a display)",
               &o.screenshot);
     cl.flag("--editor", "draw the debug overlays (collider meshes, paths)", &o.editor);

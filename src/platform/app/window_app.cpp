@@ -103,6 +103,8 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     if (screenshot) {
         const int frames = std::max(o.frames, 1);
         for (int i = 0; i < frames; ++i) {
+            // Only the kept frame is drawn; drawing changes nothing that the frames run.
+            renderer.set_drawing(i == frames - 1);
             if (o.edit)
                 draw_still_frame(engine);
             else

@@ -3,8 +3,8 @@
 //   play        (no command): the window at --scene (build index 0), real frame times capped at
 //               the engine's longest frame, the sound card, until the window is closed. Without
 //               a display it says so and plays Level_1 headless with the autoplay instead.
-//   screenshot  (--screenshot FILE): a hidden window renders --frames frames of 1/60 s and the
-//               last one is written as a PNG; fails with a message when no OpenGL is to be had.
+//   screenshot  (--screenshot FILE): a hidden window runs --frames frames of 1/60 s, draws the
+//               last one and writes it as a PNG; fails with a message when no OpenGL is to be had.
 //   still view  (--edit): the scene is shown without starting it — no on_start, no updates, no
 //               physics — with the debug overlays, as an editor shows a scene.
 // --editor draws the debug overlays in the other two.

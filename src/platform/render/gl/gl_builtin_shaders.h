@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-// Hemisphere ambient, one directional light with a 3x3 filtered shadow map, a little specular
+// Hemisphere ambient, one directional light with a filtered shadow map, a little specular
 // and distance fog toward the camera's background colour, which together read as depth.
 inline constexpr const char* k_lit_fragment = R"(#version 330 core
 in vec3 v_world;
@@ -50,13 +50,14 @@ out vec4 frag_color;
 float lit_share(vec3 n) {
     vec3 p = v_light_clip.xyz / v_light_clip.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = mix(0.0025, 0.0006, clamp(dot(n, u_to_light), 0.0, 1.0));
+    float bias = mix(0.003, 0.0008, clamp(dot(n, u_to_light), 0.0, 1.0));
+    // Four filtered taps (each compares 2x2 texels) soften the edge over about three texels.
     vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    return sum / 9.0;
+    float sum = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias)) +
+                texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias)) +
+                texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias)) +
+                texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+    return sum * 0.25;
 }
 
 void main() {
@@ -160,6 +161,23 @@ inline constexpr const char* k_line_fragment = R"(#version 330 core
 in vec4 v_color;
 out vec4 frag_color;
 void main() { frag_color = v_color; }
+)";
+
+// A plain full-screen copy: one triangle over the screen made from the vertex index.
+inline constexpr const char* k_copy_vertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* k_copy_fragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D main_texture;
+out vec4 frag_color;
+void main() { frag_color = texture(main_texture, uv); }
 )";
 
 }  // namespace platform::gl_shaders

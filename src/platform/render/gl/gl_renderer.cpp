@@ -11,8 +11,10 @@
 #include "platform/render/gl/gl_builtin_shaders.h"
 #include "platform/render/gl/gl_renderer_impl.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
+#include "platform/render/shader_library.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
@@ -87,7 +89,8 @@ bool Gl_renderer::Impl::build(std::string& error) {
         !shadow.build("Shadow", s::k_shadow_vertex, s::k_shadow_fragment, error) ||
         !particle.build("Particles", s::k_particle_vertex, s::k_particle_fragment, error) ||
         !ui.build("UI", s::k_ui_vertex, s::k_ui_fragment, error) ||
-        !line.build("Lines", s::k_line_vertex, s::k_line_fragment, error))
+        !line.build("Lines", s::k_line_vertex, s::k_line_fragment, error) ||
+        !copy.build("Copy", s::k_copy_vertex, s::k_copy_fragment, error))
         return false;
 
     glGenFramebuffers(1, &shadow_framebuffer);
@@ -273,11 +276,16 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
         ++stats.meshes;
     };
 
+    // Near to far, so that the depth test spares the shading of what is hidden.
+    std::vector<std::pair<float, Renderer*>> sorted;
+    for (Renderer* r : opaque) sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     glDisable(GL_BLEND);
-    for (Renderer* r : opaque) draw(*r);
+    for (auto& [d, r] : sorted) draw(*r);
 
     // Transparent meshes far to near, over the opaque ones without hiding each other.
-    std::vector<std::pair<float, Renderer*>> sorted;
+    sorted.clear();
     for (Renderer* r : transparent) sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -377,7 +385,71 @@ void Gl_renderer::Impl::draw_lines(const Mat4& view_projection) {
     glDisable(GL_BLEND);
 }
 
-void Gl_renderer::Impl::post_effects(Camera&) {}
+void Gl_renderer::Impl::post_effects(Camera& camera) {
+    // Effects are gathered first: one may add or remove components while it runs.
+    std::vector<Ref<Component>> effects;
+    for (const auto& c : camera.object().components())
+        if (c->handles(hook_render_image) && c->created() && c->is_active_and_enabled())
+            effects.emplace_back(c.get());
+    for (const Ref<Component>& effect : effects) {
+        if (!effect || !effect->is_active_and_enabled()) continue;
+        Gl_target& from = targets[current];
+        Gl_target& to = targets[1 - current];
+        // An effect that writes nothing leaves black, not the frame before the last.
+        glBindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        effect->on_render_image(Render_texture{nullptr, from.color, from.width, from.height},
+                                Render_texture{nullptr, to.color, to.width, to.height});
+        current = 1 - current;
+    }
+    // Later cameras draw over the result with their own depth.
+    glBindFramebuffer(GL_FRAMEBUFFER, target().framebuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+Gl_program* Gl_renderer::Impl::shader_program(const std::string& name) {
+    auto it = shaders.find(name);
+    if (it == shaders.end()) {
+        Gl_program program;
+        // The library logs a missing or broken file once, naming what it looked for.
+        const Shader_result& found = engine.subsystem<Shader_library>().find(name);
+        if (found) {
+            std::string error;
+            if (!program.build(name, found.shader->vertex_source, found.shader->fragment_source, error))
+                log_error(error + " (" + found.shader->file.string() +
+                          "); frames pass through it unchanged");
+        }
+        it = shaders.emplace(name, std::move(program)).first;
+    }
+    return it->second.valid() ? &it->second : nullptr;
+}
+
+void Gl_renderer::Impl::blit(const Render_texture& source, const Render_texture& destination,
+                             const Material* material) {
+    Gl_target* to = nullptr;
+    for (Gl_target& t : targets)
+        if (t.color == destination.gpu_texture) to = &t;
+    if (!to || source.gpu_texture == destination.gpu_texture) {
+        log_error("post effect: the destination is not a frame of this renderer; nothing drawn");
+        return;
+    }
+    Gl_program* program = material ? shader_program(material->shader_name()) : nullptr;
+    if (!program) program = &copy;
+    glBindFramebuffer(GL_FRAMEBUFFER, to->framebuffer);
+    glViewport(0, 0, to->width, to->height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    program->use();
+    program->set("main_texture", 0);
+    if (material) program->set("main_color", material->color());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.gpu_texture);
+    glBindVertexArray(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
 
 const Gl_texture* Gl_renderer::Impl::video_texture(const Video_player& player) {
     if (player.frame_pixels().empty() || player.frame_width() <= 0) return nullptr;
@@ -407,7 +479,7 @@ bool Gl_renderer::initialise(std::string& error) {
 bool Gl_renderer::ready() const { return impl_->ready; }
 
 void Gl_renderer::render() {
-    if (impl_->ready) impl_->frame();
+    if (impl_->ready && drawing_) impl_->frame();
 }
 
 void Gl_renderer::component_destroyed(Component& c) {
@@ -435,6 +507,11 @@ void Gl_renderer::present(int width, int height) const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Gl_renderer::blit(const Render_texture& source, const Render_texture& destination,
+                       const Material* material) {
+    if (impl_->ready) impl_->blit(source, destination, material);
 }
 
 const Render_stats& Gl_renderer::stats() const { return impl_->stats; }

@@ -17,6 +17,8 @@
 namespace platform {
 
 class Font_library;
+class Material;
+struct Render_texture;
 
 struct Render_stats {
     int cameras = 0;
@@ -43,10 +45,21 @@ class Gl_renderer : public Subsystem {
 
     // Draws the frame without running the frame (an editor's still view of a scene).
     void draw() { render(); }
+    // While off, frames run without being drawn (a screenshot draws only the frame it keeps).
+    // On at first.
+    void set_drawing(bool on) { drawing_ = on; }
     // The last frame drawn, rows top first; empty before the first.
     Rgba_image read_frame() const;
     // Copies the last frame to the window's framebuffer, scaled to `width` × `height` pixels.
     void present(int width, int height) const;
+
+    // A full-screen copy of one of the renderer's frames into another through the material's
+    // shader (found by name in the assets' shaders; its GLSL samples `main_texture` and may read
+    // the material's colour as `main_color`). Without a material, or when its shader cannot be
+    // found or built (logged once per shader), a plain copy. Post effects reach this through
+    // blit() of post_render.h.
+    void blit(const Render_texture& source, const Render_texture& destination,
+              const Material* material);
 
     // What the last frame drew.
     const Render_stats& stats() const;
@@ -55,6 +68,7 @@ class Gl_renderer : public Subsystem {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool drawing_ = true;
 };
 
 }  // namespace platform

@@ -60,11 +60,13 @@ struct Gl_renderer::Impl {
     bool ready = false;
     Render_stats stats;
 
-    Gl_program lit, shadow, particle, ui, line;
+    Gl_program lit, shadow, particle, ui, line, copy;
+    // Programs of the assets' shaders by name; an invalid one stands for a shader that failed.
+    std::unordered_map<std::string, Gl_program> shaders;
     Gl_target targets[2];
     int current = 0;  // which target holds the frame
     GLuint shadow_framebuffer = 0, shadow_map = 0;
-    static constexpr int k_shadow_size = 2048;
+    static constexpr int k_shadow_size = 1024;
     GLuint empty_vao = 0;
     GLuint particle_vao = 0, particle_corners = 0, particle_instances = 0;
     GLuint stream_vao = 0, stream_buffer = 0;  // UI quads
@@ -107,6 +109,10 @@ struct Gl_renderer::Impl {
     void draw_particles(const Camera& camera, const Mat4& view_projection);
     void draw_lines(const Mat4& view_projection);
     void post_effects(Camera& camera);
+    void blit(const Render_texture& source, const Render_texture& destination,
+              const Material* material);
+    // The program of an assets' shader, or null (logged once) when it cannot be had.
+    Gl_program* shader_program(const std::string& name);
     const Gl_texture* video_texture(const Video_player& player);
 
     // --- UI (gl_ui_painter.cpp) ---
