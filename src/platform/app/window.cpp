@@ -46,6 +46,11 @@ Window_open_result Window::open(const Window_settings& s) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Without a Wayland display SDL's Wayland probe only prints an error of its own; the player's
+    // own choice of driver (SDL_VIDEODRIVER) always wins.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("SDL_VIDEODRIVER") && !(wayland && *wayland))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.error = std::string("no display to open a window on") + display_hint() + ": " + SDL_GetError();
         result.no_display = true;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ostream>
 
+#include "platform/app/application.h"
 #include "platform/app/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
@@ -137,6 +138,7 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
             engine.step_frame(dt, true);
         renderer.present(screen.width(), screen.height());
         window.swap();
+        if (const auto* app = engine.find_subsystem<Application>(); app && app->quit_requested()) break;
     }
     window.apply_cursor(Cursor_lock_mode::none);
     return k_exit_ok;

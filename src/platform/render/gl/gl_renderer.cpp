@@ -500,6 +500,10 @@ Rgba_image Gl_renderer::read_frame() const {
     return image;
 }
 
+void Gl_renderer::finish() const {
+    if (impl_->ready) glFinish();
+}
+
 void Gl_renderer::present(int width, int height) const {
     const Gl_target& t = impl_->targets[impl_->current];
     if (!impl_->ready || !t.framebuffer) return;

@@ -50,6 +50,8 @@ class Gl_renderer : public Subsystem {
     void set_drawing(bool on) { drawing_ = on; }
     // The last frame drawn, rows top first; empty before the first.
     Rgba_image read_frame() const;
+    // Waits until everything asked of OpenGL so far has been drawn (for measurements).
+    void finish() const;
     // Copies the last frame to the window's framebuffer, scaled to `width` × `height` pixels.
     void present(int width, int height) const;
 
