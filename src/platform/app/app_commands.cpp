@@ -8,6 +8,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/user_data.h"
+#include "platform/app/window_app.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/build_list.h"
@@ -18,6 +19,26 @@
 
 namespace platform {
 
+namespace {
+
+// "WxH" with both from 16 to 16384 pixels.
+bool parse_size(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    auto [we, wec] = std::from_chars(text.data(), text.data() + x, w);
+    auto [he, hec] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (wec != std::errc() || hec != std::errc() || we != text.data() + x ||
+        he != text.data() + text.size())
+        return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
+
 void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--help", "show this help and exit", &o.help);
     cl.option("--assets", "DIR",
@@ -26,23 +47,22 @@ void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--validate", "check every scene and template of the build without running them",
             &o.validate);
     cl.flag("--headless", "run without a window", &o.headless);
-    cl.option("--scene", "NAME",
-              "with --headless: the scene to load, by name or build index (default 0)", &o.scene);
+    cl.option("--scene", "NAME", "the scene to start with, by name or build index (default 0)",
+              &o.scene);
     cl.flag("--dump-scene", "with --headless: print the live scene as JSON after the frames",
             &o.dump_scene);
-    cl.option("--frames", "N", "with --headless: frames of 1/60 s to step first", &o.frames, 0,
-              100000000);
+    cl.option("--frames", "N", "with --headless or --screenshot: frames of 1/60 s to step first",
+              &o.frames, 0, 100000000);
     cl.option("--data-dir", "DIR",
               "where progress, settings, the log and analytics are kept (default: "
               "$XDG_DATA_HOME/ragshot or ~/.local/share/ragshot)",
               &o.data_dir);
-    cl.option("--seed", "N", "with --headless: seed of the run's random source (default 1)",
+    cl.option("--seed", "N",
+              "seed of the run's random source (default 1; a window run without it takes the clock)",
               &o.seed, 0, 2147483647);
     cl.option("--input", "SCRIPT",
-              "with --headless: input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"",
-              &o.input);
-    cl.option("--input-file", "FILE", "with --headless: the same, one event per line, from a file",
-              &o.input_file);
+              "input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"", &o.input);
+    cl.option("--input-file", "FILE", "the same, one event per line, from a file", &o.input_file);
     cl.flag("--autoplay",
             "with --headless: play the level to the end of its run and print its figures as JSON",
             &o.autoplay);
@@ -50,20 +70,31 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.aim, -1.0f, 1.0f);
     cl.flag("--steer", "with --autoplay: steer the flying figure toward the course centre",
             &o.steer);
+    cl.option("--screenshot", "FILE",
+              "run --frames frames (at least one), draw the last off screen and write it as a PNG; "
+              "needs OpenGL (use xvfb-run -a without a display)",
+              &o.screenshot);
+    cl.flag("--editor", "draw the debug overlays (collider meshes, paths)", &o.editor);
+    cl.flag("--edit", "show the scene as an editor does, without starting it (implies --editor)",
+            &o.edit);
+    cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
+              [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
 }
 
 std::optional<std::string> check_app_options(const App_options& o) {
-    if (o.validate && o.headless)
-        return "--validate and --headless are separate commands; give one";
+    const bool shot = !o.screenshot.empty();
+    if (o.validate && (o.headless || shot))
+        return "--validate is a command of its own; it takes no --headless or --screenshot";
     if (!o.headless) {
-        if (!o.scene.empty()) return "--scene needs --headless";
         if (o.dump_scene) return "--dump-scene needs --headless";
-        if (o.frames != 0) return "--frames needs --headless";
-        if (o.seed != 1) return "--seed needs --headless";
-        if (!o.input.empty()) return "--input needs --headless";
-        if (!o.input_file.empty()) return "--input-file needs --headless";
         if (o.autoplay) return "--autoplay needs --headless";
     }
+    if (o.frames != 0 && !o.headless && !shot) return "--frames needs --headless or --screenshot";
+    if (shot && (o.dump_scene || o.autoplay))
+        return "--screenshot renders --frames frames; it takes no --dump-scene or --autoplay";
+    if (o.edit && o.headless && !shot)
+        return "--edit shows a scene in the window; without one, add --screenshot FILE to render it";
+    if (o.edit && o.autoplay) return "--edit shows a scene without starting it; it cannot --autoplay";
     if (!o.input.empty() && !o.input_file.empty())
         return "--input and --input-file both give the input; give one";
     if (!o.autoplay && (o.aim != 0 || o.steer)) return "--aim and --steer need --autoplay";
@@ -129,10 +160,6 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     return k_exit_ok;
 }
 
-namespace {
-
-// The script of --input or --input-file; nothing (after a message naming the fault) when it
-// cannot be read. An empty script when neither was given.
 std::optional<Input_script> read_input_script(const App_options& o, std::ostream& err) {
     std::string text = o.input;
     std::string source = "--input";
@@ -155,15 +182,8 @@ std::optional<Input_script> read_input_script(const App_options& o, std::ostream
     return std::move(*parsed.script);
 }
 
-}  // namespace
-
-int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
-                 std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
-    std::optional<Input_script> script = read_input_script(o, err);
-    if (!script) return k_exit_usage;
-    User_data_session user_data(o.data_dir);
-    Engine engine;
-    engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
+int load_start_scene(Engine& engine, const Type_registry& registry, const App_options& o,
+                     const Asset_paths& assets, std::ostream& err) {
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
     if (!scenes.configure(registry, assets).empty()) {
         err << "ragshot: the build list " << assets.build_file().string()
@@ -191,6 +211,21 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
             << "' could not be loaded (see the errors above)\n";
         return k_exit_failure;
     }
+    return k_exit_ok;
+}
+
+int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
+                 std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
+    std::optional<Input_script> script = read_input_script(o, err);
+    if (!script) return k_exit_usage;
+    User_data_session user_data(o.data_dir);
+    Engine engine;
+    engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
+    engine.set_editor_mode(o.editor);
+    if (int code = load_start_scene(engine, registry, o, assets, err); code != k_exit_ok)
+        return code;
+    Scene_manager& scenes = engine.subsystem<Scene_manager>();
+    const int index = scenes.active_scene_build_index();
     if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
     if (o.autoplay) {
         if (!autoplay) {
@@ -238,11 +273,6 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         err << "ragshot: " << *error << "\n";
         return k_exit_usage;
     }
-    if (!o.validate && !o.headless) {
-        // The window is not part of this build yet.
-        out << cl.help();
-        return k_exit_ok;
-    }
     std::error_code ec;
     Asset_paths assets = o.assets.empty() ? Asset_paths() : Asset_paths(o.assets);
     if (!std::filesystem::is_directory(assets.root(), ec)) {
@@ -255,7 +285,8 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         return k_exit_failure;
     }
     if (o.validate) return run_validate(registry, assets, out, err);
-    return run_headless(registry, o, assets, out, err, autoplay);
+    if (o.headless && o.screenshot.empty()) return run_headless(registry, o, assets, out, err, autoplay);
+    return run_window(registry, o, assets, out, err, autoplay);
 }
 
 }  // namespace platform
