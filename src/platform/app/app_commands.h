@@ -60,11 +60,12 @@ std::optional<std::string> check_app_options(const App_options& options);
 // them, prints each error to `err` and a summary to `out`; k_exit_ok when there are none.
 int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
                  std::ostream& err);
-// --headless: loads the scene, steps --frames frames of 1/60 s, and with --dump-scene prints the
-// live scenes as JSON to `out`; with --record also writes the run's recording. With --replay it
-// plays a recording instead, in a store holding the recorded settings (nothing is saved), and
-// prints what the recorded run printed; k_exit_stale_replay when the engine version or the
-// scene's files differ from the recording's, k_exit_replay_diverged when the output differs.
+// --headless: loads the scene, steps --frames frames of 1/60 s (fewer when the game quits), and
+// with --dump-scene prints the live scenes as JSON to `out`; with --record also writes the run's
+// recording. With --replay it plays a recording instead, in a store holding the recorded settings
+// (nothing is saved), and prints what the recorded run printed; k_exit_stale_replay when the
+// engine version or the scene's files differ from the recording's, k_exit_replay_diverged when
+// the output differs.
 int run_headless(const Type_registry& registry, const App_options& options,
                  const Asset_paths& assets, std::ostream& out, std::ostream& err,
                  const Autoplay_driver& autoplay = {});
