@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 
 #include "balance/balance_plot.h"
@@ -10,6 +11,7 @@
 #include "balance/balance_table.h"
 #include "platform/app/app_commands.h"
 #include "platform/app/command_line.h"
+#include "platform/app/log.h"
 
 namespace balance {
 
@@ -61,6 +63,22 @@ std::ofstream open_output(const std::string& flag, const std::string& path, std:
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) err << "ragshot-balance: " << flag << " " << path << ": cannot be written\n";
     return file;
+}
+
+// The warnings and errors that the runs logged, each distinct line once with its count; the
+// information lines (timings of each run's loading) are left out.
+void report_log(const std::vector<std::string>& lines, std::ostream& err) {
+    std::map<std::string, long long> counts;
+    std::vector<std::string> order;
+    for (const std::string& line : lines) {
+        if (line.rfind("warning: ", 0) != 0 && line.rfind("error: ", 0) != 0) continue;
+        if (counts[line]++ == 0) order.push_back(line);
+    }
+    constexpr size_t k_shown = 20;
+    for (size_t i = 0; i < order.size() && i < k_shown; ++i)
+        err << "ragshot-balance: the runs logged " << counts[order[i]] << " x " << order[i] << "\n";
+    if (order.size() > k_shown)
+        err << "ragshot-balance: and " << order.size() - k_shown << " other lines\n";
 }
 
 }  // namespace
@@ -123,8 +141,18 @@ int run_balance(const std::vector<std::string>& args, const platform::Type_regis
     const Level_info& level = *read.level;
 
     const auto start = std::chrono::steady_clock::now();
-    std::vector<Run_result> results = play_runs(registry, assets, level, batch);
+    std::vector<Run_result> results;
+    std::vector<std::string> logged;
+    {
+        // A thousand runs repeat the same lines a thousand times: they are kept and summed up.
+        platform::Log_capture capture;
+        platform::set_log_to_stderr(false);
+        results = play_runs(registry, assets, level, batch);
+        platform::set_log_to_stderr(true);
+        logged = capture.lines();
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    report_log(logged, err);
     Balance_table table = make_table(level, batch, results);
     print_table(table, out);
     err << "ragshot-balance: " << batch.runs << " runs in " << took.count() << " s on "
