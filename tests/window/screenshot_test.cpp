@@ -1,6 +1,6 @@
-// Screenshots of the game as the window draws it: the executable renders a frame off screen
-// (under xvfb-run when it is installed) and the picture is checked against where this process,
-// replaying the same frames headless, says things are on the screen.
+// Screenshots of the game as the window draws it: the executable renders a frame off screen (on
+// the display that tests/window/with_display provides) and the picture is checked against where
+// this process, replaying the same frames headless, says things are on the screen.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "platform/video/video_player.h"
 #include "support/asset_folder.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -60,13 +60,7 @@ Shot screenshot(int frames, const std::vector<std::string>& args,
     Temp_dir dir;
     const std::filesystem::path png = dir / "shot.png";
     const std::filesystem::path log = dir / "output.txt";
-    // Parallel tests each start their own server; numbers spread by process keep them apart.
-    static int runs = 0;
-    const int server = 100 + (static_cast<int>(getpid()) * 8 + runs++) % 20000;
-    std::string command = std::string(RAGSHOT_XVFB_RUN).empty()
-                              ? ""
-                              : std::string(RAGSHOT_XVFB_RUN) + " -a -n " + std::to_string(server) + " ";
-    command += quoted(RAGSHOT_EXECUTABLE);
+    std::string command = quoted(RAGSHOT_EXECUTABLE);
     for (const std::string& a :
          std::vector<std::string>{"--assets", assets.string(), "--data-dir", (dir / "data").string(),
                                   "--screenshot", png.string(), "--frames", std::to_string(frames),
@@ -181,11 +175,18 @@ std::vector<const Ui_text*> visible_texts(Engine& engine) {
     return out;
 }
 
+// Without a display and without xvfb-run to make one (tests/window/with_display), a machine that
+// has no off-screen OpenGL either cannot take screenshots.
+bool no_display() {
+    const char* d = std::getenv("DISPLAY");
+    return !d || !*d;
+}
+
 #define ASSERT_SHOT(shot)                                                              \
     do {                                                                               \
-        if ((shot).code != 0 && std::string(RAGSHOT_XVFB_RUN).empty() &&               \
+        if ((shot).code != 0 && no_display() &&                                        \
             (shot).output.find("xvfb-run") != std::string::npos)                       \
-            GTEST_SKIP() << "no OpenGL here and no xvfb-run: " << (shot).output;      \
+            GTEST_SKIP() << "no display and no OpenGL without one: " << (shot).output; \
         ASSERT_EQ((shot).code, 0) << (shot).output;                                    \
         ASSERT_EQ((shot).image.width(), k_width) << (shot).output;                     \
         ASSERT_EQ((shot).image.height(), k_height);                                    \
@@ -404,6 +405,65 @@ TEST(Screenshot, ABrokenShaderAMissingFontAndAMissingSpriteAreNamedAndTheFrameIs
     const Area badge{k_width / 2 - 40, k_height / 2 + 160, k_width / 2 + 40, k_height / 2 + 240};
     EXPECT_GE(count_close(shot.image, badge, {1, 0, 1, 1}), badge.size() * 9 / 10)
         << "drawn in its plain colour";
+}
+
+TEST(Screenshot, TheEditorsViewShowsColliderMeshesThatTheRunningGameHides) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    assets.write_scene("Edited", R"({"name": "Edited", "objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5],
+       "components": [{"type": "Camera", "background_color": "#3366CC"}]},
+      {"name": "Wall", "scale": [3, 3, 0.2], "components": [
+        {"type": "Box_collider"},
+        {"type": "Renderer", "mesh": "Cube", "color": "#FFFFFF"},
+        {"type": "Displaying_collider_meshes",
+         "Renderer_mesh_array": [{"ref": "Wall", "component": "Renderer"}]}]}]})");
+    assets.write_build({"Edited"});
+    const Area middle{k_width / 2 - 100, k_height / 2 - 100, k_width / 2 + 100, k_height / 2 + 100};
+    auto reddish = [](Rgba8 p) { return p.r > p.g + 60 && p.r > p.b + 30; };
+
+    Shot edited = screenshot(3, {"--edit"}, assets.root());
+    ASSERT_SHOT(edited);
+    EXPECT_GE(count(edited.image, middle, reddish), middle.size() * 9 / 10)
+        << "not started, so the overlay shows the mesh in its half-transparent red";
+
+    Shot played = screenshot(3, {"--editor"}, assets.root());
+    ASSERT_SHOT(played);
+    EXPECT_EQ(count(played.image, middle, reddish), 0) << "started, so the mesh is hidden";
+    EXPECT_EQ(count_close(played.image, middle, {0.2f, 0.4f, 0.8f, 1}, 3), middle.size())
+        << "only the background is left";
+}
+
+TEST(Screenshot, AVideoSceneShowsTheCurrentFrameOfItsClipInItsRectangle) {
+    constexpr int frames = 40;
+    Shot shot = screenshot(frames, {"--scene", "Intro"});
+    ASSERT_SHOT(shot);
+    Replay replay("Intro", "", frames);
+    SceneObject* video = replay.at("Canvas/Video");
+    ASSERT_NE(video, nullptr);
+    const Video_player& player = *video->get_component<Video_player>();
+    ASSERT_TRUE(player.is_playing());
+    ASSERT_GT(player.frame_index(), 0) << "the clip has moved on from its first frame";
+    const Area area = area_of(*video->get_component<Rect_transform>());
+    ASSERT_EQ(area.size(), k_width * k_height) << "the video fills the screen";
+    // The picture against the clip's frame, at points of a grid clear of the hint text.
+    const int fw = player.frame_width(), fh = player.frame_height();
+    int points = 0, matching = 0;
+    for (int gy = 1; gy < 8; ++gy)
+        for (int gx = 1; gx < 16; ++gx) {
+            const int x = gx * k_width / 16, y = gy * k_height / 10;
+            const Rgba8 drawn = shot.image.at(x, y);
+            // The texel under the pixel's centre.
+            const auto fx = static_cast<size_t>((x + 0.5f) / k_width * static_cast<float>(fw));
+            const auto fy = static_cast<size_t>((y + 0.5f) / k_height * static_cast<float>(fh));
+            const size_t i = (fy * static_cast<size_t>(fw) + fx) * 4;
+            const auto& px = player.frame_pixels();
+            const Color frame{px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1};
+            ++points;
+            // Filtering blends the clip's colour fringes (its colour is stored at half size).
+            matching += close(drawn, frame, 40) ? 1 : 0;
+        }
+    EXPECT_GE(matching * 10, points * 9) << matching << " of " << points << " points match the frame";
 }
 
 }  // namespace
