@@ -83,7 +83,7 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
 
     User_data_session user_data(o.data_dir);
     Engine engine;
-    const bool seeded = o.seed != 1 || screenshot;
+    const bool seeded = o.seed_given || screenshot;
     engine.random().set_seed(seeded ? static_cast<std::uint64_t>(o.seed) : clock_seed());
     engine.set_editor_mode(o.editor || o.edit);
     Screen& screen = engine.subsystem<Screen>();
