@@ -14,10 +14,10 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
-#include "platform/scene/scene_manager.h"
 #include "support/asset_folder.h"
 #include "support/shipped_templates.h"
 #include "support/test_world.h"
@@ -34,7 +34,9 @@ constexpr Color k_background{0, 0, 0.5f, 1};
 // Draws one helper line across the middle of the screen at z = 10.
 class Line_drawer : public Behaviour {
   public:
-    void on_debug_overlay(Debug_draw& d) override { d.line({-20, 0, 10}, {20, 0, 10}, {1, 1, 0, 1}); }
+    void on_debug_overlay(Debug_draw& d) override {
+        d.line({-20, 0, 10}, {20, 0, 10}, {1, 1, 0, 1});
+    }
 };
 
 class Gl_frame : public ::testing::Test {
@@ -156,7 +158,9 @@ TEST_F(Gl_frame, CameraAndWorldCanvasesAreDrawnThroughTheCamera) {
     Rgba_image frame = draw();
     EXPECT_EQ(count(frame, 0, 0, k_w / 2 - 40, k_h, {0, 255, 0, 255}), (k_w / 2 - 40) * k_h)
         << "the camera canvas fills the left half of the view";
-    EXPECT_GE(count(frame, k_w / 2 - 10, k_h / 2 - 10, k_w / 2 + 10, k_h / 2 + 10, {255, 255, 255, 255}), 400)
+    EXPECT_GE(
+        count(frame, k_w / 2 - 10, k_h / 2 - 10, k_w / 2 + 10, k_h / 2 + 10, {255, 255, 255, 255}),
+        400)
         << "the world-space board stands 5 ahead, a metre wide";
     EXPECT_EQ(count(frame, k_w - 20, 0, k_w, 20, to_rgba8(k_background)), 400);
 }
@@ -184,7 +188,8 @@ TEST_F(Gl_frame, ParticlesAndHalfTransparentMeshesAreBlendedOverWhatIsBehind) {
     Rgba_image frame = draw();
     const Vec3 glass_at = camera->world_to_screen({-3, 0, 5});
     const Rgba8 wall_px = frame.at(10, 10);
-    const Rgba8 glass_px = frame.at(static_cast<int>(glass_at.x), k_h - static_cast<int>(glass_at.y));
+    const Rgba8 glass_px =
+        frame.at(static_cast<int>(glass_at.x), k_h - static_cast<int>(glass_at.y));
     EXPECT_GT(glass_px.r, wall_px.r) << "tinted red";
     EXPECT_GT(glass_px.g, 20) << "the grey wall shows through";
     EXPECT_LT(glass_px.g, wall_px.g);
@@ -204,14 +209,17 @@ TEST_F(Gl_frame, SpritesComeFromTheAssetsPngFiles) {
     std::filesystem::create_directories(assets.root() / "sprites");
     std::string error;
     ASSERT_TRUE(write_png(assets.root() / "sprites" / "duo.png", duo, error)) << error;
-    engine().subsystem<Scene_manager>().configure(test_support::platform_registry(), assets.paths());
+    engine().subsystem<Scene_manager>().configure(test_support::platform_registry(),
+                                                  assets.paths());
 
     Ui_image& image = overlay_image({100, 50});
     image.sprite = "duo";
     Rgba_image frame = draw();
     const int l = k_w / 2 - 50, t = k_h / 2 - 25;
-    EXPECT_EQ(count(frame, l + 5, t + 5, l + 20, t + 45, {255, 0, 0, 255}), 15 * 40) << "the left texel";
-    EXPECT_EQ(count(frame, l + 80, t + 5, l + 95, t + 45, {0, 0, 255, 255}), 15 * 40) << "the right texel";
+    EXPECT_EQ(count(frame, l + 5, t + 5, l + 20, t + 45, {255, 0, 0, 255}), 15 * 40)
+        << "the left texel";
+    EXPECT_EQ(count(frame, l + 80, t + 5, l + 95, t + 45, {0, 0, 255, 255}), 15 * 40)
+        << "the right texel";
 }
 
 }  // namespace

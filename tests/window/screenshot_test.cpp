@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <string>
 #include <vector>
 
@@ -61,10 +61,10 @@ Shot screenshot(int frames, const std::vector<std::string>& args,
     const std::filesystem::path png = dir / "shot.png";
     const std::filesystem::path log = dir / "output.txt";
     std::string command = quoted(RAGSHOT_EXECUTABLE);
-    for (const std::string& a :
-         std::vector<std::string>{"--assets", assets.string(), "--data-dir", (dir / "data").string(),
-                                  "--screenshot", png.string(), "--frames", std::to_string(frames),
-                                  "--size", std::to_string(k_width) + "x" + std::to_string(k_height)})
+    for (const std::string& a : std::vector<std::string>{
+             "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--screenshot",
+             png.string(), "--frames", std::to_string(frames), "--size",
+             std::to_string(k_width) + "x" + std::to_string(k_height)})
         command += " " + quoted(a);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " > " + quoted(log.string()) + " 2>&1";
@@ -119,7 +119,9 @@ Area area_of(const Rect_transform& rect) {
         hy = std::max(hy, c.y);
     }
     auto clamp_x = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, k_width); };
-    auto clamp_y = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, k_height); };
+    auto clamp_y = [](float v) {
+        return std::clamp(static_cast<int>(std::lround(v)), 0, k_height);
+    };
     return {clamp_x(lx), k_height - clamp_y(hy), clamp_x(hx), k_height - clamp_y(ly)};
 }
 
@@ -294,7 +296,8 @@ TEST(Screenshot, TheFigureInFlightIsDrawnWhereTheCameraSeesIt) {
     ASSERT_GE(limbs, 4);
     ASSERT_GT(seen.size(), 0) << "the figure is on the screen";
     const int blue_near = count(shot.image, seen, [&](Rgba8 p) { return same_hue(p, limb); });
-    const int blue_all = count(shot.image, {0, 0, k_width, k_height}, [&](Rgba8 p) { return same_hue(p, limb); });
+    const int blue_all =
+        count(shot.image, {0, 0, k_width, k_height}, [&](Rgba8 p) { return same_hue(p, limb); });
     EXPECT_GE(blue_near, 30) << "the limbs are drawn where the figure flies";
     EXPECT_GE(blue_near * 10, blue_all * 9) << "and nowhere else";
 }
@@ -336,7 +339,8 @@ std::string coloured_scene(const std::string& name, bool black_white) {
     return R"({"name": ")" + name + R"(", "objects": [
       {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
       {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -8], "rotation": [20, 0, 0],
-       "components": [)" + camera_components + R"(]},
+       "components": [)" +
+           camera_components + R"(]},
       {"name": "Ground", "scale": [2, 1, 2], "components": [{"type": "Renderer", "mesh": "Plane", "color": "#40C040"}]},
       {"name": "Crate", "position": [-2, 0.5, 2], "components": [{"type": "Renderer", "mesh": "Cube", "color": "#E08020"}]},
       {"name": "Ball", "position": [2, 1, 3], "scale": [2, 2, 2], "components": [{"type": "Renderer", "mesh": "Sphere", "color": "#E03030"}]}]})";
@@ -363,16 +367,18 @@ TEST(Screenshot, UnderTheBlackAndWhiteEffectEveryPixelIsGrey) {
         return std::abs(p.r - p.g) > 1 || std::abs(p.g - p.b) > 1;
     });
     EXPECT_EQ(not_grey, 0);
-    const int shades = count(grey.image, all, [&](Rgba8 p) { return p.r != grey.image.at(0, 0).r; });
+    const int shades =
+        count(grey.image, all, [&](Rgba8 p) { return p.r != grey.image.at(0, 0).r; });
     EXPECT_GT(shades, all.size() / 4) << "grey tones, not one flat grey";
 }
 
 TEST(Screenshot, ABrokenShaderAMissingFontAndAMissingSpriteAreNamedAndTheFrameIsStillDrawn) {
     Asset_folder assets;
     assets.copy_from(shipped_assets());
-    assets.write("shaders/Hidden/BlackWhiteShader.glsl",
-                 "#version 330 core\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0); }\n#endif\n"
-                 "#ifdef FRAGMENT\nout vec4 c;\nvoid main() { c = no_such_thing; }\n#endif\n");
+    assets.write(
+        "shaders/Hidden/BlackWhiteShader.glsl",
+        "#version 330 core\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0); }\n#endif\n"
+        "#ifdef FRAGMENT\nout vec4 c;\nvoid main() { c = no_such_thing; }\n#endif\n");
     std::string scene = coloured_scene("Broken", true);
     scene.insert(scene.rfind("]}"), R"(,
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -389,15 +395,15 @@ TEST(Screenshot, ABrokenShaderAMissingFontAndAMissingSpriteAreNamedAndTheFrameIs
     ASSERT_SHOT(shot);
     for (const char* message :
          {"shader 'Hidden/BlackWhiteShader': the fragment stage does not compile",
-          "font 'No_such_font.ttf' not found on the font path",
-          "sprite 'no_such_sprite'"}) {
+          "font 'No_such_font.ttf' not found on the font path", "sprite 'no_such_sprite'"}) {
         SCOPED_TRACE(message);
         EXPECT_NE(shot.output.find(message), std::string::npos) << shot.output;
     }
     const Area all{0, 0, k_width, k_height};
-    EXPECT_GT(count(shot.image, all, [](Rgba8 p) {
-                  return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
-              }),
+    EXPECT_GT(count(shot.image, all,
+                    [](Rgba8 p) {
+                        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
+                    }),
               all.size() / 2)
         << "the frame passes the broken effect unchanged";
     const Area label{k_width / 2 - 200, k_height / 2 - 30, k_width / 2 + 200, k_height / 2 + 30};
@@ -463,7 +469,8 @@ TEST(Screenshot, AVideoSceneShowsTheCurrentFrameOfItsClipInItsRectangle) {
             // Filtering blends the clip's colour fringes (its colour is stored at half size).
             matching += close(drawn, frame, 40) ? 1 : 0;
         }
-    EXPECT_GE(matching * 10, points * 9) << matching << " of " << points << " points match the frame";
+    EXPECT_GE(matching * 10, points * 9)
+        << matching << " of " << points << " points match the frame";
 }
 
 }  // namespace
