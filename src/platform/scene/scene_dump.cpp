@@ -129,8 +129,9 @@ Json dump_object(const SceneObject& o, const Type_registry& registry) {
         Json item = Json::object();
         const Component_type* type = registry.type_of(*c);
         if (!type) {
+            const Component& unregistered = *c;
             item["type"] = nullptr;
-            item["class"] = short_type_name(typeid(*c));
+            item["class"] = short_type_name(typeid(unregistered));
             item["enabled"] = c->enabled();
         } else {
             item["type"] = type->name;
