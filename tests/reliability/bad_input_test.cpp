@@ -1,6 +1,7 @@
 // Bad input found by the fuzz programs (fuzz/), each kept here as it was met: settings-store
-// files that used to be damaged further, left unsaved for good or refused every write, and sound
-// files whose samples used to reach the mixer as infinities.
+// files that used to be damaged further, left unsaved for good or refused every write, sound
+// files whose samples used to reach the mixer as infinities, input scripts whose last frame
+// overflowed, and scene files whose numbers overflowed the JSON reader.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,8 +12,11 @@
 #include <functional>
 #include <sstream>
 
+#include "game/game_types.h"
 #include "platform/app/log.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/input/input_script.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/store/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -170,6 +174,36 @@ TEST(Fuzz_findings, FloatSamplesBeyondFullScaleReadAsFullScale) {
         ASSERT_TRUE(read) << read.error;
         EXPECT_EQ(read.clip->samples(), (std::vector<float>{0.5f, 1.0f, -1.0f, 1.0f, -1.0f}));
     }
+}
+
+// A press or click at the largest frame used to put its release one frame past the largest number.
+TEST(Fuzz_findings, AnInputScriptFrameIsBoundedSoThatItsReleaseStaysANumber) {
+    const std::string last = std::to_string(k_last_script_frame);
+    for (const std::string& text : {std::string("9223372036854775807 key Space"),
+                                   std::to_string(k_last_script_frame + 1) + " click 1 2"}) {
+        SCOPED_TRACE(text);
+        Input_script::Parsed parsed = Input_script::parse("1 key A; " + text);
+        EXPECT_FALSE(parsed.script);
+        EXPECT_NE(parsed.error.find("input script entry 2"), std::string::npos) << parsed.error;
+        EXPECT_NE(parsed.error.find("from 1 to " + last), std::string::npos) << parsed.error;
+    }
+    Input_script::Parsed at_the_bound = Input_script::parse(last + " click 1 2");
+    ASSERT_TRUE(at_the_bound.script) << at_the_bound.error;
+    ASSERT_EQ(at_the_bound.script->entries().size(), 2u);
+    EXPECT_EQ(at_the_bound.script->entries()[1].frame, k_last_script_frame + 1);
+}
+
+// A number beyond the range of a double used to escape the JSON reader as an exception and end
+// the program; now it is a load error like any other malformed JSON.
+TEST(Fuzz_findings, ANumberTooLargeForADoubleIsMalformedJsonNamingTheFile) {
+    const Scene_loader loader(game_registry(), Asset_paths());
+    Scene_read read = loader.read_scene_text(
+        R"({"name": "A", "objects": [{"name": "B", "position": [0, 21e398, 0]}]})",
+        "scenes/A.json");
+    EXPECT_FALSE(read.ok());
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_EQ(read.errors[0].to_string(),
+              "scenes/A.json: malformed JSON: number overflow parsing '21e398'");
 }
 
 }  // namespace
