@@ -114,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                            b[47] = 5;  // the big-endian schema format number at offset 44
                            return b;
                        }},
+        // A header asking for a newer writer: SQLite opened it read-only, and every session's
+        // settings stayed in memory, unsaved.
+        Bad_store_case{"a file format that SQLite reads but does not write",
+                       [](const fs::path& dir) {
+                           std::string b = good_store_bytes(dir);
+                           b[18] = 9;  // the file format write version
+                           return b;
+                       }},
         // A key changed in its row but not in the key index: the file passed the quick check
         // and read well, and then every save failed as "malformed".
         Bad_store_case{"a row whose key disagrees with the key index",
@@ -131,6 +139,30 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+TEST(Bad_store_rows, ARowNotHoldingAValueOfItsKindIsSkippedWithAWarningAndTheRestIsRead) {
+    Temp_dir dir;
+    const fs::path path = dir / "settings.sqlite";
+    write_file(path, good_store_bytes(dir.path()));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE settings SET value = 'many' WHERE key = 'Money_value1';"
+                           "INSERT INTO settings VALUES('Sound_music', 7, 0.5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Log_capture log;
+    Settings_store store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(log.count("ignoring the unreadable value under key"), 2u);
+    EXPECT_TRUE(log.contains("'Money_value1'"));
+    EXPECT_FALSE(store.has_key("Money_value1")) << "reads its default";
+    EXPECT_EQ(store.get_int("Power_lvl1"), 3);
+    EXPECT_EQ(store.get_string("Jump"), "Space");
+    EXPECT_FALSE(fs::exists(path.string() + ".unreadable-1")) << "the file stays in use";
+}
 
 // A float WAV file of the given samples.
 std::vector<std::byte> float_wav(const std::vector<double>& samples, int bits) {

@@ -1,6 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cmath>
@@ -204,6 +205,10 @@ Attempt attempt_open(const fs::path& path) {
         }
         return fail_rc(std::move(a), rc);
     }
+    // A header that asks for a newer writer opens read-only though the file may be written: such
+    // a file cannot serve as the store, and keeping it would leave every session unsaved.
+    if (sqlite3_db_readonly(a.db, "main") == 1 && access(path.c_str(), W_OK) == 0)
+        return fail(std::move(a), Outcome::unreadable, "a file format that cannot be written");
     if (objects > 0) {
         a = check_form(std::move(a));
         if (a.outcome != Outcome::ok) return a;
