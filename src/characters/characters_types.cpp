@@ -1,6 +1,8 @@
 #include "characters/characters_types.h"
 
 #include "characters/blinking_effect.h"
+#include "characters/game_character.h"
+#include "characters/health.h"
 
 void register_characters_types(platform::Type_registry& registry) {
     using B = Blinking_effect;
@@ -12,4 +14,18 @@ void register_characters_types(platform::Type_registry& registry) {
         .field("Smoothness", &B::Smoothness)
         .field("Default_color_body_array", &B::Default_color_body_array)
         .method("Activation", &B::Activation);
+
+    registry.add<Health>("Health")
+        .field("Player_bool", &Health::Player_bool)
+        .field("Health_active", &Health::Health_active)
+        .field("Health_default", &Health::Health_default)
+        .field("Anim", &Health::Anim)
+        .field("No_death_bool", &Health::No_death_bool)
+        .field("Death_destroy_bool", &Health::Death_destroy_bool)
+        .field("Killer", &Health::Killer)
+        .field("Death_PS", &Health::Death_PS)
+        .field("Ragdoll_script", &Health::Ragdoll_script)
+        .field("Blinking_effect_script", &Health::Blinking_effect_script)
+        .field("Alive_bool", &Health::Alive_bool)
+        .field("My_transform", &Health::My_transform);
 }

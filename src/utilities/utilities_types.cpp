@@ -4,6 +4,7 @@
 #include "utilities/destroy_object.h"
 #include "utilities/make_object_independent.h"
 #include "utilities/on_and_off_start.h"
+#include "utilities/ps_activator.h"
 
 void register_utilities_types(platform::Type_registry& registry) {
     registry.add<Destroy_object>("Destroy_object")
@@ -16,4 +17,7 @@ void register_utilities_types(platform::Type_registry& registry) {
     registry.add<On_and_off_start>("On_and_off_start")
         .field("On_objects", &On_and_off_start::On_objects)
         .field("Off_objects", &On_and_off_start::Off_objects);
+    registry.add<PS_activator>("PS_activator")
+        .field("PS", &PS_activator::PS)
+        .method("Play_PS", &PS_activator::Play_PS);
 }

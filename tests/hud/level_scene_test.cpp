@@ -94,10 +94,11 @@ TEST_F(Level_scene, TheAimingCursorSpansItsTrack) {
 TEST_F(Level_scene, CoinLabelsAppearOverTheStruckObjectAndGo) {
     load();
     const Vec3 struck{0, 2, 10};
-    ui->Spawn_coin(struck, 10);
     Transform* hud = &ui->transform();
-    ASSERT_EQ(hud->child_count(), 7u) << "six parts and one label";
-    SceneObject& label = hud->child(6)->object();
+    const size_t parts = hud->child_count();
+    ui->Spawn_coin(struck, 10);
+    ASSERT_EQ(hud->child_count(), parts + 1) << "one label more";
+    SceneObject& label = hud->child(parts)->object();
     EXPECT_EQ(label.name(), "Coin_label");
     EXPECT_EQ(label.get_component<UI_coin>()->Value_text->text, "+10");
     Vec3 expected = Camera::main()->world_to_screen(struck);
@@ -111,7 +112,7 @@ TEST_F(Level_scene, CoinLabelsAppearOverTheStruckObjectAndGo) {
 
     ui->No_spawn_money_UI_bool = true;
     ui->Spawn_coin(struck, 10);
-    EXPECT_EQ(hud->child_count(), 6u);
+    EXPECT_EQ(hud->child_count(), parts);
 }
 
 TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {

@@ -4,6 +4,7 @@
 #include "utilities/destroy_object.h"
 #include "utilities/make_object_independent.h"
 #include "utilities/on_and_off_start.h"
+#include "utilities/ps_activator.h"
 
 using namespace platform;
 using namespace test_support;
@@ -92,6 +93,26 @@ TEST(On_and_off_start, SwitchesTheListsOnThenOffWhenItStarts) {
     EXPECT_FALSE(b.active_self());
     EXPECT_FALSE(c.active_self());
     EXPECT_FALSE(both.active_self()) << "on, then off";
+}
+
+TEST(PS_activator, PlaysItsEffectAndDoesNothingWithoutOne) {
+    Test_world w;
+    SceneObject& sparks = w.inactive_object("Sparks");
+    auto& effect = sparks.add_component<Particle_effect>();
+    effect.play_on_awake = false;
+    effect.emission_rate = 0;
+    effect.bursts = {{0, 4}};
+    sparks.set_active(true);
+    auto& activator = w.object("Switch").add_component<PS_activator>();
+    activator.Play_PS();  // no effect set
+    w.step_frames(1);
+    EXPECT_FALSE(effect.is_playing());
+
+    activator.PS = effect;
+    activator.Play_PS();
+    EXPECT_TRUE(effect.is_playing());
+    w.step_frames(1);
+    EXPECT_EQ(effect.particle_count(), 4u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/app/application.h"
 #include "platform/app/user_data.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -198,12 +199,24 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         }
         return autoplay(engine, o, out);
     }
-    for (int i = 0; i < o.frames; ++i) engine.step_frame(1.0f / 60.0f);
+    // The game may quit (a quit button): the run stops after that frame. A background scene load
+    // finishes its read within the frame that started it, so that a run repeats frame for frame
+    // however fast the worker thread is.
+    int frames = 0;
+    bool quit = false;
+    while (frames < o.frames && !quit) {
+        engine.step_frame(1.0f / 60.0f);
+        scenes.wait_for_background_work();
+        ++frames;
+        const Application* app = engine.find_subsystem<Application>();
+        quit = app && app->quit_requested();
+    }
     if (o.dump_scene) {
         out << dump_scenes_text(engine, registry);
     } else {
         out << "scene '" << *scenes.build_list().name(index) << "' (build index " << index
-            << "): " << o.frames << " frames, " << engine.object_count() << " objects\n";
+            << "): " << frames << " frames, " << engine.object_count() << " objects"
+            << (quit ? ", then the game quit" : "") << "\n";
     }
     return k_exit_ok;
 }

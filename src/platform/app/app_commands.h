@@ -52,8 +52,8 @@ std::optional<std::string> check_app_options(const App_options& options);
 // them, prints each error to `err` and a summary to `out`; k_exit_ok when there are none.
 int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
                  std::ostream& err);
-// --headless: loads the scene, steps --frames frames of 1/60 s, and with --dump-scene prints the
-// live scenes as JSON to `out`.
+// --headless: loads the scene, steps --frames frames of 1/60 s (fewer when the game quits), and
+// with --dump-scene prints the live scenes as JSON to `out`.
 int run_headless(const Type_registry& registry, const App_options& options,
                  const Asset_paths& assets, std::ostream& out, std::ostream& err,
                  const Autoplay_driver& autoplay = {});

@@ -78,6 +78,13 @@ void register_particle_effect(Type_registry& r) {
         .field("max_particles", &P::max_particles)
         .field("play_on_awake", &P::play_on_awake)
         .field("random_seed", &P::random_seed)
+        .field("collision", &P::collision)
+        // Bit i stands for layer i; -1 is every layer.
+        .property(
+            "collision_mask", [](const P& p) { return static_cast<int>(p.collision_mask); },
+            [](P& p, int mask) { p.collision_mask = static_cast<Layer_mask>(mask); })
+        .field("collision_kills", &P::collision_kills)
+        .field("bounce", &P::bounce)
         .method("Play", &P::play)
         // The argument says whether the particles alive go at once.
         .method("Stop", &P::stop);

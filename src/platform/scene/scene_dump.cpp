@@ -104,6 +104,14 @@ Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner
                 out.push_back(dump_value(e, *type.element, owner, registry));
             return out;
         }
+        case Value_kind::record: {
+            Json out = Json::object();
+            const auto& values = v.as<std::vector<Value>>();
+            for (size_t i = 0; i < type.fields->size() && i < values.size(); ++i)
+                out[(*type.fields)[i].name] =
+                    dump_value(values[i], (*type.fields)[i].type, owner, registry);
+            return out;
+        }
     }
     return nullptr;
 }

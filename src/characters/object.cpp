@@ -1,0 +1,5 @@
+#include "characters/object.h"
+
+void Object::on_start() {
+    My_transform = &object();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Throws every body that strikes its solid collider up and along the course, and gives the
+// figure its steering back when it enters the trigger volume.
+
+#include "platform/scene/behaviour.h"
+
+class Trampoline : public platform::Behaviour {
+  public:
+    // The throw is the impulse (0, 1, 0.5) x Force_pushing in world axes.
+    float Force_pushing = 200;
+
+    void on_trigger_enter(platform::Collider& other) override;
+    void on_collision_enter(const platform::Collision& collision) override;
+};

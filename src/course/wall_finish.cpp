@@ -1,0 +1,8 @@
+#include "course/wall_finish.h"
+
+#include "platform/physics/physics_types.h"
+#include "platform/physics/rigid_body.h"
+
+void Wall_finish::on_collision_enter(const platform::Collision& collision) {
+    if (collision.rigid_body) collision.rigid_body->set_velocity({});
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Stops every body that strikes its solid collider and throws it toward the finish point.
+
+#include "platform/scene/behaviour.h"
+
+class Wall_finish_direction : public platform::Behaviour {
+  public:
+    // The point toward which struck bodies are thrown; without it they are only stopped.
+    platform::Ref<platform::SceneObject> Finish_point;
+    // Size of the throw's impulse.
+    float Force_diretion = 1000;
+
+    void on_collision_enter(const platform::Collision& collision) override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The follow camera: registers the camera on its object with the game state, and once switched
+// on keeps its object at a fixed offset from the target point, after all per-frame work of the
+// frame. It neither turns nor smooths.
+
+#include "core/singleton.h"
+#include "platform/math/vec.h"
+#include "platform/scene/ref.h"
+
+class Camera_control : public Singleton<Camera_control> {
+  public:
+    // The point to follow; may be absent (the camera then stays where it is).
+    platform::Ref<platform::SceneObject> Target;
+    // The camera's position relative to the target, in world axes.
+    platform::Vec3 Offset;
+    // Following is switched on.
+    bool Activity_bool = false;
+    // Place the camera at the target in the editor's debug overlay too.
+    bool Debug_mode = false;
+
+    void Change_activity(bool _activity) { Activity_bool = _activity; }
+    // The point to follow; null clears it.
+    void Add_point_player(platform::SceneObject* _point) { Target.reset(_point); }
+
+    void on_create() override;
+    void late_update() override;
+    void on_debug_overlay(platform::Debug_draw& draw) override;
+
+  private:
+    void Follow();
+};

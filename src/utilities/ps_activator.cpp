@@ -1,0 +1,5 @@
+#include "utilities/ps_activator.h"
+
+void PS_activator::Play_PS() {
+    if (PS) PS->play();
+}

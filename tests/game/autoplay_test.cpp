@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/autoplay.h"
+#include "game/game_types.h"
+#include "platform/app/app_commands.h"
+#include "platform/store/settings_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Played_run {
+    int code;
+    std::string last_line;
+    nlohmann::json figures;
+};
+
+Played_run autoplay(const std::filesystem::path& data_dir, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--headless", "--scene", "Level_1", "--autoplay",
+                                  "--data-dir", data_dir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::ostringstream out, err;
+    int code = platform::run_app(args, game_registry(), out, err, autoplay_driver);
+    std::string text = out.str(), last;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) last = line;
+    return {code, last, nlohmann::json::parse(last, nullptr, false)};
+}
+
+std::vector<nlohmann::json> analytics_lines(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST(Autoplay, ARunRepeatsExactlyWithTheSameSeed) {
+    test_support::Temp_dir a, b;
+    Played_run first = autoplay(a.path(), {"--seed", "7"});
+    Played_run second = autoplay(b.path(), {"--seed", "7"});
+    ASSERT_EQ(first.code, 0);
+    EXPECT_EQ(first.last_line, second.last_line);
+    Played_run other = autoplay(test_support::Temp_dir().path(), {"--seed", "8"});
+    EXPECT_NE(first.last_line, other.last_line) << "the seed changes the shot's random spread";
+}
+
+TEST(Autoplay, AWonRunLeavesTheSavedProgressAndAnalyticsOfTheRules) {
+    test_support::Temp_dir dir;
+    Played_run run = autoplay(dir.path(), {"--seed", "1"});
+    ASSERT_EQ(run.code, 0);
+    const nlohmann::json& f = run.figures;
+    ASSERT_TRUE(f.is_object()) << run.last_line;
+    ASSERT_EQ(f["outcome"], "win") << "aim 0 with seed 1 is a winning shot on this course";
+    EXPECT_TRUE(f["super_shot"].get<bool>()) << "aim 0 lies inside the super-shot window";
+    // The results panel's figures add up, with the bonus factor 1.1 of a level without upgrades.
+    EXPECT_EQ(f["total"], f["distance_money"].get<int>() + f["collision_money"].get<int>() +
+                              f["bonus"].get<int>());
+
+    platform::Settings_store store;
+    ASSERT_TRUE(store.open(dir / "settings.sqlite"));
+    EXPECT_EQ(store.get_int("Money_value1", -1), f["money"].get<int>());
+    EXPECT_EQ(store.get_int("Value_shot1", -1), 2) << "the first shot leaves 2";
+    EXPECT_EQ(store.get_int("Super_shot_range_lvl", -1), 0) << "a super shot lowers the level from 1";
+
+    auto lines = analytics_lines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["text"], "Start Lvl 1");
+    EXPECT_EQ(lines[1]["text"], "Lvl 1_ Shot value 1");
+    EXPECT_EQ(lines[2]["text"], "p Finished Lvl 1");
+    EXPECT_EQ(lines[3]["event"], "game_finished");
+    EXPECT_EQ(lines[3]["completed"], true);
+    EXPECT_FLOAT_EQ(lines[3]["score"].get<float>(), 1.1f);
+    EXPECT_EQ(lines[3]["text"], "Finished Lvl 1");
+}
+
+TEST(Autoplay, ALostRunSendsNoFinishAndTheNextShotCountsOn) {
+    test_support::Temp_dir dir;
+    Played_run run = autoplay(dir.path(), {"--seed", "1", "--aim", "0.9"});
+    ASSERT_EQ(run.code, 0);
+    ASSERT_EQ(run.figures["outcome"], "lose") << run.last_line;
+    EXPECT_FALSE(run.figures["super_shot"].get<bool>());
+    Played_run again = autoplay(dir.path(), {"--seed", "2", "--aim", "0.9"});
+    ASSERT_EQ(again.code, 0);
+    platform::Settings_store store;
+    ASSERT_TRUE(store.open(dir / "settings.sqlite"));
+    EXPECT_EQ(store.get_int("Value_shot1", -1), 3);
+    EXPECT_EQ(store.get_int("Super_shot_range_lvl", -1), 3) << "two normal shots raise it from 1";
+    auto lines = analytics_lines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u) << "start and shot of each run, no finish";
+    EXPECT_EQ(lines[3]["text"], "Lvl 1_ Shot value 2");
+}
+
+}  // namespace
