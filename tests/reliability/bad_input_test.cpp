@@ -1,7 +1,8 @@
 // Bad input found by the fuzz programs (fuzz/), each kept here as it was met: settings-store
 // files that used to be damaged further, left unsaved for good or refused every write, sound
 // files whose samples used to reach the mixer as infinities, input scripts whose last frame
-// overflowed, and scene files whose numbers overflowed the JSON reader.
+// overflowed, scene files whose numbers overflowed the JSON reader, language texts that stopped
+// the scene dump, and a hand-off that kept the loading scene loading itself.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,10 +14,18 @@
 #include <sstream>
 
 #include "game/game_types.h"
+#include "localization/lang_manager.h"
 #include "platform/app/log.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/input/input_script.h"
+#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/level_loading.h"
+#include "support/asset_folder.h"
+#include "support/test_world.h"
 #include "platform/store/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -236,6 +245,61 @@ TEST(Fuzz_findings, ANumberTooLargeForADoubleIsMalformedJsonNamingTheFile) {
     ASSERT_EQ(read.errors.size(), 1u);
     EXPECT_EQ(read.errors[0].to_string(),
               "scenes/A.json: malformed JSON: number overflow parsing '21e398'");
+}
+
+// A small build with a loading scene, read by the world's scene manager.
+struct Build_world {
+    explicit Build_world(const std::vector<std::string>& build) {
+        assets.write_build(build);
+        for (const std::string& name : build)
+            assets.write_scene(name, R"({"name": ")" + name + R"(", "objects": []})");
+        assets.write_scene("Loading", R"({"name": "Loading", "objects": [
+            {"name": "Loader", "components": [{"type": "LevelLoading"}]}]})");
+        EXPECT_TRUE(scenes().configure(game_registry(), assets.paths()).empty());
+    }
+    Scene_manager& scenes() { return world.engine().subsystem<Scene_manager>(); }
+    std::string active() { return world.engine().active_scene()->name(); }
+
+    test_support::Test_world world;
+    test_support::Asset_folder assets;
+};
+
+// A language file may hold bytes that are not UTF-8; the text showing them used to stop the
+// scene dump (--dump-scene) with an exception.
+TEST(Fuzz_findings, ATextThatIsNotUtf8DumpsWithReplacementCharacters) {
+    Build_world w({"First"});
+    w.assets.write("StreamingAssets/Languages/Main_menu/Eng.xml",
+                   "<Root><Menu Start=\"ok \xff\xfe\"/></Root>");
+    SceneObject& o = w.world.inactive_object("Title");
+    o.add_component<Rect_transform>();
+    Ui_text& text = o.add_component<Ui_text>();
+    o.add_component<Lang_manager>();
+    o.set_active(true);
+    ASSERT_EQ(text.text, "ok \xff\xfe") << "the file's bytes are shown as they are";
+    const std::string dump = dump_scenes_text(w.world.engine(), game_registry());
+    EXPECT_NE(dump.find("\"ok \xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos);
+}
+
+// A hand-off naming the loading scene used to load the loading scene again, for ever.
+TEST(Fuzz_findings, AHandOffNamingTheLoadingSceneGoesToTheFirstScene) {
+    for (bool by_name : {false, true}) {
+        SCOPED_TRACE(by_name ? "by name" : "by index");
+        Build_world w({"First", "Loading", "Level"});
+        w.world.store().set_int("Load_scene_ID", 1);
+        w.world.store().set_string("Load_scene_name", by_name ? "Loading" : "");
+        ASSERT_TRUE(w.scenes().load_scene_now("Loading"));
+        Log_capture log;
+        for (int i = 0; i < 10 && w.active() == "Loading"; ++i) {
+            w.world.step_frames(1);
+            w.scenes().wait_for_background_work();
+        }
+        EXPECT_EQ(w.active(), "First");
+        EXPECT_TRUE(log.contains("scene 'Loading' handed off in the settings store is the "
+                                 "loading scene itself; going to build index 0 instead") ||
+                    log.contains("build index 1 handed off in the settings store is the loading "
+                                 "scene itself; going to build index 0 instead"))
+            << (log.lines().empty() ? "" : log.lines()[0]);
+    }
 }
 
 }  // namespace
