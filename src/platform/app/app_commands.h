@@ -41,6 +41,11 @@ struct App_options {
     bool edit = false;       // --edit: show the scene without starting it
     int width = 1280;        // --size WxH: the window's (or screenshot's) size in pixels
     int height = 720;
+    std::string record;      // --record FILE: write the run's recording (input_recording.h)
+    std::string replay;      // --replay FILE: play a recording again instead of a new run
+    // Set for the replay of an autoplay run, never by a flag: the autoplay only steps this many
+    // frames (its recorded input does the playing) and then prints its figures.
+    long long replay_frames = 0;
 };
 
 // Plays the loaded level to its end for --autoplay, printing the run's figures line to `out`;
@@ -50,6 +55,9 @@ using Autoplay_driver = std::function<int(Engine&, const App_options&, std::ostr
 inline constexpr int k_exit_ok = 0;
 inline constexpr int k_exit_failure = 1;  // broken assets, a scene that would not load
 inline constexpr int k_exit_usage = 2;    // bad arguments
+// 3 is the autoplay's run that did not end in time.
+inline constexpr int k_exit_stale_replay = 4;     // recorded with another engine or other files
+inline constexpr int k_exit_replay_diverged = 5;  // replayed, but the output differs
 
 // Declares every flag of the game executable on `cl`, writing into `options`.
 void declare_app_options(Command_line& cl, App_options& options);
@@ -70,7 +78,11 @@ int load_start_scene(Engine& engine, const Type_registry& registry, const App_op
 int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
                  std::ostream& err);
 // --headless: loads the scene, steps --frames frames of 1/60 s (fewer when the game quits), and
-// with --dump-scene prints the live scenes as JSON to `out`.
+// with --dump-scene prints the live scenes as JSON to `out`; with --record also writes the run's
+// recording. With --replay it plays a recording instead, in a store holding the recorded settings
+// (nothing is saved), and prints what the recorded run printed; k_exit_stale_replay when the
+// engine version or the scene's files differ from the recording's, k_exit_replay_diverged when
+// the output differs.
 int run_headless(const Type_registry& registry, const App_options& options,
                  const Asset_paths& assets, std::ostream& out, std::ostream& err,
                  const Autoplay_driver& autoplay = {});
