@@ -18,10 +18,16 @@ struct Window::Impl {
     Input* input_of = nullptr;
     Cursor_lock_mode cursor = Cursor_lock_mode::none;
 
+    bool opened = false;
+
+    // Once a window has opened, SDL's video stays initialised and the OpenGL driver loaded until
+    // the process ends: unloading the driver would drop what the leak checker needs to name the
+    // driver's own allocations (which the game does not own), and a new window would load it
+    // again. A window that failed to open leaves nothing behind.
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -88,6 +94,9 @@ Window_open_result Window::open(const Window_settings& s) {
         return result;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    static const bool driver_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driver_pinned;
+    impl->opened = true;
     SDL_GL_SetSwapInterval(s.visible ? 1 : 0);
     result.window = std::unique_ptr<Window>(new Window(std::move(impl)));
     return result;
