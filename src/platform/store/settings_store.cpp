@@ -460,6 +460,23 @@ bool Settings_store::has_key(std::string_view key) const {
     return impl_->values.find(key) != impl_->values.end();
 }
 
+Settings_store::Kind Settings_store::kind_of(std::string_view key) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return Kind::none;
+    switch (it->second.index()) {
+        case kind_int: return Kind::integer;
+        case kind_float: return Kind::real;
+        default: return Kind::text;
+    }
+}
+
+std::vector<std::string> Settings_store::keys() const {
+    std::vector<std::string> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) out.push_back(key);
+    return out;
+}
+
 void Settings_store::delete_key(std::string_view key) {
     auto it = impl_->values.find(key);
     if (it != impl_->values.end()) impl_->values.erase(it);
