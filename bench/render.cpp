@@ -42,11 +42,13 @@ void frame_of_level(benchmark::State& state, const std::string& level) {
         return;
     }
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
-    if (!scenes.configure(game_registry(), Asset_paths()).empty() || !scenes.load_scene_now(level)) {
+    if (!scenes.configure(game_registry(), Asset_paths()).empty() ||
+        !scenes.load_scene_now(level)) {
         state.SkipWithError(("cannot load " + level).c_str());
         return;
     }
-    if (auto script = Input_script::parse(std::to_string(k_warm_up_frames) + " tap Fire_button").script)
+    if (auto script =
+            Input_script::parse(std::to_string(k_warm_up_frames) + " tap Fire_button").script)
         engine.subsystem<Input>().set_script(std::move(*script));
     for (int i = 0; i < k_warm_up_frames; ++i) engine.step_frame(k_frame);
     renderer.finish();
@@ -93,7 +95,8 @@ int main(int argc, char** argv) {
             ->MinTime(1.0);
         ++levels;
     }
-    if (levels == 0) std::printf("bench_render: no level in %s\n", Asset_paths().build_file().c_str());
+    if (levels == 0)
+        std::printf("bench_render: no level in %s\n", Asset_paths().build_file().c_str());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     session.reset();

@@ -4,6 +4,7 @@
 // no video is playing and, when asked for, a key has been pressed after the timer.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/input/key_code.h"
 #include "platform/scene/behaviour.h"
@@ -38,6 +39,7 @@ class LevelLoading : public platform::Behaviour {
     platform::Routine LoadScene();
     platform::Routine Timer();
     bool May_activate() const;
-    // The hand-off names nothing that can be loaded: back to the first scene of the build.
-    void Fall_back();
+    // The hand-off names nothing that can be loaded (`why`, after the scene's name): back to
+    // the first scene of the build.
+    void Fall_back(std::string_view why);
 };

@@ -61,11 +61,12 @@ TEST(Window_command, WithoutADisplayThePlainCommandSaysSoAndPlaysTheFirstLevelHe
 TEST(Window_command, AScreenshotWithoutOpenGLFailsNamingTheWayOut) {
     Only_video_driver dummy("dummy");
     Temp_dir data;
-    Outcome run = ragshot({"--screenshot", (data / "x.png").string(), "--data-dir",
-                           data.path().string()},
-                          autoplay_driver);
+    Outcome run =
+        ragshot({"--screenshot", (data / "x.png").string(), "--data-dir", data.path().string()},
+                autoplay_driver);
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("--screenshot " + (data / "x.png").string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--screenshot " + (data / "x.png").string()), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("run it under xvfb-run -a"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(data / "x.png"));
 }

@@ -23,10 +23,12 @@ TEST(Utf8, CodePointsAndOneReplacementPerBrokenByte) {
         {"Привет", U"Привет"},
         {"日本語", U"日本語"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF" "b", U"a\uFFFDb"},                    // not a lead byte
-        {"\xE6\x97", U"\uFFFD\uFFFD"},                 // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},                 // overlong '/'
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},       // a surrogate
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},                            // not a lead byte
+        {"\xE6\x97", U"\uFFFD\uFFFD"},            // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -108,12 +110,13 @@ TEST_F(System_fonts, LinesWrapBetweenWordsAndAlignWithinTheWidth) {
     EXPECT_NEAR(right.glyphs.front().x, width - word, 0.5f);
     EXPECT_NEAR(centre.glyphs.front().x, (width - word) / 2, 0.5f);
 
-    EXPECT_EQ(layout_text(chain, "a\nb\n\nc", size, 0, Text_alignment::left).line_widths.size(), 4u);
+    EXPECT_EQ(layout_text(chain, "a\nb\n\nc", size, 0, Text_alignment::left).line_widths.size(),
+              4u);
     Text_layout long_word = layout_text(chain, "moneymoneymoney", size, word, Text_alignment::left);
     EXPECT_GE(long_word.line_widths.size(), 3u) << "a word longer than a line breaks inside it";
     for (float w : long_word.line_widths) EXPECT_LE(w, word + 0.5f);
-    Text_layout japanese = layout_text(chain, "設定を保存する設定を保存する", size, size * 5,
-                                       Text_alignment::left);
+    Text_layout japanese =
+        layout_text(chain, "設定を保存する設定を保存する", size, size * 5, Text_alignment::left);
     EXPECT_GE(japanese.line_widths.size(), 3u) << "Japanese breaks between characters";
 }
 

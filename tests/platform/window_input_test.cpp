@@ -29,7 +29,8 @@ TEST_F(Window_input_test, PositionsTurnUpsideDownAndIntoDrawablePixels) {
     EXPECT_EQ(input().touches()[0].position, (Vec2{320, 180}));
 }
 
-TEST_F(Window_input_test, TouchesAndTheMouseReachTheSamePointerStepsAndFingersTakeTheLowestFreeNumber) {
+TEST_F(Window_input_test,
+       TouchesAndTheMouseReachTheSamePointerStepsAndFingersTakeTheLowestFreeNumber) {
     window.set_sizes({100, 100}, {100, 100});
     using Phase = Window_input::Finger_phase;
     window.finger(1001, Phase::down, {0.1f, 0.1f});
@@ -79,10 +80,14 @@ TEST(Key_code_from_sdl, PrintableKeysKeepTheirValuesAndOthersAreMapped) {
         Key_code key;
     };
     // SDL's values: printable keys are their characters; others carry 1 << 30 and a scancode.
-    const Case cases[] = {{'a', Key_code::A},         {' ', Key_code::Space},
-                          {27, Key_code::Escape},     {13, Key_code::Return},
-                          {'1', Key_code::Alpha1},    {(1 << 30) | 82, Key_code::UpArrow},
-                          {(1 << 30) | 58, Key_code::F1}, {(1 << 30) | 225, Key_code::LeftShift},
+    const Case cases[] = {{'a', Key_code::A},
+                          {' ', Key_code::Space},
+                          {27, Key_code::Escape},
+                          {13, Key_code::Return},
+                          {'1', Key_code::Alpha1},
+                          {(1 << 30) | 82, Key_code::UpArrow},
+                          {(1 << 30) | 58, Key_code::F1},
+                          {(1 << 30) | 225, Key_code::LeftShift},
                           {(1 << 30) | 300, Key_code::None}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sdl);

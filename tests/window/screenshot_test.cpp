@@ -1,16 +1,15 @@
-// Screenshots of the game as the window draws it: the executable renders a frame off screen
-// (under xvfb-run when it is installed) and the picture is checked against where this process,
-// replaying the same frames headless, says things are on the screen.
+// Screenshots of the game as the window draws it: the executable renders a frame off screen (on
+// the display that tests/window/with_display provides) and the picture is checked against where
+// this process, replaying the same frames headless, says things are on the screen.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "platform/video/video_player.h"
 #include "support/asset_folder.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -60,17 +60,11 @@ Shot screenshot(int frames, const std::vector<std::string>& args,
     Temp_dir dir;
     const std::filesystem::path png = dir / "shot.png";
     const std::filesystem::path log = dir / "output.txt";
-    // Parallel tests each start their own server; numbers spread by process keep them apart.
-    static int runs = 0;
-    const int server = 100 + (static_cast<int>(getpid()) * 8 + runs++) % 20000;
-    std::string command = std::string(RAGSHOT_XVFB_RUN).empty()
-                              ? ""
-                              : std::string(RAGSHOT_XVFB_RUN) + " -a -n " + std::to_string(server) + " ";
-    command += quoted(RAGSHOT_EXECUTABLE);
-    for (const std::string& a :
-         std::vector<std::string>{"--assets", assets.string(), "--data-dir", (dir / "data").string(),
-                                  "--screenshot", png.string(), "--frames", std::to_string(frames),
-                                  "--size", std::to_string(k_width) + "x" + std::to_string(k_height)})
+    std::string command = quoted(RAGSHOT_EXECUTABLE);
+    for (const std::string& a : std::vector<std::string>{
+             "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--screenshot",
+             png.string(), "--frames", std::to_string(frames), "--size",
+             std::to_string(k_width) + "x" + std::to_string(k_height)})
         command += " " + quoted(a);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " > " + quoted(log.string()) + " 2>&1";
@@ -125,7 +119,9 @@ Area area_of(const Rect_transform& rect) {
         hy = std::max(hy, c.y);
     }
     auto clamp_x = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, k_width); };
-    auto clamp_y = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, k_height); };
+    auto clamp_y = [](float v) {
+        return std::clamp(static_cast<int>(std::lround(v)), 0, k_height);
+    };
     return {clamp_x(lx), k_height - clamp_y(hy), clamp_x(hx), k_height - clamp_y(ly)};
 }
 
@@ -181,11 +177,18 @@ std::vector<const Ui_text*> visible_texts(Engine& engine) {
     return out;
 }
 
+// Without a display and without xvfb-run to make one (tests/window/with_display), a machine that
+// has no off-screen OpenGL either cannot take screenshots.
+bool no_display() {
+    const char* d = std::getenv("DISPLAY");
+    return !d || !*d;
+}
+
 #define ASSERT_SHOT(shot)                                                              \
     do {                                                                               \
-        if ((shot).code != 0 && std::string(RAGSHOT_XVFB_RUN).empty() &&               \
+        if ((shot).code != 0 && no_display() &&                                        \
             (shot).output.find("xvfb-run") != std::string::npos)                       \
-            GTEST_SKIP() << "no OpenGL here and no xvfb-run: " << (shot).output;      \
+            GTEST_SKIP() << "no display and no OpenGL without one: " << (shot).output; \
         ASSERT_EQ((shot).code, 0) << (shot).output;                                    \
         ASSERT_EQ((shot).image.width(), k_width) << (shot).output;                     \
         ASSERT_EQ((shot).image.height(), k_height);                                    \
@@ -293,7 +296,8 @@ TEST(Screenshot, TheFigureInFlightIsDrawnWhereTheCameraSeesIt) {
     ASSERT_GE(limbs, 4);
     ASSERT_GT(seen.size(), 0) << "the figure is on the screen";
     const int blue_near = count(shot.image, seen, [&](Rgba8 p) { return same_hue(p, limb); });
-    const int blue_all = count(shot.image, {0, 0, k_width, k_height}, [&](Rgba8 p) { return same_hue(p, limb); });
+    const int blue_all =
+        count(shot.image, {0, 0, k_width, k_height}, [&](Rgba8 p) { return same_hue(p, limb); });
     EXPECT_GE(blue_near, 30) << "the limbs are drawn where the figure flies";
     EXPECT_GE(blue_near * 10, blue_all * 9) << "and nowhere else";
 }
@@ -335,7 +339,8 @@ std::string coloured_scene(const std::string& name, bool black_white) {
     return R"({"name": ")" + name + R"(", "objects": [
       {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
       {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -8], "rotation": [20, 0, 0],
-       "components": [)" + camera_components + R"(]},
+       "components": [)" +
+           camera_components + R"(]},
       {"name": "Ground", "scale": [2, 1, 2], "components": [{"type": "Renderer", "mesh": "Plane", "color": "#40C040"}]},
       {"name": "Crate", "position": [-2, 0.5, 2], "components": [{"type": "Renderer", "mesh": "Cube", "color": "#E08020"}]},
       {"name": "Ball", "position": [2, 1, 3], "scale": [2, 2, 2], "components": [{"type": "Renderer", "mesh": "Sphere", "color": "#E03030"}]}]})";
@@ -362,16 +367,18 @@ TEST(Screenshot, UnderTheBlackAndWhiteEffectEveryPixelIsGrey) {
         return std::abs(p.r - p.g) > 1 || std::abs(p.g - p.b) > 1;
     });
     EXPECT_EQ(not_grey, 0);
-    const int shades = count(grey.image, all, [&](Rgba8 p) { return p.r != grey.image.at(0, 0).r; });
+    const int shades =
+        count(grey.image, all, [&](Rgba8 p) { return p.r != grey.image.at(0, 0).r; });
     EXPECT_GT(shades, all.size() / 4) << "grey tones, not one flat grey";
 }
 
 TEST(Screenshot, ABrokenShaderAMissingFontAndAMissingSpriteAreNamedAndTheFrameIsStillDrawn) {
     Asset_folder assets;
     assets.copy_from(shipped_assets());
-    assets.write("shaders/Hidden/BlackWhiteShader.glsl",
-                 "#version 330 core\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0); }\n#endif\n"
-                 "#ifdef FRAGMENT\nout vec4 c;\nvoid main() { c = no_such_thing; }\n#endif\n");
+    assets.write(
+        "shaders/Hidden/BlackWhiteShader.glsl",
+        "#version 330 core\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0); }\n#endif\n"
+        "#ifdef FRAGMENT\nout vec4 c;\nvoid main() { c = no_such_thing; }\n#endif\n");
     std::string scene = coloured_scene("Broken", true);
     scene.insert(scene.rfind("]}"), R"(,
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -388,15 +395,15 @@ TEST(Screenshot, ABrokenShaderAMissingFontAndAMissingSpriteAreNamedAndTheFrameIs
     ASSERT_SHOT(shot);
     for (const char* message :
          {"shader 'Hidden/BlackWhiteShader': the fragment stage does not compile",
-          "font 'No_such_font.ttf' not found on the font path",
-          "sprite 'no_such_sprite'"}) {
+          "font 'No_such_font.ttf' not found on the font path", "sprite 'no_such_sprite'"}) {
         SCOPED_TRACE(message);
         EXPECT_NE(shot.output.find(message), std::string::npos) << shot.output;
     }
     const Area all{0, 0, k_width, k_height};
-    EXPECT_GT(count(shot.image, all, [](Rgba8 p) {
-                  return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
-              }),
+    EXPECT_GT(count(shot.image, all,
+                    [](Rgba8 p) {
+                        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
+                    }),
               all.size() / 2)
         << "the frame passes the broken effect unchanged";
     const Area label{k_width / 2 - 200, k_height / 2 - 30, k_width / 2 + 200, k_height / 2 + 30};
@@ -404,6 +411,66 @@ TEST(Screenshot, ABrokenShaderAMissingFontAndAMissingSpriteAreNamedAndTheFrameIs
     const Area badge{k_width / 2 - 40, k_height / 2 + 160, k_width / 2 + 40, k_height / 2 + 240};
     EXPECT_GE(count_close(shot.image, badge, {1, 0, 1, 1}), badge.size() * 9 / 10)
         << "drawn in its plain colour";
+}
+
+TEST(Screenshot, TheEditorsViewShowsColliderMeshesThatTheRunningGameHides) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    assets.write_scene("Edited", R"({"name": "Edited", "objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5],
+       "components": [{"type": "Camera", "background_color": "#3366CC"}]},
+      {"name": "Wall", "scale": [3, 3, 0.2], "components": [
+        {"type": "Box_collider"},
+        {"type": "Renderer", "mesh": "Cube", "color": "#FFFFFF"},
+        {"type": "Displaying_collider_meshes",
+         "Renderer_mesh_array": [{"ref": "Wall", "component": "Renderer"}]}]}]})");
+    assets.write_build({"Edited"});
+    const Area middle{k_width / 2 - 100, k_height / 2 - 100, k_width / 2 + 100, k_height / 2 + 100};
+    auto reddish = [](Rgba8 p) { return p.r > p.g + 60 && p.r > p.b + 30; };
+
+    Shot edited = screenshot(3, {"--edit"}, assets.root());
+    ASSERT_SHOT(edited);
+    EXPECT_GE(count(edited.image, middle, reddish), middle.size() * 9 / 10)
+        << "not started, so the overlay shows the mesh in its half-transparent red";
+
+    Shot played = screenshot(3, {"--editor"}, assets.root());
+    ASSERT_SHOT(played);
+    EXPECT_EQ(count(played.image, middle, reddish), 0) << "started, so the mesh is hidden";
+    EXPECT_EQ(count_close(played.image, middle, {0.2f, 0.4f, 0.8f, 1}, 3), middle.size())
+        << "only the background is left";
+}
+
+TEST(Screenshot, AVideoSceneShowsTheCurrentFrameOfItsClipInItsRectangle) {
+    constexpr int frames = 40;
+    Shot shot = screenshot(frames, {"--scene", "Intro"});
+    ASSERT_SHOT(shot);
+    Replay replay("Intro", "", frames);
+    SceneObject* video = replay.at("Canvas/Video");
+    ASSERT_NE(video, nullptr);
+    const Video_player& player = *video->get_component<Video_player>();
+    ASSERT_TRUE(player.is_playing());
+    ASSERT_GT(player.frame_index(), 0) << "the clip has moved on from its first frame";
+    const Area area = area_of(*video->get_component<Rect_transform>());
+    ASSERT_EQ(area.size(), k_width * k_height) << "the video fills the screen";
+    // The picture against the clip's frame, at points of a grid clear of the hint text.
+    const int fw = player.frame_width(), fh = player.frame_height();
+    int points = 0, matching = 0;
+    for (int gy = 1; gy < 8; ++gy)
+        for (int gx = 1; gx < 16; ++gx) {
+            const int x = gx * k_width / 16, y = gy * k_height / 10;
+            const Rgba8 drawn = shot.image.at(x, y);
+            // The texel under the pixel's centre.
+            const auto fx = static_cast<size_t>((x + 0.5f) / k_width * static_cast<float>(fw));
+            const auto fy = static_cast<size_t>((y + 0.5f) / k_height * static_cast<float>(fh));
+            const size_t i = (fy * static_cast<size_t>(fw) + fx) * 4;
+            const auto& px = player.frame_pixels();
+            const Color frame{px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, 1};
+            ++points;
+            // Filtering blends the clip's colour fringes (its colour is stored at half size).
+            matching += close(drawn, frame, 40) ? 1 : 0;
+        }
+    EXPECT_GE(matching * 10, points * 9)
+        << matching << " of " << points << " points match the frame";
 }
 
 }  // namespace

@@ -62,7 +62,14 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.data_dir);
     cl.option("--seed", "N",
               "seed of the run's random source (default 1; a window run without it takes the clock)",
-              &o.seed, 0, 2147483647);
+              [&o](const std::string& v) {
+                  int seed = 0;
+                  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+                  if (ec != std::errc() || end != v.data() + v.size() || seed < 0) return false;
+                  o.seed = seed;
+                  o.seed_given = true;
+                  return true;
+              });
     cl.option("--input", "SCRIPT",
               "input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"", &o.input);
     cl.option("--input-file", "FILE", "the same, one event per line, from a file", &o.input_file);

@@ -30,6 +30,7 @@ struct App_options {
     int frames = 0;
     std::string data_dir;  // --data-dir DIR; empty: the user's data folder
     int seed = 1;          // --seed N: the random source of the run
+    bool seed_given = false;
     std::string input;       // --input SCRIPT: scripted input events (see input_script.h)
     std::string input_file;  // --input-file FILE: the same, read from a file
     bool autoplay = false;   // --autoplay: the game plays the loaded level itself

@@ -37,7 +37,8 @@ class Window {
     // Reads every pending event into the engine's input and, when the size changed, its screen.
     // False once the player closed the window.
     bool pump(Engine& engine);
-    // Shows the drawn frame (waits for the display's refresh where it can).
+    // Shows the drawn frame (waits for the display's refresh where it can); while the window is
+    // minimised, waits a few milliseconds instead.
     void swap();
     // Locked: hidden and held, reporting relative movement; confined: kept inside the window.
     void apply_cursor(Cursor_lock_mode mode);

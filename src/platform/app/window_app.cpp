@@ -34,8 +34,8 @@ int play_without_display(const Type_registry& registry, const App_options& o,
     headless.editor = false;
     if (headless.scene.empty()) headless.scene = k_fallback_scene;
     if (!autoplay) {
-        err << "ragshot: " << why << "; and this program has no autoplay to play "
-            << headless.scene << " without one\n";
+        err << "ragshot: " << why << "; and this program has no autoplay to play " << headless.scene
+            << " without one\n";
         return k_exit_failure;
     }
     err << "ragshot: " << why << "; playing " << headless.scene << " without a window instead\n";
@@ -43,8 +43,7 @@ int play_without_display(const Type_registry& registry, const App_options& o,
 }
 
 std::uint64_t clock_seed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 }  // namespace
@@ -83,7 +82,7 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
 
     User_data_session user_data(o.data_dir);
     Engine engine;
-    const bool seeded = o.seed != 1 || screenshot;
+    const bool seeded = o.seed_given || screenshot;
     engine.random().set_seed(seeded ? static_cast<std::uint64_t>(o.seed) : clock_seed());
     engine.set_editor_mode(o.editor || o.edit);
     Screen& screen = engine.subsystem<Screen>();
@@ -98,7 +97,8 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
         err << "ragshot: the renderer cannot start: " << error << "\n";
         return k_exit_failure;
     }
-    if (int code = load_start_scene(engine, registry, o, assets, err); code != k_exit_ok) return code;
+    if (int code = load_start_scene(engine, registry, o, assets, err); code != k_exit_ok)
+        return code;
     if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
 
     if (screenshot) {
@@ -138,7 +138,8 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
             engine.step_frame(dt, true);
         renderer.present(screen.width(), screen.height());
         window.swap();
-        if (const auto* app = engine.find_subsystem<Application>(); app && app->quit_requested()) break;
+        if (const auto* app = engine.find_subsystem<Application>(); app && app->quit_requested())
+            break;
     }
     window.apply_cursor(Cursor_lock_mode::none);
     return k_exit_ok;

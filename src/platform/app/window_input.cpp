@@ -65,8 +65,8 @@ void Window_input::finger(std::int64_t finger_id, Finger_phase phase, Vec2 norma
     it->position = at;
     const int pointer = it->pointer;
     if (phase == Finger_phase::up) fingers_.erase(it);
-    input_->queue(Input_event::of_pointer(phase == Finger_phase::up ? Type::pointer_up : Type::pointer_move,
-                                          at, pointer));
+    input_->queue(Input_event::of_pointer(
+        phase == Finger_phase::up ? Type::pointer_up : Type::pointer_move, at, pointer));
 }
 
 void Window_input::key(Key_code k, bool down) {
@@ -77,16 +77,19 @@ void Window_input::key(Key_code k, bool down) {
         held_keys_.push_back(k);
     else
         held_keys_.erase(held);
-    input_->queue(Input_event::of_key(down ? Input_event::Type::key_down : Input_event::Type::key_up, k));
+    input_->queue(
+        Input_event::of_key(down ? Input_event::Type::key_down : Input_event::Type::key_up, k));
 }
 
 void Window_input::release_all() {
     for (Key_code k : std::vector<Key_code>(held_keys_)) key(k, false);
     for (Pointer_button b : std::vector<Pointer_button>(held_buttons_))
-        input_->queue(Input_event::of_pointer(Input_event::Type::pointer_up, mouse_, k_mouse_pointer_id, b));
+        input_->queue(
+            Input_event::of_pointer(Input_event::Type::pointer_up, mouse_, k_mouse_pointer_id, b));
     held_buttons_.clear();
     for (const Finger& f : fingers_)
-        input_->queue(Input_event::of_pointer(Input_event::Type::pointer_up, f.position, f.pointer));
+        input_->queue(
+            Input_event::of_pointer(Input_event::Type::pointer_up, f.position, f.pointer));
     fingers_.clear();
 }
 

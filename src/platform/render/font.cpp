@@ -79,8 +79,8 @@ Glyph_bitmap Font_face::rasterize(int glyph, float pixel_size) const {
     out.left = x0;
     out.top = -y0;
     out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
-    stbtt_MakeGlyphBitmap(&impl_->info, out.coverage.data(), out.width, out.height, out.width, s,
-                          s, glyph);
+    stbtt_MakeGlyphBitmap(&impl_->info, out.coverage.data(), out.width, out.height, out.width, s, s,
+                          glyph);
     return out;
 }
 

@@ -49,8 +49,8 @@ std::vector<std::filesystem::path> Font_library::default_search_path(
 }
 
 const std::vector<std::string>& Font_library::fallback_fonts() {
-    static const std::vector<std::string> k_fallbacks{
-        std::string(k_default_font), "ipag.ttf", "fonts-japanese-gothic.ttf", "ipagp.ttf"};
+    static const std::vector<std::string> k_fallbacks{std::string(k_default_font), "ipag.ttf",
+                                                      "fonts-japanese-gothic.ttf", "ipagp.ttf"};
     return k_fallbacks;
 }
 
@@ -60,8 +60,9 @@ void Font_library::index() {
     for (const auto& folder : search_path_) {
         std::error_code ec;
         auto it = std::filesystem::recursive_directory_iterator(
-            folder, std::filesystem::directory_options::follow_directory_symlink |
-                        std::filesystem::directory_options::skip_permission_denied,
+            folder,
+            std::filesystem::directory_options::follow_directory_symlink |
+                std::filesystem::directory_options::skip_permission_denied,
             ec);
         for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
             std::error_code file_ec;

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-Vec3 Light::direction() const { return transform().forward().normalized(); }
+Vec3 Light::direction() const {
+    return transform().forward().normalized();
+}
 
 Light* Light::main() {
     Engine* engine = Engine::current_or_null();

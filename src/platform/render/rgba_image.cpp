@@ -42,8 +42,8 @@ Rgba_image read_png(const std::filesystem::path& file, std::string& error) {
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
-    unsigned char* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                   &w, &h, &channels, 4);
+    unsigned char* decoded =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!decoded) {
         error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
         return {};

@@ -26,13 +26,21 @@ class Rgba_image {
     int height() const { return height_; }
     bool empty() const { return pixels_.empty(); }
     // Column x, row y counted from the top; both must be inside the image.
-    Rgba8& at(int x, int y) { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }
-    Rgba8 at(int x, int y) const { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }
+    Rgba8& at(int x, int y) {
+        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                       static_cast<size_t>(x)];
+    }
+    Rgba8 at(int x, int y) const {
+        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                       static_cast<size_t>(x)];
+    }
     // width × height pixels, rows top first.
     const std::vector<Rgba8>& pixels() const { return pixels_; }
     std::vector<Rgba8>& pixels() { return pixels_; }
     // The bytes of the pixels (4 per pixel), for uploads and files.
-    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(pixels_.data()); }
+    const std::uint8_t* data() const {
+        return reinterpret_cast<const std::uint8_t*>(pixels_.data());
+    }
     std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
 
     // Turns the image upside down (GL reads rows bottom first).

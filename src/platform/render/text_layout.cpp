@@ -7,7 +7,9 @@ namespace {
 
 constexpr char32_t k_replacement = 0xFFFD;
 
-bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool is_space(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Ideographs, kana and their punctuation break lines between any two of them.
 bool is_wide(char32_t c) {
@@ -110,9 +112,9 @@ Text_layout layout_text(const Font_chain& fonts, std::string_view utf8, float pi
             w -= it->advance;
         layout.line_widths.push_back(std::max(0.0f, w));
     }
-    const float widest = layout.line_widths.empty()
-                             ? 0
-                             : *std::max_element(layout.line_widths.begin(), layout.line_widths.end());
+    const float widest = layout.line_widths.empty() ? 0
+                                                    : *std::max_element(layout.line_widths.begin(),
+                                                                        layout.line_widths.end());
     layout.width = max_width > 0 ? max_width : widest;
     layout.height = layout.line_height * static_cast<float>(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -123,7 +125,8 @@ Text_layout layout_text(const Font_chain& fonts, std::string_view utf8, float pi
         const float y = -layout.ascent - layout.line_height * static_cast<float>(i);
         const Item* prev = nullptr;
         for (const Item& it : lines[i]) {
-            if (prev && prev->face == it.face) x += it.face->kerning(prev->glyph, it.glyph, pixel_size);
+            if (prev && prev->face == it.face)
+                x += it.face->kerning(prev->glyph, it.glyph, pixel_size);
             layout.glyphs.push_back({it.face, it.glyph, it.code_point, x, y});
             x += it.advance;
             prev = &it;

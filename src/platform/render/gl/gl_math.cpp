@@ -11,17 +11,43 @@ Mat4 Mat4::trs(Vec3 p, Quat q, Vec3 s) {
     const float xx = x * x, yy = y * y, zz = z * z, xy = x * y, xz = x * z, yz = y * z;
     const float wx = w * x, wy = w * y, wz = w * z;
     Mat4 r;
-    r.m = {(1 - 2 * (yy + zz)) * s.x, 2 * (xy + wz) * s.x,       2 * (xz - wy) * s.x,       0,
-           2 * (xy - wz) * s.y,       (1 - 2 * (xx + zz)) * s.y, 2 * (yz + wx) * s.y,       0,
-           2 * (xz + wy) * s.z,       2 * (yz - wx) * s.z,       (1 - 2 * (xx + yy)) * s.z, 0,
-           p.x,                       p.y,                       p.z,                       1};
+    r.m = {(1 - 2 * (yy + zz)) * s.x,
+           2 * (xy + wz) * s.x,
+           2 * (xz - wy) * s.x,
+           0,
+           2 * (xy - wz) * s.y,
+           (1 - 2 * (xx + zz)) * s.y,
+           2 * (yz + wx) * s.y,
+           0,
+           2 * (xz + wy) * s.z,
+           2 * (yz - wx) * s.z,
+           (1 - 2 * (xx + yy)) * s.z,
+           0,
+           p.x,
+           p.y,
+           p.z,
+           1};
     return r;
 }
 
 Mat4 Mat4::ortho(float l, float r, float b, float t, float n, float f) {
     Mat4 o;
-    o.m = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -2 / (f - n), 0,
-           -(r + l) / (r - l), -(t + b) / (t - b), -(f + n) / (f - n), 1};
+    o.m = {2 / (r - l),
+           0,
+           0,
+           0,
+           0,
+           2 / (t - b),
+           0,
+           0,
+           0,
+           0,
+           -2 / (f - n),
+           0,
+           -(r + l) / (r - l),
+           -(t + b) / (t - b),
+           -(f + n) / (f - n),
+           1};
     return o;
 }
 
@@ -31,8 +57,8 @@ Mat4 Mat4::look_along(Vec3 eye, Vec3 forward, Vec3 up) {
     if (r.sqr_length() < 1e-6f) r = cross(f, Vec3{1, 0, 0}).normalized();
     Vec3 u = cross(r, f);
     Mat4 v;
-    v.m = {r.x, u.x, -f.x, 0, r.y, u.y, -f.y, 0, r.z, u.z, -f.z, 0,
-           -dot(r, eye), -dot(u, eye), dot(f, eye), 1};
+    v.m = {r.x, u.x, -f.x, 0, r.y,          u.y,          -f.y,        0,
+           r.z, u.z, -f.z, 0, -dot(r, eye), -dot(u, eye), dot(f, eye), 1};
     return v;
 }
 
@@ -41,7 +67,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[static_cast<size_t>(k * 4 + row)] * o.m[static_cast<size_t>(c * 4 + k)];
+            for (int k = 0; k < 4; ++k)
+                s += m[static_cast<size_t>(k * 4 + row)] * o.m[static_cast<size_t>(c * 4 + k)];
             r.m[static_cast<size_t>(c * 4 + row)] = s;
         }
     return r;
@@ -61,9 +88,12 @@ std::array<float, 9> Mat4::normal_matrix() const {
     const float a00 = m[0], a01 = m[4], a02 = m[8];
     const float a10 = m[1], a11 = m[5], a12 = m[9];
     const float a20 = m[2], a21 = m[6], a22 = m[10];
-    const float c00 = a11 * a22 - a12 * a21, c01 = a12 * a20 - a10 * a22, c02 = a10 * a21 - a11 * a20;
-    const float c10 = a02 * a21 - a01 * a22, c11 = a00 * a22 - a02 * a20, c12 = a01 * a20 - a00 * a21;
-    const float c20 = a01 * a12 - a02 * a11, c21 = a02 * a10 - a00 * a12, c22 = a00 * a11 - a01 * a10;
+    const float c00 = a11 * a22 - a12 * a21, c01 = a12 * a20 - a10 * a22,
+                c02 = a10 * a21 - a11 * a20;
+    const float c10 = a02 * a21 - a01 * a22, c11 = a00 * a22 - a02 * a20,
+                c12 = a01 * a20 - a00 * a21;
+    const float c20 = a01 * a12 - a02 * a11, c21 = a02 * a10 - a00 * a12,
+                c22 = a00 * a11 - a01 * a10;
     float det = a00 * c00 + a01 * c01 + a02 * c02;
     if (std::fabs(det) < 1e-20f) det = 1e-20f;
     const float k = 1 / det;

@@ -34,8 +34,12 @@ class Gl_program {
     void set(const char* name, Vec2 v) { glUniform2f(uniform(name), v.x, v.y); }
     void set(const char* name, Vec3 v) { glUniform3f(uniform(name), v.x, v.y, v.z); }
     void set(const char* name, Color c) { glUniform4f(uniform(name), c.r, c.g, c.b, c.a); }
-    void set(const char* name, const Mat4& m) { glUniformMatrix4fv(uniform(name), 1, GL_FALSE, m.data()); }
-    void set_mat3(const char* name, const float* m) { glUniformMatrix3fv(uniform(name), 1, GL_FALSE, m); }
+    void set(const char* name, const Mat4& m) {
+        glUniformMatrix4fv(uniform(name), 1, GL_FALSE, m.data());
+    }
+    void set_mat3(const char* name, const float* m) {
+        glUniformMatrix3fv(uniform(name), 1, GL_FALSE, m);
+    }
 
   private:
     GLuint id_ = 0;

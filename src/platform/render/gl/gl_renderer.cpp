@@ -31,9 +31,13 @@ constexpr float k_fog_density = 0.004f;
 constexpr float k_shadow_half_extent = 28;
 constexpr float k_shadow_depth = 120;
 
-Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
 
-bool is_transparent(const Renderer& r) { return r.color().a < 0.999f; }
+bool is_transparent(const Renderer& r) {
+    return r.color().a < 0.999f;
+}
 
 }  // namespace
 
@@ -118,7 +122,8 @@ bool Gl_renderer::Impl::build(std::string& error) {
     // Particles: a unit quad of corners, and one instance (centre, size, colour) per particle.
     glGenVertexArrays(1, &particle_vao);
     glBindVertexArray(particle_vao);
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenBuffers(1, &particle_corners);
     glBindBuffer(GL_ARRAY_BUFFER, particle_corners);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
@@ -130,7 +135,8 @@ bool Gl_renderer::Impl::build(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
 
     glGenVertexArrays(1, &stream_vao);
@@ -141,9 +147,11 @@ bool Gl_renderer::Impl::build(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ui_stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ui_stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ui_stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ui_stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ui_stride,
+                          reinterpret_cast<void*>(5 * sizeof(float)));
 
     glGenVertexArrays(1, &line_vao);
     glBindVertexArray(line_vao);
@@ -152,7 +160,8 @@ bool Gl_renderer::Impl::build(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 
     const std::uint8_t white_pixel[] = {255, 255, 255, 255};
@@ -172,7 +181,8 @@ void Gl_renderer::Impl::frame() {
     // The assets folder is known once the scenes are configured, which may follow initialise().
     if (!sprites) sprites = std::make_unique<Gl_sprite_cache>(media_root(&engine));
     if (!fonts)
-        fonts = std::make_unique<Font_library>(Font_library::default_search_path(media_root(&engine)));
+        fonts =
+            std::make_unique<Font_library>(Font_library::default_search_path(media_root(&engine)));
     const Screen& screen = engine.subsystem<Screen>();
     for (auto& t : targets) t.resize(screen.width(), screen.height());
     current = 0;
@@ -219,7 +229,8 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
     }
 
     const Light* light = Light::main();
-    Vec3 travel = light ? light->direction() : Quat::euler(Light::k_default_rotation) * Vec3::forward();
+    Vec3 travel =
+        light ? light->direction() : Quat::euler(Light::k_default_rotation) * Vec3::forward();
     if (travel.sqr_length() < 1e-8f) travel = {0, -1, 0};
     const Vec3 to_light = -travel.normalized();
     const Color light_color = light ? light->color : Light().color;
@@ -278,7 +289,8 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
 
     // Near to far, so that the depth test spares the shading of what is hidden.
     std::vector<std::pair<float, Renderer*>> sorted;
-    for (Renderer* r : opaque) sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
+    for (Renderer* r : opaque)
+        sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     glDisable(GL_BLEND);
@@ -286,7 +298,8 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
 
     // Transparent meshes far to near, over the opaque ones without hiding each other.
     sorted.clear();
-    for (Renderer* r : transparent) sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
+    for (Renderer* r : transparent)
+        sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
@@ -312,9 +325,9 @@ Mat4 Gl_renderer::Impl::shadow_pass(const Camera& camera, Vec3 to_light,
     const float texel = 2 * k_shadow_half_extent / static_cast<float>(k_shadow_size);
     const float sx = std::round(f.x / texel) * texel - f.x;
     const float sy = std::round(f.y / texel) * texel - f.y;
-    Mat4 projection = Mat4::ortho(-k_shadow_half_extent + sx, k_shadow_half_extent + sx,
-                                  -k_shadow_half_extent + sy, k_shadow_half_extent + sy, 0,
-                                  k_shadow_depth);
+    Mat4 projection =
+        Mat4::ortho(-k_shadow_half_extent + sx, k_shadow_half_extent + sx,
+                    -k_shadow_half_extent + sy, k_shadow_half_extent + sy, 0, k_shadow_depth);
     Mat4 light_view_projection = projection * view;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
@@ -369,7 +382,8 @@ void Gl_renderer::Impl::draw_lines(const Mat4& view_projection) {
     std::vector<float> vertices;
     for (const Debug_line& l : overlay->recorded().lines())
         for (Vec3 p : {l.from, l.to})
-            vertices.insert(vertices.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+            vertices.insert(vertices.end(),
+                            {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
     glBindFramebuffer(GL_FRAMEBUFFER, target().framebuffer);
     glViewport(0, 0, target().width, target().height);
     glBindBuffer(GL_ARRAY_BUFFER, line_buffer);
@@ -416,7 +430,8 @@ Gl_program* Gl_renderer::Impl::shader_program(const std::string& name) {
         const Shader_result& found = engine.subsystem<Shader_library>().find(name);
         if (found) {
             std::string error;
-            if (!program.build(name, found.shader->vertex_source, found.shader->fragment_source, error))
+            if (!program.build(name, found.shader->vertex_source, found.shader->fragment_source,
+                               error))
                 log_error(error + " (" + found.shader->file.string() +
                           "); frames pass through it unchanged");
         }
@@ -459,7 +474,8 @@ const Gl_texture* Gl_renderer::Impl::video_texture(const Video_player& player) {
         v.serial = -1;
     }
     if (v.serial != player.frame_serial()) {
-        v.texture.upload_rgba(player.frame_width(), player.frame_height(), player.frame_pixels().data());
+        v.texture.upload_rgba(player.frame_width(), player.frame_height(),
+                              player.frame_pixels().data());
         v.serial = player.frame_serial();
     }
     return &v.texture;
@@ -467,7 +483,8 @@ const Gl_texture* Gl_renderer::Impl::video_texture(const Video_player& player) {
 
 // --- The subsystem -------------------------------------------------------------------------
 
-Gl_renderer::Gl_renderer(Engine& engine) : Subsystem(engine), impl_(std::make_unique<Impl>(engine)) {}
+Gl_renderer::Gl_renderer(Engine& engine)
+    : Subsystem(engine), impl_(std::make_unique<Impl>(engine)) {}
 
 Gl_renderer::~Gl_renderer() = default;
 
@@ -476,7 +493,9 @@ bool Gl_renderer::initialise(std::string& error) {
     return impl_->ready;
 }
 
-bool Gl_renderer::ready() const { return impl_->ready; }
+bool Gl_renderer::ready() const {
+    return impl_->ready;
+}
 
 void Gl_renderer::render() {
     if (impl_->ready && drawing_) impl_->frame();
@@ -518,7 +537,9 @@ void Gl_renderer::blit(const Render_texture& source, const Render_texture& desti
     if (impl_->ready) impl_->blit(source, destination, material);
 }
 
-const Render_stats& Gl_renderer::stats() const { return impl_->stats; }
+const Render_stats& Gl_renderer::stats() const {
+    return impl_->stats;
+}
 
 Font_library& Gl_renderer::fonts() {
     if (!impl_->fonts)

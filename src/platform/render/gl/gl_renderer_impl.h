@@ -122,8 +122,8 @@ struct Gl_renderer::Impl {
     void draw_image(const Ui_image& image, const Ui_space& space);
     void draw_text(const Ui_text& text, const Ui_space& space);
     void draw_video(const Video_player& player, const Rect_transform& rect, const Ui_space& space);
-    void quad(const Rect_transform& rect, Vec2 local_min, Vec2 local_max, Vec2 uv_min,
-              Vec2 uv_max, Color color, GLuint texture, bool coverage, const Ui_space& space);
+    void quad(const Rect_transform& rect, Vec2 local_min, Vec2 local_max, Vec2 uv_min, Vec2 uv_max,
+              Color color, GLuint texture, bool coverage, const Ui_space& space);
     void add_vertices(const Ui_vertex* v, size_t count, GLuint texture, bool coverage);
     void flush(const Ui_space& space);
     // Pixels per local unit of the element's rectangle on the screen.

@@ -80,7 +80,8 @@ Gl_mesh upload(const Mesh& mesh) {
     for (size_t i = 0; i < v.size(); ++i) {
         Vec3 normal = i < n.size() ? n[i] : Vec3{0, 1, 0};
         Vec2 t = i < uv.size() ? uv[i] : Vec2{};
-        interleaved.insert(interleaved.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
+        interleaved.insert(interleaved.end(),
+                           {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
     }
     Gl_mesh g;
     glGenVertexArrays(1, &g.vao);
@@ -98,9 +99,11 @@ Gl_mesh upload(const Mesh& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     g.index_count = static_cast<GLsizei>(mesh.indices().size());
     return g;

@@ -17,7 +17,9 @@
 namespace platform {
 namespace {
 
-Vec2 lerp2(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vec2 lerp2(Vec2 a, Vec2 b, Vec2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ void Gl_renderer::Impl::draw_canvas_tree(SceneObject& object, const Ui_space& sp
         } else if (auto* text = dynamic_cast<const Ui_text*>(c.get())) {
             draw_text(*text, space);
         } else if (auto* player = dynamic_cast<const Video_player*>(c.get())) {
-            if (auto* rect = object.get_component<Rect_transform>()) draw_video(*player, *rect, space);
+            if (auto* rect = object.get_component<Rect_transform>())
+                draw_video(*player, *rect, space);
         }
     }
     // Children may be added while drawing (nothing should, but the list is copied to be safe).
@@ -96,7 +99,8 @@ void Gl_renderer::Impl::quad(const Rect_transform& rect, Vec2 lo, Vec2 hi, Vec2 
     const Transform& t = rect.transform();
     const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
     // Texture rows run top first: v grows downward.
-    const Vec2 uvs[4] = {{uv_lo.x, uv_hi.y}, {uv_lo.x, uv_lo.y}, {uv_hi.x, uv_lo.y}, {uv_hi.x, uv_hi.y}};
+    const Vec2 uvs[4] = {
+        {uv_lo.x, uv_hi.y}, {uv_lo.x, uv_lo.y}, {uv_hi.x, uv_lo.y}, {uv_hi.x, uv_hi.y}};
     Ui_vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec3 w = t.transform_point({corners[i].x, corners[i].y, 0});
@@ -151,7 +155,8 @@ void Gl_renderer::Impl::draw_image(const Ui_image& image, const Ui_space& space)
     for (int i = 0; i < segments; ++i) {
         fan.push_back(middle);
         fan.push_back(vertex(point(fill * static_cast<float>(i) / static_cast<float>(segments))));
-        fan.push_back(vertex(point(fill * static_cast<float>(i + 1) / static_cast<float>(segments))));
+        fan.push_back(
+            vertex(point(fill * static_cast<float>(i + 1) / static_cast<float>(segments))));
     }
     add_vertices(fan.data(), fan.size(), texture, false);
     ++stats.ui_quads;
@@ -176,7 +181,8 @@ void Gl_renderer::Impl::draw_text(const Ui_text& text, const Ui_space& space) {
         cached.pixel_size = pixel_size;
         cached.width = wrap;
         cached.alignment = text.alignment;
-        if (!cached.layout.missing.empty()) fonts->report_missing_glyph(cached.layout.missing.front());
+        if (!cached.layout.missing.empty())
+            fonts->report_missing_glyph(cached.layout.missing.front());
     }
     const Text_layout& layout = cached.layout;
     if (layout.glyphs.empty()) return;
@@ -196,15 +202,19 @@ void Gl_renderer::Impl::draw_text(const Ui_text& text, const Ui_space& space) {
         const Vec2 lo{left + x0 * inv, top + (y0 - static_cast<float>(entry->height)) * inv};
         const Vec2 hi{left + (x0 + static_cast<float>(entry->width)) * inv, top + y0 * inv};
         const Vec2 corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
-        const Vec2 uvs[4] = {{entry->uv_min.x, entry->uv_max.y}, entry->uv_min,
-                             {entry->uv_max.x, entry->uv_min.y}, entry->uv_max};
+        const Vec2 uvs[4] = {{entry->uv_min.x, entry->uv_max.y},
+                             entry->uv_min,
+                             {entry->uv_max.x, entry->uv_min.y},
+                             entry->uv_max};
         Ui_vertex v[4];
         Vec3 first = t.transform_point({corners[0].x, corners[0].y, 0});
         // Overlay text sits on whole pixels, so that it stays sharp.
-        Vec3 shift = snap ? Vec3{std::round(first.x) - first.x, std::round(first.y) - first.y, 0} : Vec3{};
+        Vec3 shift =
+            snap ? Vec3{std::round(first.x) - first.x, std::round(first.y) - first.y, 0} : Vec3{};
         for (int i = 0; i < 4; ++i) {
             Vec3 w = t.transform_point({corners[i].x, corners[i].y, 0}) + shift;
-            v[i] = {w.x, w.y, w.z, uvs[i].x, uvs[i].y, text.color.r, text.color.g, text.color.b, text.color.a};
+            v[i] = {w.x,          w.y,          w.z,          uvs[i].x,    uvs[i].y,
+                    text.color.r, text.color.g, text.color.b, text.color.a};
         }
         const Ui_vertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
         add_vertices(tris, 6, glyphs.texture().id(), true);
@@ -220,7 +230,8 @@ void Gl_renderer::Impl::draw_video(const Video_player& player, const Rect_transf
     quad(rect, r.min, r.max(), {0, 0}, {1, 1}, Color::white(), texture->id(), false, space);
 }
 
-void Gl_renderer::Impl::add_vertices(const Ui_vertex* v, size_t count, GLuint texture, bool coverage) {
+void Gl_renderer::Impl::add_vertices(const Ui_vertex* v, size_t count, GLuint texture,
+                                     bool coverage) {
     // Within one canvas the projection stays; a change of texture draws what came before.
     if (!batch.empty() && (texture != batch_texture || coverage != batch_coverage) && active_space)
         flush(*active_space);
