@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_administrator.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/ui_text.h"
 
 void Upgrade_button::on_start() {
@@ -26,7 +27,12 @@ void Upgrade_button::Pressing() {
     const std::int32_t charge = Lvl >= 2 ? Price_value + Up_Price_value * (Lvl - 2)
                                          : Price_value + Up_Price_value * (Lvl - 1);
     Game_administrator* game = Game_administrator::Instance();
-    if (!game || !game->Money_subtract(charge)) return;
+    if (!game || game->Money < charge) return;
+    // The new level goes into the store first, unsaved, so that the money's save writes both in
+    // one transaction: a kill between two saves would leave the money spent and the level unsold.
+    const std::string key = Save_Storehold::Key(Type_parameter, Index_lvl);
+    if (!key.empty()) platform::settings().set_int(key, Lvl + 1);
+    if (!game->Money_subtract(charge)) return;
     Lvl += 1;
     Save_Storehold::Save_parameter(Type_parameter, Index_lvl, Lvl);
     Preparation();

@@ -157,7 +157,17 @@ int run_autoplay(platform::Engine& engine, const Autoplay_settings& settings, st
     return f.outcome == "timeout" ? 3 : 0;
 }
 
+int replay_autoplay(platform::Engine& engine, long long frames, std::ostream& out) {
+    Autoplay observer(engine, {});
+    constexpr float k_frame = 1.0f / 60.0f;
+    while (engine.time().frame < frames) engine.step_frame(k_frame);
+    Run_figures f = observer.figures();
+    out << f.to_json() << "\n";
+    return f.outcome == "timeout" ? 3 : 0;
+}
+
 int autoplay_driver(platform::Engine& engine, const platform::App_options& options, std::ostream& out) {
+    if (options.replay_frames > 0) return replay_autoplay(engine, options.replay_frames, out);
     Autoplay_settings settings;
     settings.aim = options.aim;
     settings.steer = options.steer;

@@ -65,6 +65,10 @@ private:
 // figures line to `out` and returns 0, or 3 after a timeout.
 int run_autoplay(platform::Engine& engine, const Autoplay_settings& settings, std::ostream& out);
 
+// Steps `engine` until its frame count reaches `frames` without acting (a replay's recorded input
+// plays), then prints the figures line as run_autoplay does and returns its exit code.
+int replay_autoplay(platform::Engine& engine, long long frames, std::ostream& out);
+
 namespace platform {
 struct App_options;
 }

@@ -1,10 +1,15 @@
 #include "game/game_types.h"
 
 #include "characters/characters_types.h"
+#include "characters/combat_types.h"
 #include "core/core_types.h"
 #include "course/course_types.h"
+#include "course/moving_objects_types.h"
 #include "hud/hud_types.h"
 #include "launch/launch_types.h"
+#include "localization/localization_types.h"
+#include "scenes/scenes_types.h"
+#include "settings/settings_types.h"
 #include "time/time_types.h"
 #include "utilities/render_utilities_types.h"
 #include "utilities/utilities_types.h"
@@ -16,11 +21,16 @@ void register_game_types(platform::Type_registry& registry) {
     register_hud_types(registry);
     register_launch_types(registry);
     register_characters_types(registry);
+    register_combat_types(registry);
     register_course_types(registry);
+    register_moving_objects_types(registry);
     register_time_types(registry);
+    register_scenes_types(registry);
     register_utilities_types(registry);
     register_render_utilities_types(registry);
     register_widgets_types(registry);
+    register_settings_types(registry);
+    register_localization_types(registry);
 }
 
 const platform::Type_registry& game_registry() {

@@ -66,7 +66,8 @@ TEST(Input_option, BadScriptsAndMisuseExitWithTwoAndAMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--input", "2 tap Menu_button"}, "--input needs --headless"},
+        {{"--screenshot", "never.png", "--input", "2 key_down Spce"},
+         "--input: input script entry 1 (\"2 key_down Spce\"): unknown key 'Spce'"},
         {{"--headless", "--input", "1 key x", "--input-file", "f"}, "give one"},
         {{"--headless", "--input", "2 key_down Spce"},
          "--input: input script entry 1 (\"2 key_down Spce\"): unknown key 'Spce'"},

@@ -55,7 +55,8 @@ const char* k_enemy = R"({"name": "Enemy", "components": [
      "transitions": ["Walk -> Attack when Attack", "Attack -> Walk when !Attack"],
      "behaviours": ["Walk: Stop_walk"], "speed": 2},
     {"type": "Particle_effect", "duration": 1, "looping": false, "emission_rate": 0,
-     "bursts": [[0, 3], [0.5, 2]], "gravity_modifier": 1, "start_color": "#FF0000"}]})";
+     "bursts": [[0, 3], [0.5, 2]], "gravity_modifier": 1, "start_color": "#FF0000"},
+    {"type": "Light", "color": "#FFE0C0", "intensity": 1.5, "shadow_strength": 0.5}]})";
 
 TEST_F(Render_types, SceneDataSetsRenderersControllersAndEffects) {
     SceneObject& enemy = *find_by_path(load(k_enemy), "Enemy");

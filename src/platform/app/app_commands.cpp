@@ -6,8 +6,13 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/app/analytics.h"
+#include "platform/app/app_version.h"
+#include "platform/app/application.h"
 #include "platform/app/user_data.h"
+#include "platform/app/window_app.h"
 #include "platform/input/input.h"
+#include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_dump.h"
@@ -17,6 +22,26 @@
 
 namespace platform {
 
+namespace {
+
+// "WxH" with both from 16 to 16384 pixels.
+bool parse_size(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    auto [we, wec] = std::from_chars(text.data(), text.data() + x, w);
+    auto [he, hec] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (wec != std::errc() || hec != std::errc() || we != text.data() + x ||
+        he != text.data() + text.size())
+        return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
+
 void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--help", "show this help and exit", &o.help);
     cl.option("--assets", "DIR",
@@ -25,23 +50,29 @@ void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--validate", "check every scene and template of the build without running them",
             &o.validate);
     cl.flag("--headless", "run without a window", &o.headless);
-    cl.option("--scene", "NAME",
-              "with --headless: the scene to load, by name or build index (default 0)", &o.scene);
+    cl.option("--scene", "NAME", "the scene to start with, by name or build index (default 0)",
+              &o.scene);
     cl.flag("--dump-scene", "with --headless: print the live scene as JSON after the frames",
             &o.dump_scene);
-    cl.option("--frames", "N", "with --headless: frames of 1/60 s to step first", &o.frames, 0,
-              100000000);
+    cl.option("--frames", "N", "with --headless or --screenshot: frames of 1/60 s to step first",
+              &o.frames, 0, 100000000);
     cl.option("--data-dir", "DIR",
               "where progress, settings, the log and analytics are kept (default: "
               "$XDG_DATA_HOME/ragshot or ~/.local/share/ragshot)",
               &o.data_dir);
-    cl.option("--seed", "N", "with --headless: seed of the run's random source (default 1)",
-              &o.seed, 0, 2147483647);
+    cl.option("--seed", "N",
+              "seed of the run's random source (default 1; a window run without it takes the clock)",
+              [&o](const std::string& v) {
+                  int seed = 0;
+                  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+                  if (ec != std::errc() || end != v.data() + v.size() || seed < 0) return false;
+                  o.seed = seed;
+                  o.seed_given = true;
+                  return true;
+              });
     cl.option("--input", "SCRIPT",
-              "with --headless: input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"",
-              &o.input);
-    cl.option("--input-file", "FILE", "with --headless: the same, one event per line, from a file",
-              &o.input_file);
+              "input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"", &o.input);
+    cl.option("--input-file", "FILE", "the same, one event per line, from a file", &o.input_file);
     cl.flag("--autoplay",
             "with --headless: play the level to the end of its run and print its figures as JSON",
             &o.autoplay);
@@ -49,20 +80,50 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.aim, -1.0f, 1.0f);
     cl.flag("--steer", "with --autoplay: steer the flying figure toward the course centre",
             &o.steer);
+    cl.option("--screenshot", "FILE",
+              "run --frames frames (at least one), draw the last off screen and write it as a PNG; "
+              "needs OpenGL (use xvfb-run -a without a display)",
+              &o.screenshot);
+    cl.flag("--editor", "draw the debug overlays (collider meshes, paths)", &o.editor);
+    cl.flag("--edit", "show the scene as an editor does, without starting it (implies --editor)",
+            &o.edit);
+    cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
+              [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
+    cl.option("--record", "FILE",
+              "with --headless: write the run (seed, settings, every input event) to FILE",
+              &o.record);
+    cl.option("--replay", "FILE",
+              "with --headless: play a recorded run again and print what it printed", &o.replay);
 }
 
 std::optional<std::string> check_app_options(const App_options& o) {
-    if (o.validate && o.headless)
-        return "--validate and --headless are separate commands; give one";
+    const bool shot = !o.screenshot.empty();
+    if (o.validate && (o.headless || shot))
+        return "--validate is a command of its own; it takes no --headless or --screenshot";
     if (!o.headless) {
-        if (!o.scene.empty()) return "--scene needs --headless";
         if (o.dump_scene) return "--dump-scene needs --headless";
-        if (o.frames != 0) return "--frames needs --headless";
-        if (o.seed != 1) return "--seed needs --headless";
-        if (!o.input.empty()) return "--input needs --headless";
-        if (!o.input_file.empty()) return "--input-file needs --headless";
         if (o.autoplay) return "--autoplay needs --headless";
+        if (!o.record.empty()) return "--record needs --headless";
+        if (!o.replay.empty()) return "--replay needs --headless";
     }
+    if (!o.replay.empty()) {
+        // Everything that decides the run comes from the recording.
+        if (!o.scene.empty() || o.seed != 1 || !o.input.empty() || !o.input_file.empty() ||
+            o.autoplay || o.aim != 0 || o.steer || o.frames != 0 || o.dump_scene)
+            return "--replay takes the scene, seed, input and frames from the recording; give "
+                   "no --scene, --seed, --input, --input-file, --autoplay, --aim, --steer, "
+                   "--frames or --dump-scene with it";
+        if (!o.record.empty()) return "--replay and --record cannot be combined";
+        if (!o.data_dir.empty())
+            return "--replay keeps no progress (it runs on the recorded settings); it takes no "
+                   "--data-dir";
+    }
+    if (o.frames != 0 && !o.headless && !shot) return "--frames needs --headless or --screenshot";
+    if (shot && (o.dump_scene || o.autoplay))
+        return "--screenshot renders --frames frames; it takes no --dump-scene or --autoplay";
+    if (o.edit && o.headless && !shot)
+        return "--edit shows a scene in the window; without one, add --screenshot FILE to render it";
+    if (o.edit && o.autoplay) return "--edit shows a scene without starting it; it cannot --autoplay";
     if (!o.input.empty() && !o.input_file.empty())
         return "--input and --input-file both give the input; give one";
     if (!o.autoplay && (o.aim != 0 || o.steer)) return "--aim and --steer need --autoplay";
@@ -128,10 +189,6 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     return k_exit_ok;
 }
 
-namespace {
-
-// The script of --input or --input-file; nothing (after a message naming the fault) when it
-// cannot be read. An empty script when neither was given.
 std::optional<Input_script> read_input_script(const App_options& o, std::ostream& err) {
     std::string text = o.input;
     std::string source = "--input";
@@ -154,43 +211,32 @@ std::optional<Input_script> read_input_script(const App_options& o, std::ostream
     return std::move(*parsed.script);
 }
 
-}  // namespace
+namespace {
 
-int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
-                 std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
-    std::optional<Input_script> script = read_input_script(o, err);
-    if (!script) return k_exit_usage;
-    User_data_session user_data(o.data_dir);
-    Engine engine;
-    engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
-    Scene_manager& scenes = engine.subsystem<Scene_manager>();
-    if (!scenes.configure(registry, assets).empty()) {
-        err << "ragshot: the build list " << assets.build_file().string()
-            << " is broken (see the errors above)\n";
-        return k_exit_failure;
-    }
-    int index = 0;
-    if (!o.scene.empty()) {
-        int parsed = 0;
-        auto [end, ec] = std::from_chars(o.scene.data(), o.scene.data() + o.scene.size(), parsed);
-        bool is_index = ec == std::errc() && end == o.scene.data() + o.scene.size();
-        index = is_index ? parsed : scenes.build_list().index_of(o.scene);
-        if (index < 0 || index >= scenes.scene_count_in_build()) {
-            err << "ragshot: --scene " << o.scene << ": no such scene in the build ("
-                << scenes.scene_count_in_build() << " scenes in " << assets.build_file().string()
-                << ")\n";
-            return k_exit_usage;
-        }
-    } else if (scenes.scene_count_in_build() == 0) {
+// The build index of --scene (a name or an index; empty: 0), or nothing after a message.
+std::optional<int> resolve_scene(Scene_manager& scenes, const std::string& scene,
+                                 const Asset_paths& assets, std::ostream& err) {
+    if (scene.empty()) {
+        if (scenes.scene_count_in_build() > 0) return 0;
         err << "ragshot: the build list " << assets.build_file().string() << " has no scenes\n";
-        return k_exit_failure;
+        return std::nullopt;
     }
-    if (!scenes.load_scene_now(index)) {
-        err << "ragshot: scene '" << *scenes.build_list().name(index)
-            << "' could not be loaded (see the errors above)\n";
-        return k_exit_failure;
+    int parsed = 0;
+    auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), parsed);
+    bool is_index = ec == std::errc() && end == scene.data() + scene.size();
+    int index = is_index ? parsed : scenes.build_list().index_of(scene);
+    if (index < 0 || index >= scenes.scene_count_in_build()) {
+        err << "ragshot: --scene " << scene << ": no such scene in the build ("
+            << scenes.scene_count_in_build() << " scenes in " << assets.build_file().string()
+            << ")\n";
+        return std::nullopt;
     }
-    if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
+    return index;
+}
+
+// One headless run on an engine that is set up; what it prints goes to `out`.
+int play(Engine& engine, const Type_registry& registry, const App_options& o, int index,
+         std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
     if (o.autoplay) {
         if (!autoplay) {
             err << "ragshot: --autoplay is not available in this program\n";
@@ -198,14 +244,220 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         }
         return autoplay(engine, o, out);
     }
-    for (int i = 0; i < o.frames; ++i) engine.step_frame(1.0f / 60.0f);
+    Scene_manager& scenes = engine.subsystem<Scene_manager>();
+    // The game may quit (a quit button): the run stops after that frame. A background scene load
+    // finishes its read within the frame that started it, so that a run repeats frame for frame
+    // however fast the worker thread is.
+    int frames = 0;
+    bool quit = false;
+    while (frames < o.frames && !quit) {
+        engine.step_frame(1.0f / 60.0f);
+        scenes.wait_for_background_work();
+        ++frames;
+        const Application* app = engine.find_subsystem<Application>();
+        quit = app && app->quit_requested();
+    }
     if (o.dump_scene) {
         out << dump_scenes_text(engine, registry);
     } else {
         out << "scene '" << *scenes.build_list().name(index) << "' (build index " << index
-            << "): " << o.frames << " frames, " << engine.object_count() << " objects\n";
+            << "): " << frames << " frames, " << engine.object_count() << " objects"
+            << (quit ? ", then the game quit" : "") << "\n";
     }
     return k_exit_ok;
+}
+
+// Makes `store` and no analytics current for a replay, which must leave the user's data alone.
+class Replay_session {
+public:
+    explicit Replay_session(const std::vector<Saved_setting>& settings) {
+        restore_settings(store_, settings);
+        previous_store_ = set_current_settings(&store_);
+        previous_analytics_ = set_current_analytics(nullptr);
+    }
+    ~Replay_session() {
+        set_current_analytics(previous_analytics_);
+        set_current_settings(previous_store_);
+    }
+    Replay_session(const Replay_session&) = delete;
+    Replay_session& operator=(const Replay_session&) = delete;
+
+private:
+    Settings_store store_;
+    Settings_store* previous_store_ = nullptr;
+    Analytics* previous_analytics_ = nullptr;
+};
+
+int run_replay(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
+               std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
+    const std::string where = "ragshot: --replay " + o.replay;
+    std::ifstream file(o.replay, std::ios::binary);
+    if (!file) {
+        err << where << ": cannot be read\n";
+        return k_exit_usage;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    Input_recording::Parsed parsed = Input_recording::parse(text.str());
+    if (!parsed.recording) {
+        err << where << ": not a usable recording: " << parsed.error << "\n";
+        return k_exit_usage;
+    }
+    const Input_recording& r = *parsed.recording;
+    if (r.engine_version != build_version()) {
+        err << where << ": recorded with engine version " << r.engine_version
+            << ", this is version " << build_version()
+            << "; the run would not repeat, so it is not replayed\n";
+        return k_exit_stale_replay;
+    }
+    std::vector<std::string> changes =
+        compare_fingerprints(r.files, fingerprint_scene_files(assets, r.scene));
+    if (!changes.empty()) {
+        err << where << ": the files of scene '" << r.scene << "' in " << assets.root().string()
+            << " differ from the recorded ones, so the run would not repeat:";
+        for (const std::string& c : changes) err << "\n  " << c;
+        err << "\n";
+        return k_exit_stale_replay;
+    }
+
+    App_options run = o;
+    run.replay.clear();
+    run.scene = r.scene;
+    run.autoplay = r.autoplay;
+    run.aim = r.aim;
+    run.steer = r.steer;
+    run.dump_scene = r.dump_scene;
+    if (r.autoplay) {
+        run.replay_frames = r.frames;
+    } else if (r.frames > 100000000) {
+        err << where << ": 'frames' " << r.frames << " is more than a run may step\n";
+        return k_exit_usage;
+    } else {
+        run.frames = static_cast<int>(r.frames);
+    }
+
+    Replay_session session(r.settings);
+    Engine engine;
+    engine.random().set_seed(r.seed);
+    Scene_manager& scenes = engine.subsystem<Scene_manager>();
+    if (!scenes.configure(registry, assets).empty()) {
+        err << "ragshot: the build list " << assets.build_file().string()
+            << " is broken (see the errors above)\n";
+        return k_exit_failure;
+    }
+    const int index = scenes.build_list().index_of(r.scene);
+    if (index < 0) {
+        err << where << ": scene '" << r.scene << "' is no longer in the build list "
+            << assets.build_file().string() << "\n";
+        return k_exit_stale_replay;
+    }
+    if (!scenes.load_scene_now(index)) {
+        err << "ragshot: scene '" << r.scene << "' could not be loaded (see the errors above)\n";
+        return k_exit_failure;
+    }
+    engine.subsystem<Input>().set_script(r.script());
+    std::ostringstream output;
+    const int code = play(engine, registry, run, index, output, err, autoplay);
+    out << output.str();
+    if (output.str() != r.output) {
+        err << where << ": the replay diverged from the recording\n  recorded: " << r.output
+            << (r.output.ends_with('\n') ? "" : "\n") << "  replayed: " << output.str()
+            << (output.str().ends_with('\n') ? "" : "\n");
+        return k_exit_replay_diverged;
+    }
+    return code;
+}
+
+// True when `path` can be written; probes without truncating, and leaves no new file behind.
+bool can_write(const std::filesystem::path& path) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    bool ok = static_cast<bool>(std::ofstream(path, std::ios::app));
+    if (ok && !existed) std::filesystem::remove(path, ec);
+    return ok;
+}
+
+}  // namespace
+
+int load_start_scene(Engine& engine, const Type_registry& registry, const App_options& o,
+                     const Asset_paths& assets, std::ostream& err) {
+    Scene_manager& scenes = engine.subsystem<Scene_manager>();
+    if (!scenes.configure(registry, assets).empty()) {
+        err << "ragshot: the build list " << assets.build_file().string()
+            << " is broken (see the errors above)\n";
+        return k_exit_failure;
+    }
+    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
+    if (!index) return o.scene.empty() ? k_exit_failure : k_exit_usage;
+    if (!scenes.load_scene_now(*index)) {
+        err << "ragshot: scene '" << *scenes.build_list().name(*index)
+            << "' could not be loaded (see the errors above)\n";
+        return k_exit_failure;
+    }
+    return k_exit_ok;
+}
+
+int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
+                 std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
+    if (!o.replay.empty()) return run_replay(registry, o, assets, out, err, autoplay);
+    std::optional<Input_script> script = read_input_script(o, err);
+    if (!script) return k_exit_usage;
+    if (!o.record.empty() && !can_write(o.record)) {
+        err << "ragshot: --record " << o.record << ": cannot be written\n";
+        return k_exit_usage;
+    }
+    User_data_session user_data(o.data_dir);
+    Engine engine;
+    engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
+    engine.set_editor_mode(o.editor);
+    Scene_manager& scenes = engine.subsystem<Scene_manager>();
+    if (!scenes.configure(registry, assets).empty()) {
+        err << "ragshot: the build list " << assets.build_file().string()
+            << " is broken (see the errors above)\n";
+        return k_exit_failure;
+    }
+    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
+    if (!index) return o.scene.empty() ? k_exit_failure : k_exit_usage;
+    const std::string scene_name = *scenes.build_list().name(*index);
+
+    Input_recording recording;
+    if (!o.record.empty()) {
+        // Taken before the scene wakes, which may already read or change the store.
+        recording.engine_version = std::string(build_version());
+        recording.scene = scene_name;
+        recording.seed = static_cast<std::uint64_t>(o.seed);
+        recording.autoplay = o.autoplay;
+        recording.aim = o.aim;
+        recording.steer = o.steer;
+        recording.dump_scene = o.dump_scene;
+        recording.files = fingerprint_scene_files(assets, scene_name);
+        recording.settings = snapshot_settings(user_data.store());
+    }
+    if (!scenes.load_scene_now(*index)) {
+        err << "ragshot: scene '" << scene_name << "' could not be loaded (see the errors above)\n";
+        return k_exit_failure;
+    }
+    Input& input = engine.subsystem<Input>();
+    if (!script->empty()) input.set_script(std::move(*script));
+    if (o.record.empty()) return play(engine, registry, o, *index, out, err, autoplay);
+
+    std::ostringstream output;
+    int code = k_exit_ok;
+    {
+        Input_recorder recorder(input, recording);
+        code = play(engine, registry, o, *index, output, err, autoplay);
+    }
+    out << output.str();
+    recording.frames = engine.time().frame;
+    recording.output = output.str();
+    std::ofstream file(o.record, std::ios::binary | std::ios::trunc);
+    file << recording.to_text();
+    file.close();
+    if (!file) {
+        err << "ragshot: --record " << o.record << ": the recording could not be written\n";
+        return k_exit_failure;
+    }
+    return code;
 }
 
 int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,
@@ -225,11 +477,6 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         err << "ragshot: " << *error << "\n";
         return k_exit_usage;
     }
-    if (!o.validate && !o.headless) {
-        // The window is not part of this build yet.
-        out << cl.help();
-        return k_exit_ok;
-    }
     std::error_code ec;
     Asset_paths assets = o.assets.empty() ? Asset_paths() : Asset_paths(o.assets);
     if (!std::filesystem::is_directory(assets.root(), ec)) {
@@ -242,7 +489,8 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         return k_exit_failure;
     }
     if (o.validate) return run_validate(registry, assets, out, err);
-    return run_headless(registry, o, assets, out, err, autoplay);
+    if (o.headless && o.screenshot.empty()) return run_headless(registry, o, assets, out, err, autoplay);
+    return run_window(registry, o, assets, out, err, autoplay);
 }
 
 }  // namespace platform

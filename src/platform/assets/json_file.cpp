@@ -18,6 +18,13 @@ std::optional<Json> parse_json(std::string_view text, std::string& error) {
         if (what.rfind("parse error ", 0) == 0) what = what.substr(12);
         error = "malformed JSON " + what;
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number beyond the range of a double ("1e400") is refused with another exception.
+        std::string what = e.what();
+        if (auto tag_end = what.find("] "); tag_end != std::string::npos)
+            what = what.substr(tag_end + 2);
+        error = "malformed JSON: " + what;
+        return std::nullopt;
     }
 }
 

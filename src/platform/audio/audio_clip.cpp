@@ -51,13 +51,15 @@ struct Format {
 
 float decode_sample(const std::byte* p, const Format& f) {
     if (f.tag == k_format_float) {
+        // Kept to -1..1: a double beyond the float range would become infinite, and the mixer's
+        // sums of such samples NaN.
         if (f.bits == 32) {
             float v = std::bit_cast<float>(read_u32(p));
-            return std::isfinite(v) ? v : 0.0f;
+            return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
         }
         std::uint64_t u = read_u32(p) | (static_cast<std::uint64_t>(read_u32(p + 4)) << 32);
         double v = std::bit_cast<double>(u);
-        return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+        return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f;
     }
     switch (f.bits) {
         case 8:

@@ -169,7 +169,8 @@ void Mixer::mix(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     {
         std::lock_guard lock(mutex_);
-        for (auto& [id, c] : channels_) {
+        for (auto& entry : channels_) {
+            Channel& c = entry.second;
             if (c.main_playing && !mix_voice(c.main, c.volume, out, frames)) {
                 c.main_playing = false;
                 c.main.clip.reset();

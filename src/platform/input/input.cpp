@@ -59,6 +59,7 @@ void Input::begin_frame() {
 
 void Input::apply(const Input_event& e) {
     using Type = Input_event::Type;
+    if (recorder_ && e.type != Type::tap_object) recorder_(engine().time().frame, e);
     switch (e.type) {
         case Type::key_down:
             press_key(e.key);

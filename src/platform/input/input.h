@@ -56,6 +56,11 @@ public:
     // Finds the screen point (pixels) of a named object for tap events; set by the UI.
     using Object_locator = std::function<std::optional<Vec2>(std::string_view name)>;
     void set_object_locator(Object_locator locator) { locator_ = std::move(locator); }
+    // Hears every event as it is applied, with the frame it is applied in, from the queue and
+    // the script alike (a tap as its press and release); what it hears, replayed as a script,
+    // gives the same input. Empty stops recording.
+    using Recorder = std::function<void(long long frame, const Input_event& event)>;
+    void set_recorder(Recorder recorder) { recorder_ = std::move(recorder); }
 
     // --- Keys and buttons (mouse buttons are the key codes Mouse0..Mouse6) --------------
     // Held now.
@@ -105,6 +110,7 @@ private:
     size_t script_next_ = 0;
     std::vector<Input_script::Entry> deferred_;  // releases of taps, for a later frame
     Object_locator locator_;
+    Recorder recorder_;
     Vec2 mouse_position_;
     Vec2 mouse_delta_;
     std::vector<Touch> touches_;

@@ -138,8 +138,10 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
         };
         auto w = words(line);
         long long frame = 0;
-        if (!parse_int(w[0], frame) || frame < 1)
-            return fail("bad frame '" + std::string(w[0]) + "' (a whole number from 1)");
+        // Bounded so that the release a frame after a press stays a number.
+        if (!parse_int(w[0], frame) || frame < 1 || frame > k_last_script_frame)
+            return fail("bad frame '" + std::string(w[0]) + "' (a whole number from 1 to " +
+                        std::to_string(k_last_script_frame) + ")");
         if (w.size() < 2) return fail("needs an event after the frame");
         std::string_view kind = w[1];
         using Type = Input_event::Type;

@@ -23,6 +23,9 @@
 
 namespace platform {
 
+// The last frame a script's text may name: about 500 years of frames at 60 a second.
+inline constexpr long long k_last_script_frame = 1'000'000'000'000;
+
 class Input_script {
 public:
     struct Entry {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/particles/particle_physics.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
 
@@ -47,16 +51,64 @@ void Particle_effect::emit(int count) {
 }
 
 void Particle_effect::simulate(float seconds) {
+    collisions_.clear();
     if (seconds <= 0) return;
-    const Vec3 pull = k_gravity * gravity_modifier * seconds;
-    for (Particle& p : particles_) {
-        p.age += seconds;
-        p.velocity += pull;
-        p.position += p.velocity * seconds;
+    if (collision) {
+        move_colliding(seconds);
+    } else {
+        const Vec3 pull = k_gravity * gravity_modifier * seconds;
+        for (Particle& p : particles_) {
+            p.age += seconds;
+            p.velocity += pull;
+            p.position += p.velocity * seconds;
+        }
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (emitting_) advance_emission(seconds);
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void Particle_effect::move_colliding(float seconds) {
+    auto& world = engine().subsystem<Physics_world>();
+    const Vec3 pull = k_gravity * gravity_modifier * seconds;
+    const float keep = std::clamp(bounce, 0.0f, 1.0f);
+    for (Particle& p : particles_) {
+        p.age += seconds;
+        p.velocity += pull;
+        const Vec3 to = p.position + p.velocity * seconds;
+        auto hit = world.line_cast(p.position, to, collision_mask, Query_triggers::ignore);
+        if (!hit) {
+            p.position = to;
+            continue;
+        }
+        Collider* collider = hit->collider;
+        SceneObject* struck = hit->rigid_body ? &hit->rigid_body->object() : &collider->object();
+        collisions_.push_back({hit->point, hit->normal, p.velocity, Ref<SceneObject>(struck),
+                               Ref<Collider>(collider)});
+        if (collision_kills) {
+            p.position = hit->point;
+            p.age = p.lifetime;  // removed below with the particles that died of age
+            continue;
+        }
+        // Reflected, and lifted off the surface so that the next cast does not start inside it.
+        const Vec3 v = p.velocity;
+        p.velocity = (v - hit->normal * (2 * dot(v, hit->normal))) * keep;
+        p.position = hit->point + hit->normal * k_surface_offset;
+    }
+}
+
+size_t Particle_effect::collision_events(const SceneObject& struck,
+                                         std::vector<Particle_collision>& out) const {
+    out.clear();
+    for (const Particle_collision& c : collisions_)
+        if (c.object.get() == &struck) out.push_back(c);
+    return out.size();
+}
+
+std::vector<Particle_collision> Particle_effect::collision_events(const SceneObject& struck) const {
+    std::vector<Particle_collision> out;
+    collision_events(struck, out);
+    return out;
 }
 
 void Particle_effect::advance_emission(float seconds) {
@@ -85,14 +137,21 @@ void Particle_effect::advance_emission(float seconds) {
 }
 
 void Particle_effect::on_enable() {
+    if (collision) engine().subsystem<Particle_physics>();
     if (play_on_awake) play();
 }
 
 void Particle_effect::on_disable() {
     stop(true);
+    collisions_.clear();
 }
 
 void Particle_effect::update() {
+    if (collision) {
+        // Stepped with the physics (the flag may have been set since the effect was enabled).
+        engine().subsystem<Particle_physics>();
+        return;
+    }
     simulate(engine().time().frame_time);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/app/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/screen.h"
 #include "platform/render/shader_library.h"
@@ -33,7 +34,15 @@ Pixel_program program_for(const Material& material) {
 
 void blit(const Render_texture& source, const Render_texture& destination,
           const Material* material) {
-    if (!source || !destination) return;
+    if (source.gpu_texture || destination.gpu_texture) {
+        // Frames of the window's renderer are drawn through it, with the shader's GLSL.
+        Engine* engine = Engine::current_or_null();
+        Gl_renderer* renderer = engine ? engine->find_subsystem<Gl_renderer>() : nullptr;
+        if (renderer && source.gpu_texture && destination.gpu_texture)
+            renderer->blit(source, destination, material);
+        return;
+    }
+    if (!source.image || !destination.image) return;
     const Image& src = *source.image;
     Image& dst = *destination.image;
     if (dst.empty()) dst.reset(src.width(), src.height());
@@ -77,6 +86,9 @@ void Post_render::component_destroyed(Component& c) {
 }
 
 void Post_render::render() {
+    // In the window the renderer runs the effects on its own frames.
+    if (const auto* renderer = engine().find_subsystem<Gl_renderer>(); renderer && renderer->ready())
+        return;
     for (Frame& f : frames_) f.shown_valid = false;
     std::vector<Camera*> cameras = engine().find_all_active<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),

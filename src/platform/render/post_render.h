@@ -24,7 +24,8 @@ class Material;
 // the material's shader applied to the source pixel under it (the source is stretched when the
 // sizes differ; an empty destination takes the source's size). Without a material, a plain copy.
 // A shader that cannot be found or has no CPU form also gives a plain copy, logged once per
-// shader. Does nothing when either handle is empty.
+// shader. Does nothing when either handle is empty. Frames of the window's renderer (GPU
+// textures) go through the shader's GLSL there (Gl_renderer::blit).
 void blit(const Render_texture& source, const Render_texture& destination,
           const Material* material = nullptr);
 

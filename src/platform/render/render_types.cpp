@@ -4,6 +4,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/particles/particle_effect.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 
@@ -38,6 +39,13 @@ void register_renderer(Type_registry& r) {
             [](Renderer& x, Color c) {
                 if (c != x.color()) x.set_color(c);
             });
+}
+
+void register_light(Type_registry& r) {
+    r.add<Light>("Light")
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("shadow_strength", &Light::shadow_strength);
 }
 
 void register_animator(Type_registry& r) {
@@ -78,6 +86,13 @@ void register_particle_effect(Type_registry& r) {
         .field("max_particles", &P::max_particles)
         .field("play_on_awake", &P::play_on_awake)
         .field("random_seed", &P::random_seed)
+        .field("collision", &P::collision)
+        // Bit i stands for layer i; -1 is every layer.
+        .property(
+            "collision_mask", [](const P& p) { return static_cast<int>(p.collision_mask); },
+            [](P& p, int mask) { p.collision_mask = static_cast<Layer_mask>(mask); })
+        .field("collision_kills", &P::collision_kills)
+        .field("bounce", &P::bounce)
         .method("Play", &P::play)
         // The argument says whether the particles alive go at once.
         .method("Stop", &P::stop);
@@ -87,6 +102,7 @@ void register_particle_effect(Type_registry& r) {
 
 void register_render_types(Type_registry& registry) {
     register_renderer(registry);
+    register_light(registry);
     register_animator(registry);
     register_particle_effect(registry);
 }

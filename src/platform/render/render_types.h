@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// Registers Renderer, Animator and Particle_effect with their fields, and the Primitive names.
+// Registers Renderer, Light, Animator and Particle_effect with their fields, and the Primitive
+// names.
 void register_render_types(Type_registry& registry);
 
 }  // namespace platform

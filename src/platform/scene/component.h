@@ -38,10 +38,14 @@ struct Collision;
 struct Pointer_event;
 
 // A frame handed to a post-render hook (on_render_image): a handle to an image that the engine
-// owns, valid for that one call. Without a window the frame is a CPU image (render/image.h).
+// owns, valid for that one call. Without a window the frame is a CPU image (render/image.h); in
+// the window it is a texture of the renderer's (an OpenGL texture name and its size in pixels).
 struct Render_texture {
     Image* image = nullptr;
-    explicit operator bool() const { return image != nullptr; }
+    unsigned gpu_texture = 0;
+    int gpu_width = 0;
+    int gpu_height = 0;
+    explicit operator bool() const { return image != nullptr || gpu_texture != 0; }
 };
 
 // Which per-frame, pointer and contact hooks a component type overrides, so the engine calls

@@ -69,8 +69,10 @@ SceneObject* copy_object_tree(const Type_registry& registry, const SceneObject& 
             if (!c->alive()) continue;
             const Component_type* type = registry.type_of(*c);
             if (!type || !type->make) {
+                const Component& unregistered = *c;
                 log_warning("copy of '" + object_path(*s) + "': a component of class " +
-                            short_type_name(typeid(*c)) + " is not registered and is left out");
+                            short_type_name(typeid(unregistered)) +
+                            " is not registered and is left out");
                 continue;
             }
             std::unique_ptr<Component> made = type->create();

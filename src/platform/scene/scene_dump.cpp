@@ -104,6 +104,14 @@ Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner
                 out.push_back(dump_value(e, *type.element, owner, registry));
             return out;
         }
+        case Value_kind::record: {
+            Json out = Json::object();
+            const auto& values = v.as<std::vector<Value>>();
+            for (size_t i = 0; i < type.fields->size() && i < values.size(); ++i)
+                out[(*type.fields)[i].name] =
+                    dump_value(values[i], (*type.fields)[i].type, owner, registry);
+            return out;
+        }
     }
     return nullptr;
 }
@@ -129,8 +137,9 @@ Json dump_object(const SceneObject& o, const Type_registry& registry) {
         Json item = Json::object();
         const Component_type* type = registry.type_of(*c);
         if (!type) {
+            const Component& unregistered = *c;
             item["type"] = nullptr;
-            item["class"] = short_type_name(typeid(*c));
+            item["class"] = short_type_name(typeid(unregistered));
             item["enabled"] = c->enabled();
         } else {
             item["type"] = type->name;
@@ -167,6 +176,12 @@ Json dump_scenes(const Engine& engine, const Type_registry& registry) {
 }
 
 namespace {
+// One value as JSON text. Texts need not be UTF-8 (a language file may hold any bytes): bytes
+// that are not are shown as U+FFFD instead of stopping the dump.
+std::string dump_text(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Like Json::dump(2), but a list of plain values stays on one line ("position": [0, 1, 0]).
 void write(std::string& out, const Json& j, int indent) {
     auto pad = [&](int n) { out.append(static_cast<size_t>(n), ' '); };
@@ -175,7 +190,7 @@ void write(std::string& out, const Json& j, int indent) {
         size_t i = 0;
         for (auto& [key, value] : j.items()) {
             pad(indent + 2);
-            out += Json(key).dump() + ": ";
+            out += dump_text(Json(key)) + ": ";
             write(out, value, indent + 2);
             out += ++i < j.size() ? ",\n" : "\n";
         }
@@ -193,10 +208,10 @@ void write(std::string& out, const Json& j, int indent) {
         out += "]";
     } else if (j.is_array()) {
         out += "[";
-        for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+        for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + dump_text(j[i]);
         out += "]";
     } else {
-        out += j.dump();
+        out += dump_text(j);
     }
 }
 }  // namespace

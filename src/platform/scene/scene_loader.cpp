@@ -307,7 +307,10 @@ class File_compiler {
     std::optional<Data_value> compile(const Json& j, const Value_type& type, const Where& w);
     std::optional<Data_value> compile_component_ref(const Json& j, const Value_type& type,
                                                     const Where& w);
-    std::optional<Data_value> compile_listeners(const Json& j, const Where& w);
+    std::optional<Data_value> compile_listeners(const Json& j, const Value_type& type,
+                                                const Where& w);
+    std::optional<Data_value> compile_record(const Json& j, const Value_type& type,
+                                             const Where& w);
     std::optional<Vec3> read_vec3(const Json& j, const std::string& object, const std::string& key);
     std::optional<float> number(const Json& j, const Where& w, const std::string& what);
 
@@ -692,7 +695,9 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
             return plain(Template_ref(std::shared_ptr<const Template_source>(data)));
         }
         case Value_kind::event:
-            return compile_listeners(j, w);
+            return compile_listeners(j, type, w);
+        case Value_kind::record:
+            return compile_record(j, type, w);
         case Value_kind::list: {
             if (!j.is_array()) return wrong("a list [...]");
             Data_list out;
@@ -762,7 +767,43 @@ std::optional<Data_value> File_compiler::compile_component_ref(const Json& j,
     return std::nullopt;
 }
 
-std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const Where& w) {
+std::optional<Data_value> File_compiler::compile_record(const Json& j, const Value_type& type,
+                                                        const Where& w) {
+    const std::string record = registry_.display_name(type.type);
+    if (!j.is_object()) {
+        error(w, "expected " + record + " as {\"field\": value, ...}, found " + json_kind(j) +
+                     " " + j.dump());
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (const Record_field& f : *type.fields) names.push_back(f.name);
+    bool ok = true;
+    for (auto& [key, v] : j.items())
+        if (std::find(names.begin(), names.end(), key) == names.end()) {
+            error(w, "unknown field '" + key + "' of " + record + hint(key, names, "fields"));
+            ok = false;
+        }
+    // Fields left out keep the record's construction defaults.
+    Data_list out;
+    for (const Record_field& f : *type.fields) {
+        auto it = j.find(f.name);
+        if (it == j.end()) {
+            out.push_back(Data_value{f.default_value});
+            continue;
+        }
+        Where item = w;
+        item.field += "." + f.name;
+        if (auto v = compile(*it, f.type, item))
+            out.push_back(std::move(*v));
+        else
+            ok = false;
+    }
+    if (!ok) return std::nullopt;
+    return Data_value{std::move(out)};
+}
+
+std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const Value_type& type,
+                                                           const Where& w) {
     if (!j.is_array()) {
         error(w,
               "expected a list of listeners [{\"object\": ..., \"component\": ..., \"method\": "
@@ -770,6 +811,12 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
                   json_kind(j));
         return std::nullopt;
     }
+    // The value a value event passes, as an index of Method_arg (0: a parameterless event).
+    size_t passed = 0;
+    if (type.type == typeid(int)) passed = 1;
+    if (type.type == typeid(float)) passed = 2;
+    if (type.type == typeid(bool)) passed = 3;
+    if (type.type == typeid(std::string)) passed = 4;
     Listener_links out;
     bool ok = true;
     static const std::vector<std::string> keys = {"object", "component", "method", "argument"};
@@ -804,23 +851,23 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
             fail("listener object '" + path + "' names nothing: " + why);
             continue;
         }
-        const Component_type* type = registry_.find(type_name);
-        if (!type) {
+        const Component_type* target = registry_.find(type_name);
+        if (!target) {
             fail("unknown component type '" + type_name + "' in listener");
             continue;
         }
         const auto& components = tree.nodes[static_cast<size_t>(node)].components;
         int slot = -1;
         for (size_t k = 0; k < components.size() && slot < 0; ++k)
-            if (components[k].type == type) slot = static_cast<int>(k);
+            if (components[k].type == target) slot = static_cast<int>(k);
         if (slot < 0) {
             fail("listener object '" + path + "' has no " + type_name);
             continue;
         }
-        std::vector<const Method_info*> overloads = type->methods_named(method);
+        std::vector<const Method_info*> overloads = target->methods_named(method);
         if (overloads.empty()) {
             std::vector<std::string> names;
-            for (auto& m : type->methods) names.push_back(m.name);
+            for (auto& m : target->methods) names.push_back(m.name);
             fail(type_name + " has no method '" + method + "'" + hint(method, names, "methods"));
             continue;
         }
@@ -830,9 +877,10 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
         for (auto* m : overloads)
             takes += (takes.empty() ? "" : " or ") + std::string(arg_names[m->argument]);
         Method_arg arg;
-        auto has = [&](size_t kind) { return type->method(method, kind) != nullptr; };
+        auto has = [&](size_t kind) { return target->method(method, kind) != nullptr; };
         if (!l.contains("argument")) {
-            if (!has(0)) {
+            // A value event passes its value to a method that takes it.
+            if (!has(0) && !(passed != 0 && has(passed))) {
                 fail("method '" + method + "' of " + type_name + " takes " + takes +
                      "; give an \"argument\"");
                 continue;

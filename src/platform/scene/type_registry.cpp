@@ -37,6 +37,8 @@ const char* kind_name(Value_kind kind) {
             return "event";
         case Value_kind::list:
             return "list";
+        case Value_kind::record:
+            return "record";
     }
     return "value";
 }
@@ -175,6 +177,8 @@ std::string Type_registry::describe(const Value_type& type) const {
             return "reference to a " + display_name(type.type);
         case Value_kind::list:
             return "list of " + (type.element ? describe(*type.element) : std::string("?"));
+        case Value_kind::record:
+            return "record " + display_name(type.type);
         default:
             return kind_name(type.kind);
     }
@@ -188,6 +192,8 @@ std::vector<std::string> Type_registry::problems() const {
                 out.push_back(where + ": enumeration " + short_type_name(t.type) +
                               " is not registered");
             if (t.kind == Value_kind::list && t.element) check(*t.element, where);
+            if (t.kind == Value_kind::record && t.fields)
+                for (const Record_field& f : *t.fields) check(f.type, where + "." + f.name);
         };
     for (auto& type : types_)
         for (auto& f : type->fields) check(f.type, type->name + "." + f.name);

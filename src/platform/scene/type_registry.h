@@ -84,8 +84,8 @@ template <class F, class Enable = void>
 struct Field_codec {
     static_assert(sizeof(F) == 0,
                   "unsupported field type: use int, float, bool, std::string, Vec2, Vec3, Color, a "
-                  "registered enum, Ref<SceneObject>, Ref<component>, Template_ref, Event or "
-                  "std::vector of these");
+                  "registered enum, Ref<SceneObject>, Ref<component>, Template_ref, Event, a "
+                  "record (Record_codec) or std::vector of these");
 };
 
 template <class T>
@@ -364,6 +364,81 @@ struct Field_codec<std::vector<E>> {
             Field_codec<E>::from_value(e, item, reg);
             list.push_back(std::move(e));
         }
+    }
+};
+
+// --- Records: plain structs with named fields --------------------------------------------
+//
+// A struct held in a field (or in a list) is written in data as an object of its fields; fields
+// left out keep the struct's construction defaults. Declare its fields once, beside the struct:
+//
+//   template <>
+//   struct platform::Field_codec<Sound_class> : platform::Record_codec<Sound_class> {
+//       static void fields(platform::Record_builder<Sound_class>& r) {
+//           r.field("Name", &Sound_class::Name).field("Sound_volume", &Sound_class::Sound_volume);
+//       }
+//   };
+
+template <class R>
+class Record_builder {
+  public:
+    struct Entry {
+        std::string name;
+        Value_type type;
+        std::function<Value(const R&, const Type_registry&)> get;
+        std::function<void(R&, const Value&, const Type_registry&)> set;
+    };
+
+    template <class F>
+    Record_builder& field(std::string name, F R::*member) {
+        using Codec = Field_codec<F>;
+        entries_.push_back({std::move(name), Codec::type(),
+                            [member](const R& r, const Type_registry& reg) {
+                                return Codec::to_value(r.*member, reg);
+                            },
+                            [member](R& r, const Value& v, const Type_registry& reg) {
+                                Codec::from_value(r.*member, v, reg);
+                            }});
+        return *this;
+    }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+  private:
+    std::vector<Entry> entries_;
+};
+
+template <class R>
+struct Record_codec {
+    static const std::vector<typename Record_builder<R>::Entry>& entries() {
+        static const std::vector<typename Record_builder<R>::Entry> e = [] {
+            Record_builder<R> b;
+            Field_codec<R>::fields(b);
+            return b.entries();
+        }();
+        return e;
+    }
+    static Value_type type() {
+        static_assert(std::is_default_constructible_v<R>, "a record needs a default constructor");
+        // No codec of a field's construction default reads the registry; an empty one serves.
+        static const Type_registry none;
+        const R defaults{};
+        auto fields = std::make_shared<std::vector<Record_field>>();
+        for (const auto& e : entries()) fields->push_back({e.name, e.type, e.get(defaults, none)});
+        Value_type t{Value_kind::record, typeid(R)};
+        t.fields = std::move(fields);
+        return t;
+    }
+    static Value to_value(const R& r, const Type_registry& reg) {
+        std::vector<Value> out;
+        out.reserve(entries().size());
+        for (const auto& e : entries()) out.push_back(e.get(r, reg));
+        return Value(std::move(out));
+    }
+    static void from_value(R& r, const Value& v, const Type_registry& reg) {
+        const auto& in = v.as<std::vector<Value>>();
+        r = R{};
+        for (size_t i = 0; i < entries().size() && i < in.size(); ++i)
+            entries()[i].set(r, in[i], reg);
     }
 };
 

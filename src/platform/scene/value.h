@@ -17,6 +17,7 @@ namespace platform {
 
 class Component;
 class SceneObject;
+struct Record_field;
 
 enum class Value_kind {
     integer,      // int
@@ -32,6 +33,7 @@ enum class Value_kind {
     template_ref,   // Template_ref
     event,          // Event with listeners set in data
     list,           // std::vector of one of the above (not of events)
+    record,         // a plain struct with named fields (Record_codec), held as its fields' values
 };
 
 // Name of a kind for messages ("whole number", "3D vector").
@@ -51,6 +53,8 @@ struct Value_type {
     bool (*accepts_class)(void (*thrower)()) = nullptr;
     // list: the element type.
     std::shared_ptr<const Value_type> element;
+    // record: its fields in declaration order (`type` is the struct).
+    std::shared_ptr<const std::vector<Record_field>> fields;
 };
 
 // One persistent listener of an event: a method of a component, by name.
@@ -79,6 +83,14 @@ struct Value {
         return std::get<T>(data);
     }
     bool operator==(const Value& o) const = default;
+};
+
+// A field of a record type, with the value a default-constructed record holds, which is what a
+// record written in data without that field gets.
+struct Record_field {
+    std::string name;
+    Value_type type;
+    Value default_value;
 };
 
 }  // namespace platform

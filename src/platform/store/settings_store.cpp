@@ -1,6 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cmath>
@@ -106,18 +107,23 @@ Attempt fail_rc(Attempt a, int rc) {
                 std::move(reason));
 }
 
+// Checks that the database file is undamaged. The full check, as the quick one does not hold the
+// key index against the rows: a file whose index disagrees reads well but fails every write.
+Attempt check_integrity(Attempt a) {
+    Statement check(a.db, "PRAGMA integrity_check(1)");
+    if (check.prepare_result() != SQLITE_OK) return fail_rc(std::move(a), check.prepare_result());
+    int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return fail_rc(std::move(a), rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+    std::string verdict = column_text(check.get(), 0);
+    if (verdict != "ok")
+        return fail(std::move(a), Outcome::unreadable, "damaged: " + one_line(verdict));
+    return a;
+}
+
 // Checks that an existing database is a store of our kind and version, undamaged.
 Attempt check_form(Attempt a) {
-    {
-        Statement check(a.db, "PRAGMA quick_check(1)");
-        if (check.prepare_result() != SQLITE_OK)
-            return fail_rc(std::move(a), check.prepare_result());
-        int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return fail_rc(std::move(a), rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
-        std::string verdict = column_text(check.get(), 0);
-        if (verdict != "ok")
-            return fail(std::move(a), Outcome::unreadable, "damaged: " + one_line(verdict));
-    }
+    a = check_integrity(std::move(a));
+    if (a.outcome != Outcome::ok) return a;
     std::int64_t id = 0, version = 0;
     if (int rc = query_int(a.db, "PRAGMA application_id", id); rc != SQLITE_OK)
         return fail_rc(std::move(a), rc);
@@ -190,12 +196,28 @@ Attempt attempt_open(const fs::path& path) {
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::int64_t objects = 0;
-    if (rc = query_int(a.db, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK)
+    if (rc = query_int(a.db, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK) {
+        // A file of a format that SQLite does not read gives a plain error here, not a damage
+        // code; it is no store either, and must not keep every later session in memory.
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            std::string reason = error_text(a.db, rc);
+            return fail(std::move(a), Outcome::unreadable, std::move(reason));
+        }
         return fail_rc(std::move(a), rc);
+    }
+    // A header that asks for a newer writer opens read-only though the file may be written: such
+    // a file cannot serve as the store, and keeping it would leave every session unsaved.
+    if (sqlite3_db_readonly(a.db, "main") == 1 && access(path.c_str(), W_OK) == 0)
+        return fail(std::move(a), Outcome::unreadable, "a file format that cannot be written");
     if (objects > 0) {
         a = check_form(std::move(a));
         if (a.outcome != Outcome::ok) return a;
         a = load_rows(std::move(a), path);
+        if (a.outcome != Outcome::ok) return a;
+    } else {
+        // A file without tables is taken as a fresh store and written below, so it must not be
+        // a damaged one whose schema merely reads as empty: that one is moved aside as it is.
+        a = check_integrity(std::move(a));
         if (a.outcome != Outcome::ok) return a;
     }
 
@@ -436,6 +458,23 @@ std::string Settings_store::get_string(std::string_view key, std::string_view fa
 
 bool Settings_store::has_key(std::string_view key) const {
     return impl_->values.find(key) != impl_->values.end();
+}
+
+Settings_store::Kind Settings_store::kind_of(std::string_view key) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return Kind::none;
+    switch (it->second.index()) {
+        case kind_int: return Kind::integer;
+        case kind_float: return Kind::real;
+        default: return Kind::text;
+    }
+}
+
+std::vector<std::string> Settings_store::keys() const {
+    std::vector<std::string> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) out.push_back(key);
+    return out;
 }
 
 void Settings_store::delete_key(std::string_view key) {

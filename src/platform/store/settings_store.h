@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -46,6 +47,11 @@ public:
 
     // True when some value of any kind is stored under `key`.
     bool has_key(std::string_view key) const;
+    enum class Kind { none, integer, real, text };
+    // The kind of the value under `key`; none when it is missing.
+    Kind kind_of(std::string_view key) const;
+    // Every key held, in byte order (a snapshot: recordings of a run's starting state).
+    std::vector<std::string> keys() const;
     void delete_key(std::string_view key);
     void delete_all();
     // Number of keys held.

@@ -9,7 +9,10 @@
 #include "platform/scene/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -41,6 +44,9 @@ void register_ui_types(Type_registry& registry) {
     registry.add_enum<Fill_method>({{"horizontal", 0}, {"vertical", 1}, {"radial", 2}},
                                    "Fill_method");
     registry.add_enum<Key_code>(key_code_values(), "Key_code");
+    registry.add_enum<Slider_direction>(
+        {{"left_to_right", 0}, {"right_to_left", 1}, {"bottom_to_top", 2}, {"top_to_bottom", 3}},
+        "Slider_direction");
 
     registry.add<Camera>("Camera")
         .field("projection", &Camera::projection)
@@ -84,6 +90,40 @@ void register_ui_types(Type_registry& registry) {
         .field("on_click", &Button::on_click)
         .field("interactable", &Button::interactable)
         .method("click", &Button::click);
+
+    // Values are set without raising the change events, and the events come last, so that a
+    // scene's own values never reach its listeners as changes.
+    registry.add<Slider>("Slider")
+        .field("interactable", &Slider::interactable)
+        .field("direction", &Slider::direction)
+        .field("fill_image", &Slider::fill_image)
+        .field("handle", &Slider::handle)
+        .property("min_value", &Slider::min_value, &Slider::set_min_value)
+        .property("max_value", &Slider::max_value, &Slider::set_max_value)
+        .property("whole_numbers", &Slider::whole_numbers, &Slider::set_whole_numbers)
+        .property("value", &Slider::value, &Slider::set_value_without_notify)
+        .field("on_value_changed", &Slider::on_value_changed)
+        .method("set_value", &Slider::set_value);
+
+    registry.add<Toggle>("Toggle")
+        .field("interactable", &Toggle::interactable)
+        .field("graphic", &Toggle::graphic)
+        .property("is_on", &Toggle::is_on, &Toggle::set_is_on_without_notify)
+        .field("on_value_changed", &Toggle::on_value_changed)
+        .method("set_is_on", &Toggle::set_is_on)
+        .method("click", &Toggle::click);
+
+    registry.add<Dropdown>("Dropdown")
+        .field("interactable", &Dropdown::interactable)
+        .field("caption_text", &Dropdown::caption_text)
+        .field("item_height", &Dropdown::item_height)
+        .field("item_font_size", &Dropdown::item_font_size)
+        .property("options", &Dropdown::options, &Dropdown::set_options)
+        .property("value", &Dropdown::value, &Dropdown::set_value_without_notify)
+        .field("on_value_changed", &Dropdown::on_value_changed)
+        .method("set_value", &Dropdown::set_value)
+        .method("show", &Dropdown::show)
+        .method("hide", &Dropdown::hide);
 }
 
 }  // namespace platform

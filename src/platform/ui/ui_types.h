@@ -1,6 +1,7 @@
 #pragma once
-// Registers the UI's components (canvases, rectangles, texts, images, buttons, cameras) and the
-// enumerations their fields and other parts' fields use (render modes, key codes, ...).
+// Registers the UI's components (canvases, rectangles, texts, images, buttons, sliders, toggles,
+// dropdowns, cameras) and the enumerations their fields and other parts' fields use (render
+// modes, key codes, ...).
 
 namespace platform {
 

@@ -1,0 +1,23 @@
+#include "characters/ps_bullet.h"
+
+#include "characters/health.h"
+#include "platform/scene/object_pool.h"
+
+using namespace platform;
+
+void PS_bullet::on_start() {
+    PS = get_component<Particle_effect>();
+}
+
+void PS_bullet::on_particle_collision(SceneObject& struck) {
+    if (!PS) return;
+    const size_t n = PS->collision_events(struck, Collider_event_list);
+    if (n == 0) return;
+    Health* health = struck.get_component<Health>();
+    for (const Particle_collision& impact : Collider_event_list) {
+        if (Shot_mark)
+            engine().subsystem<Object_pool>().spawn(Shot_mark, impact.point,
+                                                    Quat::look_rotation(impact.normal));
+        if (health) health->Damage_add(Damage, nullptr);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The game's window: an SDL window with an OpenGL 3.3 core context. It feeds the engine's input
+// (through Window_input) and screen size, applies the cursor lock mode, and shows frames.
+
+#include <memory>
+#include <string>
+
+#include "platform/input/cursor.h"
+#include "platform/math/vec.h"
+
+namespace platform {
+
+class Engine;
+
+struct Window_settings {
+    std::string title = "Ragshot";
+    // Window units (pixels on ordinary screens).
+    int width = 1280;
+    int height = 720;
+    // A hidden window still draws; screenshots use one.
+    bool visible = true;
+    // Accept SDL's display-less video drivers (off-screen rendering): fine for screenshots,
+    // useless for a player.
+    bool allow_offscreen = false;
+};
+
+struct Window_open_result;
+
+class Window {
+  public:
+    // Opens the window and makes its context current.
+    static Window_open_result open(const Window_settings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Reads every pending event into the engine's input and, when the size changed, its screen.
+    // False once the player closed the window.
+    bool pump(Engine& engine);
+    // Shows the drawn frame (waits for the display's refresh where it can); while the window is
+    // minimised, waits a few milliseconds instead.
+    void swap();
+    // Locked: hidden and held, reporting relative movement; confined: kept inside the window.
+    void apply_cursor(Cursor_lock_mode mode);
+    // Pixels of the drawable, which the screen's size follows.
+    Vec2 drawable_size() const;
+    // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string video_driver() const;
+
+  private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+struct Window_open_result {
+    std::unique_ptr<Window> window;
+    // Why there is no window; empty when there is one.
+    std::string error;
+    // True when the reason is that there is no display to show a window on.
+    bool no_display = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/render/rgba_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace platform {
+
+static_assert(sizeof(Rgba8) == 4, "pixels are uploaded and written as packed bytes");
+
+Rgba_image::Rgba_image(int width, int height, Rgba8 fill) {
+    if (width < 1 || height < 1) return;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+}
+
+void Rgba_image::flip_rows() {
+    const auto w = static_cast<ptrdiff_t>(width_);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels_.begin() + top * w, pixels_.begin() + (top + 1) * w,
+                         pixels_.begin() + bottom * w);
+}
+
+Rgba8 to_rgba8(Color c) {
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Rgba_image read_png(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be opened";
+        return {};
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    int w = 0, h = 0, channels = 0;
+    unsigned char* decoded =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!decoded) {
+        error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
+        return {};
+    }
+    Rgba_image image(w, h);
+    std::memcpy(image.data(), decoded, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(decoded);
+    return image;
+}
+
+bool write_png(const std::filesystem::path& file, const Rgba_image& image, std::string& error) {
+    if (image.empty()) {
+        error = file.string() + ": nothing to write (the image is empty)";
+        return false;
+    }
+    if (!stbi_write_png(file.string().c_str(), image.width(), image.height(), 4, image.data(),
+                        image.width() * 4)) {
+        error = file.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "flow_fixture.h"
+#include "hud/interface_administrator.h"
+#include "platform/app/application.h"
+#include "platform/app/log.h"
+#include "platform/input/cursor.h"
+#include "scenes/fon_black_loading.h"
+#include "scenes/game_menu.h"
+
+using namespace platform;
+using flow_test::Flow_world;
+
+namespace {
+
+// A level with the game state, the in-game interface, the game menu with two tab panels and a
+// fade of speed 2; two such levels at build indices 2 and 3.
+std::string level_scene(const std::string& name) {
+    return R"({"name": ")" + name + R"(", "objects": [
+      {"name": "Game", "components": [{"type": "Game_administrator"}]},
+      {"name": "Hud", "components": [{"type": "Canvas"}, {"type": "Interface_administrator",
+        "Game_menu_canvas": {"ref": "Game_menu/Menu_canvas"}}]},
+      {"name": "Game_menu", "components": [{"type": "GameMenu", "Bookmark": [
+          {"ref": "Game_menu/Menu_canvas/Tab_a"}, {"ref": "Game_menu/Menu_canvas/Tab_b"}]}],
+        "children": [{"name": "Menu_canvas", "active": false, "children": [
+          {"name": "Tab_a", "active": false}, {"name": "Tab_b", "active": false}]}]},
+      {"name": "Fade", "components": [{"type": "Fon_black_loading", "Speed_blackout": 2}]}]})";
+}
+
+class Game_menu : public ::testing::Test {
+  protected:
+    Game_menu() : flow({"Main_menu", "Menu", "Level_a", "Level_b"}) {
+        flow.assets.write_scene("Level_a", level_scene("Level_a"));
+        flow.assets.write_scene("Level_b", level_scene("Level_b"));
+        flow.configure();
+    }
+    // Loads the level and lets its fade clear.
+    void play(const char* level) {
+        ASSERT_TRUE(flow.scenes().load_scene_now(level));
+        flow.world.step_seconds(0.6f);
+        menu = GameMenu::Instance();
+        ui = Interface_administrator::Instance();
+        ASSERT_TRUE(menu && ui);
+    }
+    bool shown() { return ui->Game_menu_bool && ui->Game_menu_canvas->active_self(); }
+    SceneObject& tab(const char* name) {
+        return *find_by_path(*flow.world.engine().active_scene(),
+                             std::string("Game_menu/Menu_canvas/") + name);
+    }
+
+    Flow_world flow;
+    GameMenu* menu = nullptr;
+    Interface_administrator* ui = nullptr;
+};
+
+TEST_F(Game_menu, TheExitKeyClosesOpenTabPanelsBeforeTheMenu) {
+    play("Level_a");
+    EXPECT_EQ(menu->Exit_key, Key_code::Escape);
+    flow.press(Key_code::Escape);
+    EXPECT_TRUE(shown());
+    tab("Tab_a").set_active(true);
+    tab("Tab_b").set_active(true);
+    flow.press(Key_code::Escape);
+    EXPECT_TRUE(shown()) << "only the panels close";
+    EXPECT_FALSE(tab("Tab_a").active_self());
+    EXPECT_FALSE(tab("Tab_b").active_self());
+    flow.press(Key_code::Escape);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(flow.active(), "Level_a");
+}
+
+TEST_F(Game_menu, ThePointerLockFollowsTheMenuOnlyWhenCursorActive) {
+    struct Case {
+        bool cursor_active;
+        Cursor_lock_mode shown, hidden;
+    };
+    const Case cases[] = {
+        {false, Cursor_lock_mode::confined, Cursor_lock_mode::confined},
+        {true, Cursor_lock_mode::none, Cursor_lock_mode::locked},
+    };
+    play("Level_a");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor_active);
+        menu->Cursor_active = c.cursor_active;
+        set_cursor_lock_mode(Cursor_lock_mode::confined);
+        flow.press(Key_code::Escape);
+        EXPECT_EQ(cursor_lock_mode(), c.shown);
+        flow.press(Key_code::Escape);
+        EXPECT_EQ(cursor_lock_mode(), c.hidden);
+        set_cursor_lock_mode(Cursor_lock_mode::confined);
+        flow.press(Key_code::Escape);
+        menu->Continue();
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(cursor_lock_mode(), c.hidden);
+    }
+    set_cursor_lock_mode(Cursor_lock_mode::none);
+}
+
+TEST_F(Game_menu, SceneChangesGoThroughTheFade) {
+    struct Case {
+        const char* trace;
+        const char* level;
+        std::function<void(GameMenu&)> op;
+        const char* loaded;
+        bool menu_stays;
+    };
+    const Case cases[] = {
+        {"main menu", "Level_a", [](GameMenu& m) { m.Load_main_menu(); }, "Main_menu", false},
+        {"the level list", "Level_a", [](GameMenu& m) { m.Load_scene(); }, "Menu", false},
+        {"by index", "Level_b", [](GameMenu& m) { m.Load_scene(2); }, "Level_a", false},
+        {"by name", "Level_a", [](GameMenu& m) { m.Load_scene(std::string("Level_b")); }, "Level_b",
+         false},
+        {"the next scene", "Level_a", [](GameMenu& m) { m.Next_scene(); }, "Level_b", true},
+        {"after the last scene", "Level_b", [](GameMenu& m) { m.Next_scene(); }, "Main_menu",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        play(c.level);
+        flow.press(Key_code::Escape);
+        Log_capture log;
+        c.op(*menu);
+        EXPECT_EQ(shown(), c.menu_stays);
+        EXPECT_TRUE(Fon_black_loading::Instance()->Black_up);
+        flow.world.step_seconds(0.4f);
+        EXPECT_EQ(flow.active(), c.level) << "the fade is still darkening";
+        EXPECT_EQ(shown(), c.menu_stays);
+        flow.world.step_seconds(0.2f);
+        EXPECT_EQ(flow.active(), c.loaded);
+        EXPECT_EQ(log.count("Сцены закончились, возвращаемся в главное меню."),
+                  std::string(c.trace) == "after the last scene" ? 1u : 0u);
+    }
+}
+
+TEST_F(Game_menu, RestartReloadsTheLevelAtOnceWithoutAFade) {
+    play("Level_b");
+    Ref<GameMenu> old(menu);
+    flow.press(Key_code::Escape);
+    menu->Restart_scene();
+    EXPECT_FALSE(menu->object().active_self());
+    EXPECT_FALSE(Fon_black_loading::Instance()->Black_up);
+    flow.world.step_frames(1);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(flow.active(), "Level_b");
+    EXPECT_EQ(flow.scenes().active_scene_build_index(), 3);
+    ASSERT_NE(GameMenu::Instance(), nullptr);
+    EXPECT_FALSE(Interface_administrator::Instance()->Game_menu_bool);
+}
+
+TEST_F(Game_menu, ExitGameAsksTheApplicationToQuit) {
+    play("Level_a");
+    menu->Exit_game();
+    EXPECT_TRUE(flow.world.engine().subsystem<Application>().quit_requested());
+}
+
+}  // namespace

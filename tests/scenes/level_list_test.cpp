@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/engine.h"
+#include "scenes/list_lvl.h"
+#include "scenes/load_scene.h"
+#include "scenes/lvl_manager.h"
+#include "support/test_world.h"
+
+using namespace platform;
+using test_support::Test_world;
+
+namespace {
+
+// A pager of three pages, the first shown; each page is a level entry pointing the shared load
+// button at build index 2, 4 or 6.
+struct Level_list : ::testing::Test {
+    Level_list() {
+        button = &world.object("Play_level_button").add_component<Load_scene>();
+        pager = &world.object("Pager").add_component<Lvl_manager>();
+        for (int i = 0; i < 3; ++i) {
+            auto& page = world.inactive_object("Page_" + std::to_string(i + 1));
+            auto& entry = page.add_component<List_lvl>();
+            entry.Scene_number = 2 * (i + 1);
+            entry.Script_load_scene.reset(button);
+            pager->Lvl.emplace_back(&page);
+        }
+        pager->Lvl[0]->set_active(true);
+    }
+    // The numbers (from 1) of the pages shown.
+    std::vector<int> shown() const {
+        std::vector<int> out;
+        for (size_t i = 0; i < pager->Lvl.size(); ++i)
+            if (pager->Lvl[i] && pager->Lvl[i]->active_self())
+                out.push_back(static_cast<int>(i) + 1);
+        return out;
+    }
+
+    Test_world world;
+    Load_scene* button = nullptr;
+    Lvl_manager* pager = nullptr;
+};
+
+TEST_F(Level_list, PagingWrapsAtBothEndsAndPointsTheButtonAtTheShownLevel) {
+    EXPECT_EQ(button->Scene_number, 2) << "the first page's entry is enabled with the scene";
+    struct Step {
+        bool next;
+        int page;
+    };
+    // N_lvl starts at 1: the first Previous_lvl shows the last page.
+    const Step steps[] = {{false, 3}, {false, 2}, {false, 1}, {true, 2},
+                          {true, 3},  {true, 1},  {false, 3}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.next ? "next to " : "previous to ") << s.page);
+        s.next ? pager->Next_lvl() : pager->Previous_lvl();
+        EXPECT_EQ(pager->N_lvl, s.page);
+        EXPECT_EQ(shown(), std::vector<int>{s.page});
+        EXPECT_EQ(button->Scene_number, 2 * s.page);
+    }
+}
+
+TEST_F(Level_list, AnEmptyPagerShowsNothingAndAnEntryWithoutAButtonDoesNothing) {
+    auto& empty = world.object("Empty").add_component<Lvl_manager>();
+    empty.Next_lvl();
+    EXPECT_EQ(empty.N_lvl, 1);
+    empty.Previous_lvl();
+    EXPECT_EQ(empty.N_lvl, 0);
+    empty.Previous_lvl();
+    EXPECT_EQ(empty.N_lvl, 0);
+
+    auto& loose = world.inactive_object("Loose");
+    loose.add_component<List_lvl>().Scene_number = 9;
+    loose.set_active(true);
+    EXPECT_EQ(button->Scene_number, 2);
+    pager->Lvl[1].reset();  // a page that is gone is skipped
+    pager->Next_lvl();
+    EXPECT_EQ(shown(), std::vector<int>{});
+    pager->Next_lvl();
+    EXPECT_EQ(shown(), std::vector<int>{3});
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+
+#include "flow_fixture.h"
+#include "game/game_types.h"
+#include "hud/interface_administrator.h"
+#include "platform/app/app_commands.h"
+#include "platform/app/app_version.h"
+#include "platform/app/application.h"
+#include "platform/app/log.h"
+#include "platform/assets/json_file.h"
+#include "platform/input/cursor.h"
+#include "platform/render/screen.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/ui/ui_text.h"
+#include "platform/video/video_player.h"
+#include "scenes/game_menu.h"
+#include "scenes/load_scene.h"
+#include "scenes/play_video.h"
+#include "support/temp_dir.h"
+
+using namespace platform;
+using test_support::shipped_assets;
+
+namespace {
+
+// The shipped build, played headless with taps on its buttons.
+class Scene_flow : public ::testing::Test {
+  protected:
+    Scene_flow() {
+        flow.world.engine().subsystem<Screen>().set_size(1280, 720);
+        auto errors = flow.scenes().configure(game_registry(), Asset_paths(shipped_assets()));
+        EXPECT_TRUE(errors.empty());
+        level_1 = flow.scenes().build_list().index_of("Level_1");
+    }
+    // Steps long enough for a fade of the shipped speed to finish.
+    void fade() { flow.world.step_seconds(0.8f); }
+    // Lets the loading scene finish its background load; true once `scene` is shown.
+    bool through_loading(const char* scene) {
+        for (int i = 0; i < 10 && flow.active() == "Loading"; ++i) {
+            flow.scenes().wait_for_background_work();
+            flow.world.step_frames(1);
+        }
+        return flow.active() == scene;
+    }
+    // From the main menu through the intro and the level list into the first level.
+    void into_the_first_level() {
+        flow.tap("Play_button");
+        fade();
+        ASSERT_EQ(flow.active(), "Intro");
+        auto* video = flow.world.engine().find_active<PlayVideo>();
+        ASSERT_TRUE(video && video->Active && video->Video_player->is_playing());
+        flow.world.step_seconds(2.7f);  // the clip plays to its end
+        ASSERT_EQ(flow.active(), "Menu");
+        fade();
+        auto* button = flow.world.engine().find_active<Load_scene>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Scene_number, level_1) << "pointed by the shown level entry";
+        flow.tap("Play_level_button");
+        ASSERT_EQ(flow.active(), "Loading");
+        EXPECT_EQ(flow.world.reopen_store().get_int("Load_scene_ID", -1), level_1);
+        ASSERT_TRUE(through_loading("Level_1"));
+        fade();
+    }
+
+    SceneObject* object_at(const std::string& path) {
+        return find_by_path(*flow.world.engine().active_scene(), path);
+    }
+    std::string text_of(const std::string& path) {
+        SceneObject* o = object_at(path);
+        return o && o->get_component<Ui_text>() ? o->get_component<Ui_text>()->text : "(none)";
+    }
+    static std::string to_lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    flow_test::Flow_world flow;
+    int level_1 = -1;
+};
+
+TEST_F(Scene_flow, FromTheMainMenuIntoALevelAndBackThroughTheGameMenu) {
+    set_cursor_lock_mode(Cursor_lock_mode::locked);
+    ASSERT_TRUE(flow.scenes().load_scene_now(0));
+    ASSERT_EQ(flow.active(), "Main_menu");
+    flow.world.step_frames(1);
+    EXPECT_EQ(cursor_lock_mode(), Cursor_lock_mode::none);
+    fade();
+    EXPECT_EQ(text_of("Canvas/Version_text"), "Версия: V" + std::string(build_version()));
+    for (const char* name : {"Settings", "Credits"}) {
+        SCOPED_TRACE(name);
+        SceneObject* panel = object_at(std::string(name) + "_panel");
+        ASSERT_TRUE(panel && !panel->active_self());
+        flow.tap(std::string(name) + "_button");
+        EXPECT_TRUE(panel->active_self());
+        flow.tap("Close_" + to_lower(name) + "_button");
+        EXPECT_FALSE(panel->active_self());
+    }
+    flow.tap("Credits_button");
+    EXPECT_FALSE(object_at("Credits_panel/Credits_menu/Artist_2D")->active_self())
+        << "the credits list hides its empty categories";
+    flow.tap("Close_credits_button");
+    into_the_first_level();
+
+    flow.tap("Menu_button");
+    EXPECT_TRUE(Interface_administrator::Instance()->Game_menu_bool);
+    Ref<GameMenu> first(GameMenu::Instance());
+    flow.tap("Restart_button");
+    EXPECT_EQ(flow.active(), "Level_1");
+    EXPECT_FALSE(first) << "the level was loaded again";
+    EXPECT_FALSE(Interface_administrator::Instance()->Game_menu_bool);
+    fade();
+
+    flow.tap("Menu_button");
+    flow.tap("Levels_button");
+    fade();
+    EXPECT_EQ(flow.active(), "Menu");
+    flow.tap("Play_level_button");
+    ASSERT_TRUE(through_loading("Level_1"));
+    fade();
+
+    flow.tap("Menu_button");
+    flow.tap("Main_menu_button");
+    fade();
+    EXPECT_EQ(flow.active(), "Main_menu");
+    flow.tap("Quit_button");
+    EXPECT_TRUE(flow.world.engine().subsystem<Application>().quit_requested());
+}
+
+TEST_F(Scene_flow, NextLevelGoesOnInBuildOrderAndEscapeSkipsTheIntro) {
+    // After the last scene of the build the game goes back to the main menu.
+    const bool last = level_1 + 1 == flow.scenes().scene_count_in_build();
+    const std::string next = last ? "Main_menu" : *flow.scenes().build_list().name(level_1 + 1);
+    ASSERT_TRUE(flow.scenes().load_scene_now("Level_1"));
+    fade();
+    Log_capture log;
+    flow.tap("Menu_button");
+    flow.tap("Next_level_button");
+    fade();
+    EXPECT_EQ(flow.active(), next);
+    EXPECT_EQ(log.contains("Сцены закончились, возвращаемся в главное меню."), last);
+
+    ASSERT_TRUE(flow.scenes().load_scene_now("Main_menu"));
+    fade();
+    flow.tap("Play_button");
+    fade();
+    ASSERT_EQ(flow.active(), "Intro");
+    flow.press(Key_code::Escape);
+    EXPECT_EQ(flow.active(), "Menu");
+}
+
+// The active scene after `frames` frames of a headless run of the shipped build with `script`.
+std::string headless_scene(const test_support::Temp_dir& data, int frames,
+                           const std::string& script) {
+    std::ostringstream out, err;
+    int code = run_app({"--headless", "--frames", std::to_string(frames), "--input", script,
+                        "--dump-scene", "--data-dir", data.path().string()},
+                       game_registry(), out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    std::string why;
+    std::optional<Json> dump = parse_json(out.str(), why);
+    if (!dump || (*dump)["scenes"].empty()) return "unreadable dump: " + why;
+    return (*dump)["scenes"][0]["name"].get<std::string>();
+}
+
+TEST(Scene_flow_headless, AScriptedRunGoesThroughTheMenusIntoALevelAndBackFrameForFrame) {
+    test_support::Temp_dir data;
+    const std::string script =
+        "60 tap Play_button; 200 key Escape; 260 tap Play_level_button; 330 tap Menu_button; "
+        "340 tap Main_menu_button";
+    struct Stage {
+        int frames;
+        const char* scene;
+    };
+    // The play button fades to the intro, Escape skips it to the level list, whose button goes
+    // through the loading scene into the level; the level's menu fades back to the main menu.
+    const Stage stages[] = {{59, "Main_menu"}, {150, "Intro"},   {230, "Menu"},
+                            {263, "Loading"},  {264, "Level_1"}, {360, "Level_1"},
+                            {420, "Main_menu"}};
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(s.frames);
+        EXPECT_EQ(headless_scene(data, s.frames, script), s.scene);
+    }
+}
+
+TEST(Scene_flow_headless, AQuitButtonEndsAHeadlessRun) {
+    test_support::Temp_dir data;
+    std::ostringstream out, err;
+    int code = run_app({"--headless", "--scene", "Main_menu", "--frames", "600", "--input",
+                        "5 tap Quit_button", "--data-dir", data.path().string()},
+                       game_registry(), out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_NE(out.str().find("6 frames"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("then the game quit"), std::string::npos) << out.str();
+}
+
+}  // namespace
