@@ -74,25 +74,6 @@ struct World_impl::Filter : btOverlapFilterCallback {
     }
 };
 
-// Tests the pairs that have a trigger on one side itself (World_impl::test_trigger_pair) and
-// hands every other pair to Bullet.
-class World_impl::Dispatcher : public btCollisionDispatcher {
-  public:
-    Dispatcher(btCollisionConfiguration* config, World_impl& world)
-        : btCollisionDispatcher(config), world_(&world) {
-        setNearCallback(&near_callback);
-    }
-
-  private:
-    static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                              const btDispatcherInfo& info) {
-        auto& self = static_cast<Dispatcher&>(dispatcher);
-        if (!self.world_->test_trigger_pair(pair, dispatcher))
-            defaultNearCallback(pair, dispatcher, info);
-    }
-    World_impl* world_;
-};
-
 World_impl::World_impl(Engine& engine) : engine_(&engine) {
     filter_ = std::make_unique<Filter>();
     filter_->world = this;
@@ -112,7 +93,7 @@ void World_impl::make_bullet_world() {
         pools.m_defaultMaxPersistentManifoldPoolSize = k_pool_size;
         pools.m_defaultMaxCollisionAlgorithmPoolSize = k_pool_size;
         config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-        dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
+        dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -147,7 +128,6 @@ void World_impl::drop_everything() {
     ++entries_dropped_;
     touching_.clear();
     touching_next_.clear();
-    trigger_touches_.clear();
     make_bullet_world();
     set_solver_iterations(iterations);
 }

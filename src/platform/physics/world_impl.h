@@ -158,7 +158,6 @@ class World_impl {
 
   private:
     struct Filter;
-    class Dispatcher;
     struct Pair_key {
         std::uint64_t a = 0, b = 0;  // serials, a < b
         bool operator==(const Pair_key&) const = default;
@@ -170,7 +169,7 @@ class World_impl {
         Pair_key key;
         Collider_entry* ea;
         Collider_entry* eb;
-        const btPersistentManifold* manifold;  // null for a trigger pair the engine tested
+        const btPersistentManifold* manifold;
         int point;     // -1: every point of the manifold
         bool swapped;  // the manifold's first object is eb
         bool acting;   // a point overlaps, or the solver pushed it apart in this step
@@ -192,11 +191,6 @@ class World_impl {
     };
     // Makes the Bullet world and its parts, empty.
     void make_bullet_world();
-    // A broadphase pair with a trigger on one side: tests the overlap itself (a distance test,
-    // where Bullet would compute every contact point and, for a body deep inside a trigger,
-    // its penetration) and records it in trigger_touches_. False when the shapes are not all
-    // convex; Bullet then makes the contacts as for any pair.
-    bool test_trigger_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher);
 
     Collider_entry* make_collider_entry(Collider& c, Body_entry* body);
     // `rebuild`: rebuild the body that carries it (false when that body goes too).
@@ -225,7 +219,7 @@ class World_impl {
 
     Engine* engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a Dispatcher
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -258,14 +252,6 @@ class World_impl {
     };
     std::vector<Pair_state> touching_;
     std::vector<Pair_state> touching_next_;  // made by each step, then swapped with touching_
-    // Trigger overlaps of this step found by test_trigger_pair: both colliders, and whether
-    // they overlap (else they are only within Bullet's contact-breaking distance).
-    struct Trigger_touch {
-        Collider_entry* trigger;
-        Collider_entry* other;
-        bool acting;
-    };
-    std::vector<Trigger_touch> trigger_touches_;
     std::vector<Pair_record> records_;
     std::vector<std::uint32_t> order_;  // records_ by key, then as made
     std::vector<Point_data> points_;

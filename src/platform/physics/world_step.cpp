@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
 #include "platform/physics/world_impl.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -93,7 +91,6 @@ void World_impl::step(float dt) {
         b.velocity_before = b.body->getLinearVelocity();
     }
     step_ = dt;
-    trigger_touches_.clear();
     // No substeps: exactly one simulation step of `dt`.
     const auto bullet_start = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0, dt);
@@ -129,112 +126,6 @@ void World_impl::write_back() {
     }
 }
 
-namespace {
-
-// How two convex shapes lie: overlapping, or within `reach` of each other (the distance within
-// which Bullet keeps a contact point), or apart. The tests are those of Bullet's own contact
-// generation for the pair, short of its contact points: two boxes overlap as whole boxes
-// (a separating-axis test), other shapes are measured by GJK on their cores, the margins
-// then taken off the distance, and cores that overlap mean the shapes do.
-enum class Nearness { apart, near, overlapping };
-
-// True when no face normal or edge cross product separates the two boxes.
-bool boxes_overlap(const btBoxShape& a, const btTransform& ta, const btBoxShape& b,
-                   const btTransform& tb) {
-    const btVector3 ha = a.getHalfExtentsWithMargin(), hb = b.getHalfExtentsWithMargin();
-    const btMatrix3x3& ra = ta.getBasis();
-    const btMatrix3x3& rb = tb.getBasis();
-    const btVector3 d = tb.getOrigin() - ta.getOrigin();
-    btVector3 axes_a[3], axes_b[3];
-    for (int i = 0; i < 3; ++i) {
-        axes_a[i] = ra.getColumn(i);
-        axes_b[i] = rb.getColumn(i);
-    }
-    auto separates = [&](const btVector3& axis) {
-        const btScalar length2 = axis.length2();
-        if (length2 < btScalar(1e-12)) return false;  // parallel edges: a face axis decides
-        btScalar ra_extent = 0, rb_extent = 0;
-        for (int i = 0; i < 3; ++i) {
-            ra_extent += ha[i] * btFabs(axes_a[i].dot(axis));
-            rb_extent += hb[i] * btFabs(axes_b[i].dot(axis));
-        }
-        return btFabs(d.dot(axis)) > ra_extent + rb_extent;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (separates(axes_a[i]) || separates(axes_b[i])) return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (separates(axes_a[i].cross(axes_b[j]))) return false;
-    return true;
-}
-
-Nearness nearness(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
-                  const btTransform& tb, btScalar reach) {
-    if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        return boxes_overlap(static_cast<const btBoxShape&>(a), ta,
-                             static_cast<const btBoxShape&>(b), tb)
-                   ? Nearness::overlapping
-                   : Nearness::apart;
-    }
-    btGjkEpaSolver2::sResults r;
-    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, ta.getOrigin() - tb.getOrigin(), r))
-        return Nearness::overlapping;
-    const btScalar separation = r.distance - a.getMargin() - b.getMargin();
-    if (separation < 0) return Nearness::overlapping;
-    return separation <= reach ? Nearness::near : Nearness::apart;
-}
-
-}  // namespace
-
-bool World_impl::test_trigger_pair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
-    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const bool t0 = !o0->hasContactResponse(), t1 = !o1->hasContactResponse();
-    if (t0 == t1) return false;  // no trigger, or two (which the filter keeps apart)
-    const btCollisionObject* trigger = t0 ? o0 : o1;
-    const btCollisionObject* other = t0 ? o1 : o0;
-    auto* owner = static_cast<const Bt_owner*>(trigger->getUserPointer());
-    const btCollisionShape* trigger_shape = trigger->getCollisionShape();
-    const btCollisionShape* other_shape = other->getCollisionShape();
-    if (!owner || !owner->collider || !other->getUserPointer() || !trigger_shape->isConvex())
-        return false;
-    const btCompoundShape* compound =
-        other_shape->isCompound() ? static_cast<const btCompoundShape*>(other_shape) : nullptr;
-    if (compound) {
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            if (!compound->getChildShape(i)->isConvex()) return false;
-    } else if (!other_shape->isConvex()) {
-        return false;
-    }
-    // Contacts Bullet made for this pair before (its shapes were different then) end here.
-    if (pair.m_algorithm) {
-        pair.m_algorithm->~btCollisionAlgorithm();
-        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-        pair.m_algorithm = nullptr;
-    }
-    if (!dispatcher.needsCollision(o0, o1)) return true;
-
-    // Bullet's own reach for a pair: the smaller of the two shapes' contact-breaking distances.
-    const btScalar reach = std::min(trigger_shape->getContactBreakingThreshold(gContactBreakingThreshold),
-                                    other_shape->getContactBreakingThreshold(gContactBreakingThreshold));
-    auto& a = *static_cast<const btConvexShape*>(trigger_shape);
-    const btTransform& ta = trigger->getWorldTransform();
-    auto record = [&](const btConvexShape& b, const btTransform& tb, int part) {
-        const Nearness n = nearness(a, ta, b, tb, reach);
-        if (n == Nearness::apart) return;
-        trigger_touches_.push_back(
-            {owner->collider, collider_of_point(other, part), n == Nearness::overlapping});
-    };
-    if (compound) {
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            record(*static_cast<const btConvexShape*>(compound->getChildShape(i)),
-                   other->getWorldTransform() * compound->getChildTransform(i), i);
-    } else {
-        record(*static_cast<const btConvexShape*>(other_shape), other->getWorldTransform(), -1);
-    }
-    return true;
-}
-
 Collider_entry* World_impl::find(std::uint64_t serial) const {
     auto it = by_serial_.find(serial);
     return it == by_serial_.end() ? nullptr : it->second;
@@ -266,7 +157,6 @@ void World_impl::collect_contacts() {
         if (swapped) std::swap(c0, c1);
         records_.push_back({{c0->serial, c1->serial}, c0, c1, m, point, swapped, act});
     };
-    for (const Trigger_touch& t : trigger_touches_) add(t.trigger, t.other, nullptr, -1, t.acting);
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
