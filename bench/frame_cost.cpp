@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
             const double ratio = m->counter("ratio");
             return bench::Goal_row{
                 "frame in flight of " + level + " / its Bullet step",
-                bench::figure(ratio) + " (" + bench::figure(m->counter("frame_us")) +
+                bench::fixed(ratio, 3) + " (" + bench::figure(m->counter("frame_us")) +
                     " us vs " + bench::figure(m->counter("bullet_us")) + " us a frame)",
-                "<= " + bench::figure(k_max_ratio), ratio <= k_max_ratio};
+                "<= " + bench::fixed(k_max_ratio, 2), ratio <= k_max_ratio};
         });
     }
     return bench::run_benchmarks_and_goals(argc, argv, goals);

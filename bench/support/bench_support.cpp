@@ -159,6 +159,12 @@ std::string figure(double v) {
     return text;
 }
 
+std::string fixed(double v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
 namespace {
 
 // Keeps every benchmark's figures per iteration (the mean of its repetitions' medians when

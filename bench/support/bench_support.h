@@ -123,5 +123,7 @@ int run_benchmarks_and_goals(int argc, char** argv, const std::vector<Goal_check
 // "12.3", "0.456", "7.89e-05", "1440": a figure with three significant digits, or a whole
 // number from 1000 up.
 std::string figure(double v);
+// "1.104": a figure with a fixed number of decimals, for ratios held to a bound such as 1.10.
+std::string fixed(double v, int decimals);
 
 }  // namespace bench
