@@ -8,17 +8,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "support/test_world.h"
+#include "support/vec_expect.h"
 
 using namespace platform;
 using test_support::Test_world;
 
 namespace {
 
-void expect_near(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test_support::expect_near;
 
 class Rect_layout : public ::testing::Test {
 protected:
