@@ -40,7 +40,7 @@ void find_outside(SceneObject& o, Vec2 screen, std::string path, std::string& ou
         find_outside(child->object(), screen, path, out);
 }
 
-struct Shown {
+struct Shown_graphic {
     std::string path;
     size_t group;  // which child of the canvas holds it
     Vec2 lo, hi;   // screen bounds
@@ -49,7 +49,7 @@ struct Shown {
 // Every shown graphic of the tree, with its screen bounds, but for backdrops that cover the whole
 // canvas.
 void collect_shown(SceneObject& o, const Rect& canvas, size_t group, std::string path,
-                   std::vector<Shown>& out) {
+                   std::vector<Shown_graphic>& out) {
     if (!o.active_in_hierarchy()) return;
     path += "/" + o.name();
     if (auto* g = o.get_component<Graphic>(); g && g->is_active_and_enabled() && g->color.a > 0) {
@@ -69,14 +69,14 @@ void collect_shown(SceneObject& o, const Rect& canvas, size_t group, std::string
 std::string find_overlaps(Canvas& canvas) {
     auto c = canvas.rect_transform().world_corners();
     const Rect bounds{{c[0].x, c[0].y}, {c[2].x - c[0].x, c[2].y - c[0].y}};
-    std::vector<Shown> shown;
+    std::vector<Shown_graphic> shown;
     const auto& groups = canvas.transform().children();
     for (size_t i = 0; i < groups.size(); ++i)
         collect_shown(groups[i]->object(), bounds, i, "", shown);
     std::string out;
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
-            const Shown &a = shown[i], &b = shown[j];
+            const Shown_graphic &a = shown[i], &b = shown[j];
             if (a.group == b.group) continue;
             const float w = std::min(a.hi.x, b.hi.x) - std::max(a.lo.x, b.lo.x);
             const float h = std::min(a.hi.y, b.hi.y) - std::max(a.lo.y, b.lo.y);
