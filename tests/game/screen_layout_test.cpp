@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/game_types.h"
+#include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -46,8 +47,8 @@ struct Shown_graphic {
     Vec2 lo, hi;   // screen bounds
 };
 
-// Every shown graphic of the tree, with its screen bounds, but for backdrops that cover the whole
-// canvas.
+// Every shown graphic of the tree that no backdrop (a graphic over the whole canvas) covers, with
+// its screen bounds.
 void collect_shown(SceneObject& o, const Rect& canvas, size_t group, std::string path,
                    std::vector<Shown_graphic>& out) {
     if (!o.active_in_hierarchy()) return;
@@ -58,7 +59,9 @@ void collect_shown(SceneObject& o, const Rect& canvas, size_t group, std::string
             const Vec2 lo{c[0].x, c[0].y}, hi{c[2].x, c[2].y};
             const bool backdrop = lo.x <= canvas.min.x + 1 && lo.y <= canvas.min.y + 1 &&
                                   hi.x >= canvas.max().x - 1 && hi.y >= canvas.max().y - 1;
-            if (!backdrop) out.push_back({path, group, lo, hi});
+            // A backdrop hides what was drawn before it (a panel over a menu).
+            if (backdrop) out.clear();
+            else out.push_back({path, group, lo, hi});
         }
     }
     for (Transform* child : o.transform().children())
@@ -111,17 +114,34 @@ TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtOtherSizes) {
     const struct {
         int width, height;
     } sizes[] = {{800, 450}, {1920, 1080}, {1024, 768}, {2400, 1080}};
-    for (const char* scene : {"Main_menu", "Menu", "Loading", "Level_1", "Level_combat"}) {
+    // Each scene as it starts, with each of its hidden canvases shown in turn, and after a tap
+    // on a button that opens a panel.
+    const struct {
+        const char* scene;
+        const char* tap;
+    } views[] = {{"Main_menu", nullptr},      {"Main_menu", "Settings_button"},
+                 {"Main_menu", "Credits_button"}, {"Menu", nullptr},
+                 {"Loading", nullptr},        {"Level_1", nullptr},
+                 {"Level_1", "Menu_button"},  {"Level_combat", nullptr}};
+    for (auto view : views) {
         for (auto size : sizes) {
-            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.width) + "x" +
+            SCOPED_TRACE(std::string(view.scene) + (view.tap ? " after " : "") +
+                         (view.tap ? view.tap : "") + " at " + std::to_string(size.width) + "x" +
                          std::to_string(size.height));
             Test_world world;
             world.engine().subsystem<Screen>().set_size(size.width, size.height);
             auto& scenes = world.engine().subsystem<Scene_manager>();
             ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
-            ASSERT_TRUE(scenes.load_scene_now(scene));
+            ASSERT_TRUE(scenes.load_scene_now(view.scene));
             world.step_frames(1);
             const Vec2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+            if (view.tap) {
+                const long long now = world.engine().time().frame;
+                world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, view.tap));
+                world.step_frames(3);
+                EXPECT_EQ(check_canvases(world, screen), "");
+                continue;
+            }
             EXPECT_EQ(check_canvases(world, screen), "");
             for (SceneObject* hidden : hidden_canvases(*world.engine().active_scene())) {
                 SCOPED_TRACE(hidden->name());
