@@ -341,6 +341,13 @@ void Soak::play(const Run_plan& plan) {
          << audit.paid() << ", money " << Game_administrator::Instance()->Money << "\n";
 }
 
+std::string kib(double bytes) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(1) << bytes / 1024;
+    return out.str();
+}
+
 int Soak::run() {
     platform::Asset_paths assets = o_.assets.empty() ? platform::Asset_paths() : platform::Asset_paths(o_.assets);
     std::error_code ec;
@@ -398,11 +405,11 @@ int Soak::run() {
     out_ << std::fixed << std::setprecision(1) << "soak: heap " << first_memory_.heap / 1048576 << " -> "
          << last_memory_.heap / 1048576 << " MiB, resident " << first_memory_.resident / 1048576 << " -> "
          << last_memory_.resident / 1048576 << " MiB after warm-up; growth "
-         << (slope ? std::to_string(static_cast<long long>(*slope / 1024)) + " KiB per run" : std::string("not measured (too few runs)"))
+         << (slope ? kib(*slope) + " KiB per run" : std::string("not measured (too few runs)"))
          << "\n";
     long long failures = failures_.total();
     if (slope && *slope / 1024 > o_.max_growth_kib) {
-        err_ << "soak: the heap grows by " << static_cast<long long>(*slope / 1024) << " KiB per run, above "
+        err_ << "soak: the heap grows by " << kib(*slope) << " KiB per run, above "
              << o_.max_growth_kib << " KiB\n";
         ++failures;
     }
