@@ -43,7 +43,7 @@ struct Options {
     long long seed = -1;
     std::string assets;
     std::string data_dir;
-    float max_growth_kib = 64;
+    float max_growth_kib = 16;
     int warm_up = 1;
 };
 
@@ -117,7 +117,7 @@ void declare(platform::Command_line& cl, Options& o) {
                       return false;
                   }
               });
-    cl.option("--max-growth", "KIB", "heap growth per run, KiB, above which the soak fails (default 64)",
+    cl.option("--max-growth", "KIB", "heap growth per run, KiB, above which the soak fails (default 16)",
               &o.max_growth_kib, 0.0f, 1.0e6f);
     cl.option("--warm-up", "ROUNDS", "rounds of every level before memory is sampled (default 1)",
               &o.warm_up, 0, 1000);
@@ -182,6 +182,7 @@ private:
     Census_book census_;
     Memory_trend heap_;
     Memory_sample first_memory_, last_memory_;
+    bool sampled_ = false;
 };
 
 Run_plan Soak::plan(long long index) {
@@ -285,9 +286,13 @@ void Soak::play(const Run_plan& plan) {
     if (auto leak = census_.check(take_census(*engine_))) failures_.add(*leak);
     const Memory_sample memory = sample_memory();
     if (plan.index >= static_cast<long long>(levels_.size()) * o_.warm_up) {
-        if (heap_.samples() == 0) first_memory_ = memory;
+        // The first level's samples show the memory over the soak, level for level.
+        if (plan.level == levels_.front().first) {
+            if (!sampled_) first_memory_ = memory;
+            sampled_ = true;
+            last_memory_ = memory;
+        }
         heap_.add(plan.index, plan.level, memory.heap);
-        last_memory_ = memory;
     }
 
     Game_administrator* game = engine_->find_active<Game_administrator>();
@@ -391,6 +396,7 @@ int Soak::run() {
             err_ << "ragshot-soak: the build has no level (no scene with a game state and a cannon)\n";
             return platform::k_exit_failure;
         }
+        heap_.reserve(static_cast<size_t>(o_.runs));
         for (long long i = 0; i < o_.runs; ++i) play(plan(i));
         platform::set_log_to_stderr(true);
     }
@@ -402,9 +408,10 @@ int Soak::run() {
              << c.wins << std::setw(8) << c.losses << std::setw(8) << c.bought << std::setw(9) << c.refused
              << std::setw(8) << c.paid << "\n";
     const std::optional<double> slope = heap_.slope();
-    out_ << std::fixed << std::setprecision(1) << "soak: heap " << first_memory_.heap / 1048576 << " -> "
-         << last_memory_.heap / 1048576 << " MiB, resident " << first_memory_.resident / 1048576 << " -> "
-         << last_memory_.resident / 1048576 << " MiB after warm-up; growth "
+    out_ << std::fixed << std::setprecision(1) << "soak: at each load of " << levels_.front().first
+         << " after the warm-up, heap " << first_memory_.heap / 1048576 << " -> " << last_memory_.heap / 1048576
+         << " MiB, resident " << first_memory_.resident / 1048576 << " -> " << last_memory_.resident / 1048576
+         << " MiB; growth "
          << (slope ? kib(*slope) + " KiB per run" : std::string("not measured (too few runs)"))
          << "\n";
     long long failures = failures_.total();

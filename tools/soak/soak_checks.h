@@ -133,6 +133,8 @@ Memory_sample sample_memory();
 // different sizes do not read as growth.
 class Memory_trend {
 public:
+    // Room for `runs` samples made at once, so that the trend's own growth does not show in it.
+    void reserve(size_t runs) { samples_.reserve(runs); }
     void add(long long run, const std::string& scene, double bytes);
     // Bytes per run, or nothing until some scene has two samples.
     std::optional<double> slope() const;
