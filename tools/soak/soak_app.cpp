@@ -61,6 +61,10 @@ struct Run_plan {
     bool through_loading = false;
     int presses = 0;
     unsigned press_choice = 0;
+    // Frames after which the player leaves the level, as a restart would; 0: never. Counted
+    // from the end of the run when `leave_after_end`, else from the level's start.
+    int leave_after_frames = 0;
+    bool leave_after_end = false;
 
     std::string describe() const {
         std::ostringstream out;
@@ -68,14 +72,16 @@ struct Run_plan {
         out << "run " << index << ": " << level << " --seed " << seed << " --aim " << std::fixed
             << std::setprecision(3) << aim << (steer ? " --steer" : "") << ", power " << power_lvl
             << ", money lvl " << money_lvl << ", money " << money << ", "
-            << (through_loading ? "through the loading scene" : "loaded at once") << ", " << presses
-            << " upgrade presses";
+            << (through_loading ? "through the loading scene" : "loaded at once") << ", ";
+        if (leave_after_frames > 0)
+            out << "left " << leave_after_frames << " frames after " << (leave_after_end ? "the end" : "the start");
+        else out << presses << " upgrade presses";
         return out.str();
     }
 };
 
 struct Level_counts {
-    long long runs = 0, wins = 0, losses = 0, bought = 0, refused = 0;
+    long long runs = 0, wins = 0, losses = 0, left = 0, bought = 0, refused = 0;
     long long paid = 0;
 };
 
@@ -201,6 +207,11 @@ Run_plan Soak::plan(long long index) {
     p.through_loading = uniform(0, 1) == 1;
     p.presses = uniform(0, 3);
     p.press_choice = static_cast<unsigned>(uniform(0, 7));
+    const int leave = uniform(1, 600);
+    const int when = uniform(0, 5);
+    // A third of the runs leave: in flight, or while the end canvas and the tally are pending.
+    p.leave_after_frames = when < 2 ? (when == 0 ? leave : leave % 180 + 1) : 0;
+    p.leave_after_end = when == 1;
     return p;
 }
 
@@ -311,7 +322,21 @@ void Soak::play(const Run_plan& plan) {
     settings.aim = plan.aim;
     settings.steer = plan.steer;
     Autoplay player(*engine_, settings);
-    while (!player.done()) {
+    const End_probe* probe = audit.probe();
+    const bool wait_past_done = plan.leave_after_end && plan.leave_after_frames > 0;
+    for (int frame = 0, after_end = 0; !player.done() || (wait_past_done && !player.timed_out()); ++frame) {
+        if (plan.leave_after_end && probe && !probe->raises.empty()) ++after_end;
+        const int counted = plan.leave_after_end ? after_end : frame;
+        if (plan.leave_after_frames > 0 && counted == plan.leave_after_frames) {
+            ++counts.left;
+            if (plan.leave_after_end) failures_.add(audit.finish());
+            else if (probe && probe->raises.size() > 1)
+                failures_.add("the run ended " + std::to_string(probe->raises.size()) + " times");
+            failures_.add(compare_with_file(platform::settings()));
+            out_ << plan.describe() << ": left, distance " << game->Find_out_distance() << ", paid " << audit.paid()
+                 << ", money " << game->Money << "\n";
+            return;
+        }
         player.before_frame();
         step(audit);
     }
@@ -402,10 +427,10 @@ int Soak::run() {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    out_ << "soak: level         runs  wins  losses  bought  refused  paid\n";
+    out_ << "soak: level         runs  wins  losses  left  bought  refused  paid\n";
     for (const auto& [level, c] : counts_)
         out_ << "soak: " << std::left << std::setw(12) << level << std::right << std::setw(6) << c.runs << std::setw(6)
-             << c.wins << std::setw(8) << c.losses << std::setw(8) << c.bought << std::setw(9) << c.refused
+             << c.wins << std::setw(8) << c.losses << std::setw(6) << c.left << std::setw(8) << c.bought << std::setw(9) << c.refused
              << std::setw(8) << c.paid << "\n";
     const std::optional<double> slope = heap_.slope();
     out_ << std::fixed << std::setprecision(1) << "soak: at each load of " << levels_.front().first

@@ -134,9 +134,9 @@ std::vector<std::string> Money_audit::after_frame() {
              << " (collision money " << collision_base << ")";
         if (!maybe_paid.empty()) what << ", or more with " << maybe_paid.size() << " removed unpaid objects";
         failures.push_back(what.str());
-    } else {
-        paid_ += expected + expected_charge_;
     }
+    // What the rules pay; the money as it is stays the base of the next frame's check.
+    paid_ += expected + expected_charge_;
     if (g->Money < 0) failures.push_back("money is negative: " + std::to_string(g->Money));
     const std::int32_t saved = Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, index_lvl_);
     // Before the game state starts it has not read the store yet.
