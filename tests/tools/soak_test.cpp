@@ -48,28 +48,58 @@ struct Audit_case {
 TEST(Soak_money_audit, ExplainsEveryChangeByTheRulesAndNamesTheOnesItCannot) {
     const Audit_case cases[] = {
         {"a struck object pays its money with the bonus",
-         [](auto& game, auto& coin, auto&) { coin.Active = false; game.Money_collision_add(coin.Money); }, ""},
+         [](auto& game, auto& coin, auto&) {
+             coin.Active = false;
+             game.Money_collision_add(coin.Money);
+         },
+         ""},
         {"the end pays the distance money once, a second end does nothing",
-         [](auto& game, auto&, auto&) { game.Change_Distance_traveled(25); game.End_game(false); game.End_game(true); }, ""},
-        {"a purchase charges its price", [](auto& game, auto&, auto& audit) {
+         [](auto& game, auto&, auto&) {
+             game.Change_Distance_traveled(25);
+             game.End_game(false);
+             game.End_game(true);
+         },
+         ""},
+        {"a purchase charges its price",
+         [](auto& game, auto&, auto& audit) {
              audit.expect_purchase(1);
              game.Money_subtract(1);
-         }, ""},
-        {"money from nowhere", [](auto& game, auto&, auto&) { game.Money_add(5); }, "money changed by 5"},
+         },
+         ""},
+        {"money from nowhere", [](auto& game, auto&, auto&) { game.Money_add(5); },
+         "money changed by 5"},
         {"an object that pays twice",
-         [](auto& game, auto& coin, auto&) { coin.Active = false; game.Money_collision_add(10); game.Money_collision_add(10); },
+         [](auto& game, auto& coin, auto&) {
+             coin.Active = false;
+             game.Money_collision_add(10);
+             game.Money_collision_add(10);
+         },
          "money changed by 22"},
         {"a collision paid without the bonus",
-         [](auto& game, auto& coin, auto&) { coin.Active = false; game.Collision_money += 10; game.Money_add(10); },
+         [](auto& game, auto& coin, auto&) {
+             coin.Active = false;
+             game.Collision_money += 10;
+             game.Money_add(10);
+         },
          "money changed by 10"},
-        {"a purchase that charges another price", [](auto& game, auto&, auto& audit) {
+        {"a purchase that charges another price",
+         [](auto& game, auto&, auto& audit) {
              game.Money_add(2);
              audit.expect_purchase(1);
              game.Money_subtract(2);
-         }, "money changed by 0 "},
-        {"money that is not saved", [](auto& game, auto&, auto&) { game.Money_add(3); game.Money -= 3; }, "the store holds money 4"},
+         },
+         "money changed by 0 "},
+        {"money that is not saved",
+         [](auto& game, auto&, auto&) {
+             game.Money_add(3);
+             game.Money -= 3;
+         },
+         "the store holds money 4"},
         {"the end-of-run event raised twice",
-         [](auto& game, auto&, auto&) { game.End_game(true); Game_administrator::End_game_event().invoke(); },
+         [](auto& game, auto&, auto&) {
+             game.End_game(true);
+             Game_administrator::End_game_event().invoke();
+         },
          "the run ended 2 times"},
     };
     for (const Audit_case& c : cases) {
@@ -83,8 +113,10 @@ TEST(Soak_money_audit, ExplainsEveryChangeByTheRulesAndNamesTheOnesItCannot) {
         c.act(*level.game, coin, audit);
         std::string found;
         for (const std::string& f : audit.after_frame()) found += f + "\n";
-        if (*c.failure == 0) EXPECT_EQ(found, "");
-        else EXPECT_NE(found.find(c.failure), std::string::npos) << found;
+        if (*c.failure == 0)
+            EXPECT_EQ(found, "");
+        else
+            EXPECT_NE(found.find(c.failure), std::string::npos) << found;
     }
 }
 
@@ -167,17 +199,20 @@ Soak_outcome soak_tool(std::vector<std::string> args) {
 
 TEST(Soak_program, PlaysEveryLevelOfTheShippedGameWithEveryInvariantHolding) {
     test_support::Temp_dir data;
-    Soak_outcome r = soak_tool({"6", "--seed", "3", "--assets", test_support::shipped_assets().string(),
-                                "--data-dir", data.path().string()});
+    Soak_outcome r =
+        soak_tool({"6", "--seed", "3", "--assets", test_support::shipped_assets().string(),
+                   "--data-dir", data.path().string()});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("soak: master seed 3"), std::string::npos);
-    for (const char* level : {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_combat"})
+    for (const char* level :
+         {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_combat"})
         EXPECT_NE(r.out.find("soak: " + std::string(level)), std::string::npos) << level;
     EXPECT_NE(r.out.find("soak: 6 runs soaked, 0 invariant failures"), std::string::npos) << r.out;
     // The same master seed plays the same runs.
     test_support::Temp_dir again;
-    Soak_outcome s = soak_tool({"2", "--seed", "3", "--assets", test_support::shipped_assets().string(),
-                                "--data-dir", again.path().string()});
+    Soak_outcome s =
+        soak_tool({"2", "--seed", "3", "--assets", test_support::shipped_assets().string(),
+                   "--data-dir", again.path().string()});
     auto runs = [](const std::string& out) {
         std::string lines;
         std::istringstream in(out);
@@ -191,10 +226,8 @@ TEST(Soak_program, PlaysEveryLevelOfTheShippedGameWithEveryInvariantHolding) {
 
 TEST(Soak_program, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{}, "give the number of runs first"},
-        {{"0"}, "'0' is not a number of runs"},
-        {{"12x"}, "'12x' is not a number of runs"},
-        {{"3", "--seed", "-4"}, "--seed"},
+        {{}, "give the number of runs first"},      {{"0"}, "'0' is not a number of runs"},
+        {{"12x"}, "'12x' is not a number of runs"}, {{"3", "--seed", "-4"}, "--seed"},
         {{"3", "--frobnicate"}, "--frobnicate"},
     };
     for (const auto& [args, says] : cases) {

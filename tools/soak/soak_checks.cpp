@@ -23,7 +23,8 @@ std::int32_t paid_with_bonus(float percent_bonus_money, std::int32_t money_lvl, 
     return static_cast<std::int32_t>(std::ceil(raised));
 }
 
-std::int32_t upgrade_charge(std::int32_t price_value, std::int32_t up_price_value, std::int32_t lvl) {
+std::int32_t upgrade_charge(std::int32_t price_value, std::int32_t up_price_value,
+                            std::int32_t lvl) {
     return price_value + up_price_value * (lvl >= 2 ? lvl - 2 : lvl - 1);
 }
 
@@ -44,7 +45,8 @@ Money_audit::Money_audit(platform::Engine& engine) : engine_(engine) {
     if (!g) return;
     index_lvl_ = g->Index_lvl;
     // The game state reads this when it starts; a level never played reads 1.
-    money_at_start_ = Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, index_lvl_);
+    money_at_start_ =
+        Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, index_lvl_);
     money_ = money_at_start_;
     End_probe& probe = g->object().add_component<End_probe>();
     probe_.reset(&probe);
@@ -52,23 +54,29 @@ Money_audit::Money_audit(platform::Engine& engine) : engine_(engine) {
     track_money_objects();
 }
 
-Game_administrator* Money_audit::game() const { return game_.get(); }
+Game_administrator* Money_audit::game() const {
+    return game_.get();
+}
 
 void Money_audit::track_money_objects() {
     for (const auto& scene : engine_.scenes())
         for (const auto& object : scene->objects())
             for (Object_kick_money* m : object->get_components<Object_kick_money>())
-                if (!objects_.contains(m)) objects_[m] = {platform::Ref<Object_kick_money>(m), m->Money, m->Active};
+                if (!objects_.contains(m))
+                    objects_[m] = {platform::Ref<Object_kick_money>(m), m->Money, m->Active};
 }
 
 void Money_audit::before_frame() {
     frame_open_ = true;
     // A freed object's address may come back for a new one: forget the gone ones first.
-    std::erase_if(objects_, [](const auto& entry) { return !entry.second.object && !entry.second.active; });
+    std::erase_if(objects_,
+                  [](const auto& entry) { return !entry.second.object && !entry.second.active; });
     track_money_objects();
 }
 
-void Money_audit::expect_purchase(std::int32_t charge) { expected_charge_ += charge; }
+void Money_audit::expect_purchase(std::int32_t charge) {
+    expected_charge_ += charge;
+}
 
 std::vector<std::string> Money_audit::after_frame() {
     std::vector<std::string> failures;
@@ -114,7 +122,8 @@ std::vector<std::string> Money_audit::after_frame() {
     expected -= expected_charge_;
 
     const std::int64_t change = static_cast<std::int64_t>(g->Money) - money_;
-    const std::int64_t collision_change = static_cast<std::int64_t>(g->Collision_money) - collision_money_;
+    const std::int64_t collision_change =
+        static_cast<std::int64_t>(g->Collision_money) - collision_money_;
     bool explained = false;
     const size_t options = maybe_paid.size() > 10 ? 1 : size_t{1} << maybe_paid.size();
     for (size_t subset = 0; subset < options && !explained; ++subset) {
@@ -130,19 +139,21 @@ std::vector<std::string> Money_audit::after_frame() {
     if (!explained) {
         std::ostringstream what;
         what << "money changed by " << change << " (collision money by " << collision_change
-             << ") where the struck objects, the end of the run and the purchases explain " << expected
-             << " (collision money " << collision_base << ")";
-        if (!maybe_paid.empty()) what << ", or more with " << maybe_paid.size() << " removed unpaid objects";
+             << ") where the struck objects, the end of the run and the purchases explain "
+             << expected << " (collision money " << collision_base << ")";
+        if (!maybe_paid.empty())
+            what << ", or more with " << maybe_paid.size() << " removed unpaid objects";
         failures.push_back(what.str());
     }
     // What the rules pay; the money as it is stays the base of the next frame's check.
     paid_ += expected + expected_charge_;
     if (g->Money < 0) failures.push_back("money is negative: " + std::to_string(g->Money));
-    const std::int32_t saved = Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, index_lvl_);
+    const std::int32_t saved =
+        Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, index_lvl_);
     // Before the game state starts it has not read the store yet.
     if (g->started() && saved != g->Money)
-        failures.push_back("the store holds money " + std::to_string(saved) + " while the game holds " +
-                           std::to_string(g->Money));
+        failures.push_back("the store holds money " + std::to_string(saved) +
+                           " while the game holds " + std::to_string(g->Money));
     money_ = g->Money;
     collision_money_ = g->Collision_money;
     expected_charge_ = 0;
@@ -153,10 +164,12 @@ std::vector<std::string> Money_audit::finish() const {
     std::vector<std::string> failures;
     const End_probe* probe = probe_.get();
     const size_t raises = probe ? probe->raises.size() : 0;
-    if (raises != 1) failures.push_back("the run ended " + std::to_string(raises) + " times, not once");
+    if (raises != 1)
+        failures.push_back("the run ended " + std::to_string(raises) + " times, not once");
     const Game_administrator* g = game();
     if (g && probe && raises == 1) {
-        if (!g->End_game_bool) failures.push_back("the end-of-run event was raised but the run is not over");
+        if (!g->End_game_bool)
+            failures.push_back("the end-of-run event was raised but the run is not over");
         if (g->Win_bool != probe->raises.front().win)
             failures.push_back("the outcome changed after the end of the run");
     }
@@ -166,8 +179,8 @@ std::vector<std::string> Money_audit::finish() const {
 std::string Scene_census::to_string() const {
     std::ostringstream out;
     out << scene << ": " << objects << " objects, " << components << " components, " << bodies
-        << " bodies, " << colliders << " colliders, " << delayed_calls << " delayed calls, " << routines
-        << " routines, " << end_listeners << " end-of-run listeners";
+        << " bodies, " << colliders << " colliders, " << delayed_calls << " delayed calls, "
+        << routines << " routines, " << end_listeners << " end-of-run listeners";
     return out.str();
 }
 
@@ -190,14 +203,15 @@ Scene_census take_census(platform::Engine& engine) {
 std::optional<std::string> Census_book::check(const Scene_census& census) {
     auto [it, first] = first_.try_emplace(census.scene, census);
     if (first || it->second == census) return std::nullopt;
-    return "scene " + census.scene + " holds other things than at its first load: now " + census.to_string() +
-           "; first " + it->second.to_string();
+    return "scene " + census.scene + " holds other things than at its first load: now " +
+           census.to_string() + "; first " + it->second.to_string();
 }
 
 std::vector<std::string> compare_with_file(const platform::Settings_store& live) {
     std::vector<std::string> failures;
     if (live.in_memory()) return {"the store is not backed by a file"};
-    if (live.has_unsaved_changes()) failures.push_back("the store holds changes that were not saved");
+    if (live.has_unsaved_changes())
+        failures.push_back("the store holds changes that were not saved");
     platform::Settings_store fresh;
     if (!fresh.open(live.path())) {
         failures.push_back("the store file " + live.path().string() + " does not open again");
@@ -213,8 +227,8 @@ std::vector<std::string> compare_with_file(const platform::Settings_store& live)
         if (!same) failures.push_back("the store file holds another value under '" + key + "'");
     }
     if (fresh.size() != live.size())
-        failures.push_back("the store file holds " + std::to_string(fresh.size()) + " keys, the game " +
-                           std::to_string(live.size()));
+        failures.push_back("the store file holds " + std::to_string(fresh.size()) +
+                           " keys, the game " + std::to_string(live.size()));
     return failures;
 }
 
@@ -224,7 +238,8 @@ Memory_sample sample_memory() {
     m.heap = static_cast<double>(info.uordblks + info.hblkhd);
     std::ifstream statm("/proc/self/statm");
     long long pages = 0, resident = 0;
-    if (statm >> pages >> resident) m.resident = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    if (statm >> pages >> resident)
+        m.resident = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
     return m;
 }
 

@@ -27,12 +27,13 @@ namespace soak {
 std::int32_t paid_with_bonus(float percent_bonus_money, std::int32_t money_lvl, std::int32_t base);
 
 // What an upgrade button charges at `lvl`: one rise less than its label from level 2 on.
-std::int32_t upgrade_charge(std::int32_t price_value, std::int32_t up_price_value, std::int32_t lvl);
+std::int32_t upgrade_charge(std::int32_t price_value, std::int32_t up_price_value,
+                            std::int32_t lvl);
 
 // Listens to the class-wide end-of-run event for the audit; lives on the game state's object so
 // that it dies with the level.
 class End_probe : public platform::Behaviour {
-public:
+  public:
     struct Raise {
         std::int32_t distance = 0;
         std::int32_t collision_money = 0;
@@ -47,7 +48,7 @@ public:
 // after it. Every change of the level's money must be a struck money object paying its money with
 // the bonus once, the end of the run paying the distance money once, or an expected purchase.
 class Money_audit {
-public:
+  public:
     // Before the level's first frame, with its game state loaded but not started.
     explicit Money_audit(platform::Engine& engine);
 
@@ -66,7 +67,7 @@ public:
     std::int32_t index_lvl() const { return index_lvl_; }
     const End_probe* probe() const { return probe_.get(); }
 
-private:
+  private:
     struct Tracked_object {
         platform::Ref<Object_kick_money> object;
         std::int32_t money = 0;
@@ -109,11 +110,11 @@ Scene_census take_census(platform::Engine& engine);
 
 // Keeps the first census of each scene and compares later loads of it.
 class Census_book {
-public:
+  public:
     // A failure naming what differs from the scene's first load, or nothing.
     std::optional<std::string> check(const Scene_census& census);
 
-private:
+  private:
     std::map<std::string, Scene_census> first_;
 };
 
@@ -132,7 +133,7 @@ Memory_sample sample_memory();
 // per run: the least-squares slope of each sample minus its scene's mean, so that levels of
 // different sizes do not read as growth.
 class Memory_trend {
-public:
+  public:
     // Room for `runs` samples made at once, so that the trend's own growth does not show in it.
     void reserve(size_t runs) { samples_.reserve(runs); }
     void add(long long run, const std::string& scene, double bytes);
@@ -140,7 +141,7 @@ public:
     std::optional<double> slope() const;
     size_t samples() const { return samples_.size(); }
 
-private:
+  private:
     struct Sample {
         long long run;
         std::string scene;
