@@ -329,7 +329,8 @@ void Soak::play(const Run_plan& plan) {
             sampled_ = true;
             last_memory_ = memory;
         }
-        heap_.add(plan.index, plan.level, memory.heap);
+        // Zero under a sanitizer's allocator, which glibc's figures do not see.
+        if (memory.heap > 0) heap_.add(plan.index, plan.level, memory.heap);
     }
 
     Game_administrator* game = engine_->find_active<Game_administrator>();
@@ -479,7 +480,7 @@ int Soak::run() {
          << " after the warm-up, heap " << first_memory_.heap / 1048576 << " -> "
          << last_memory_.heap / 1048576 << " MiB, resident " << first_memory_.resident / 1048576
          << " -> " << last_memory_.resident / 1048576 << " MiB; growth "
-         << (slope ? kib(*slope) + " KiB per run" : std::string("not measured (too few runs)"))
+         << (slope ? kib(*slope) + " KiB per run" : std::string("not measured (too few runs, or an allocator that glibc does not see)"))
          << "\n";
     long long failures = failures_.total();
     if (slope && *slope / 1024 > o_.max_growth_kib) {
