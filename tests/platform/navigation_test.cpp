@@ -277,6 +277,38 @@ TEST_F(Nav_world, DestinationSetEveryStepPlansOnlyWhenItMovesOrTheAgentLeavesIts
     EXPECT_LT(distance(a.transform().position(), {-6, 0, 10}), 0.3f);
 }
 
+TEST_F(Nav_world, NearestPointOfTheWholeMeshIsThatOfASearchThatTakesInEverything) {
+    // Ground with a hole cut by an obstacle, a raised deck, a sloped ramp and a far island.
+    surface("Pillar", {6, 1, 6}, Nav_shape::box, {3, 2, 3}, true);
+    surface("Deck", {-10, 3, 10}, Nav_shape::box, {8, 0.5f, 8});
+    surface("Ramp", {10, 1, -12}, Nav_shape::plane, {6, 0, 10}, false, Quat::euler(20, 0, 0));
+    surface("Island", {120, -5, 0}, Nav_shape::plane, {10, 0, 10});
+    ASSERT_TRUE(nav().ready());
+    const Vec3 everything{2000, 2000, 2000};
+    // A wandering point (as a flying target is asked for step after step), now and then
+    // jumping far away, high above or below the mesh.
+    Vec3 p{0, 1, 0};
+    unsigned seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) % 2001u) / 1000.0f - 1.0f;  // -1 .. 1
+    };
+    for (int i = 0; i < 600; ++i) {
+        if (i % 50 == 49) {
+            p = Vec3{next() * 150, next() * 400, next() * 150};
+        } else {
+            p = p + Vec3{next() * 3, next() * 2, next() * 3};
+        }
+        SCOPED_TRACE(testing::Message() << "point " << i << ": " << p);
+        const Nav_location fast = nav().nearest(p);
+        const Nav_location full = nav().nearest(p, everything);
+        ASSERT_TRUE(full);
+        EXPECT_EQ(fast.poly, full.poly);
+        EXPECT_EQ(distance(fast.point, full.point), 0.0f);
+        EXPECT_EQ(nav().nearest(p).poly, full.poly) << "asked again for the same point";
+    }
+}
+
 TEST_F(Nav_world, BuildIsLoggedWithTheSceneAndPolygonCount) {
     ASSERT_TRUE(nav().build());
     ASSERT_GT(nav().polygon_count(), 0);

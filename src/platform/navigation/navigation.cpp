@@ -25,6 +25,12 @@ constexpr int k_max_nodes = 32768;
 constexpr int k_max_path_polys = 4096;
 // Polygons one move along the surface may pass.
 constexpr int k_max_visited = 32;
+// Boxes of a search of the whole mesh for the nearest point: half widths, units, each four
+// times the last, and how much nearer than the box's edge a point must be to settle it (room
+// for the height detail, which may stand a little outside a polygon's bounds).
+constexpr float k_nearest_first_reach = 4;
+constexpr float k_nearest_last_reach = 256;
+constexpr float k_nearest_margin = 0.5f;
 // Grid cells a build may use; beyond this the cell width grows.
 constexpr double k_max_cells = 4.0e6;
 
@@ -112,6 +118,11 @@ struct Navigation::Mesh {
     dtQueryFilter filter;
     int polygons = 0;
     Vec3 bmin{}, bmax{};
+    // The mesh's agent climb, units: Detour's nearest-polygon measure subtracts it.
+    float climb = 0;
+    // The last search of the whole mesh for a nearest point: where from, and what it found.
+    Vec3 last_nearest_from{};
+    Nav_location last_nearest;
     // Island (connected part) of each polygon by its index in the single tile.
     std::vector<int> island;
     std::vector<dtPolyRef> refs;
@@ -380,6 +391,7 @@ bool Navigation::build_named(const std::string& scene_name) {
         const dtMeshTile* tile = nav.getTile(0);
         mesh->bmin = v3(tile->header->bmin);
         mesh->bmax = v3(tile->header->bmax);
+        mesh->climb = tile->header->walkableClimb;
         // Islands by flood fill over the polygon links.
         const int n = tile->header->polyCount;
         const dtPolyRef base = nav.getPolyRefBase(tile);
@@ -431,16 +443,42 @@ void Navigation::end_frame() {
 
 Nav_location Navigation::nearest(Vec3 p, std::optional<Vec3> half_extents) {
     if (!ensure_built()) return {};
-    Vec3 reach;
-    if (half_extents) {
-        reach = *half_extents;
-    } else {
-        // Far enough to take in the whole mesh from p.
-        const Vec3 lo = mesh_->bmin, hi = mesh_->bmax;
-        reach = {std::max(std::fabs(p.x - lo.x), std::fabs(p.x - hi.x)) + 1,
-                 std::max(std::fabs(p.y - lo.y), std::fabs(p.y - hi.y)) + 1,
-                 std::max(std::fabs(p.z - lo.z), std::fabs(p.z - hi.z)) + 1};
+    if (half_extents) return nearest_within(p, *half_extents);
+    // Several agents chasing one target ask for the same point within a step.
+    Mesh& m = *mesh_;
+    if (m.last_nearest && m.last_nearest_from == p) return m.last_nearest;
+    m.last_nearest = nearest_anywhere(p);
+    m.last_nearest_from = p;
+    return m.last_nearest;
+}
+
+Nav_location Navigation::nearest_anywhere(Vec3 p) const {
+    // The whole mesh is searched through growing boxes: a box holds the answer of the whole
+    // mesh as soon as what it found is nearer than anything outside it can be. Detour ranks
+    // polygons by the straight distance, or by the height less the climb over a polygon; for
+    // a polygon outside the box either is over its half width h, and neither is over the
+    // straight distance to what was found.
+    const float climb = mesh_->climb;
+    auto settles = [&](const Nav_location& found, float h) {
+        return found && distance(p, found.point) + k_nearest_margin < h;
+    };
+    // The last answer's polygon is at most this far by Detour's measure, so a box this wide
+    // finds something at least as near, which then settles it.
+    float h = k_nearest_first_reach;
+    if (const Nav_location& last = mesh_->last_nearest)
+        h = std::min(h, distance(p, last.point) + climb + 2 * k_nearest_margin);
+    for (; h <= k_nearest_last_reach; h = std::max(h * 4, k_nearest_first_reach)) {
+        Nav_location found = nearest_within(p, Vec3{h, h + climb, h});
+        if (settles(found, h)) return found;
     }
+    const Vec3 lo = mesh_->bmin, hi = mesh_->bmax;
+    const Vec3 reach{std::max(std::fabs(p.x - lo.x), std::fabs(p.x - hi.x)) + 1,
+                     std::max(std::fabs(p.y - lo.y), std::fabs(p.y - hi.y)) + 1,
+                     std::max(std::fabs(p.z - lo.z), std::fabs(p.z - hi.z)) + 1};
+    return nearest_within(p, reach);
+}
+
+Nav_location Navigation::nearest_within(Vec3 p, Vec3 reach) const {
     dtPolyRef ref = 0;
     Vec3 point = p;
     // Success with a zero reference means nothing was in reach.

@@ -97,6 +97,8 @@ class Navigation : public Subsystem {
     bool build_named(const std::string& scene_name);
     bool ensure_built();
     Nav_location nearest_reachable(int island, Vec3 p) const;
+    Nav_location nearest_within(Vec3 p, Vec3 reach) const;
+    Nav_location nearest_anywhere(Vec3 p) const;
 
     Nav_settings settings_;
     std::unique_ptr<Mesh> mesh_;

@@ -382,7 +382,11 @@ struct Ray_callback : btCollisionWorld::ClosestRayResultCallback {
         auto* owner = static_cast<const Bt_owner*>(o->getUserPointer());
         if (!owner) return false;
         if (owner->collider) return wanted(owner->collider);
-        return !owner->body->shape_parts.empty();  // its parts are checked one by one
+        // Its parts are checked one by one when hit; a body none of whose parts is wanted
+        // cannot give a hit, so its shapes are not cast against at all.
+        const auto& parts = owner->body->shape_parts;
+        return std::any_of(parts.begin(), parts.end(),
+                           [this](const Collider_entry* e) { return wanted(e); });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         auto* owner = static_cast<const Bt_owner*>(r.m_collisionObject->getUserPointer());

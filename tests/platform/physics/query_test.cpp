@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/app/log.h"
 #include "support/contact_recorder.h"
@@ -90,6 +91,30 @@ TEST_F(Line_of_objects, DisabledMovedAndResizedCollidersAreSeenAtOnce) {
     auto hit = physics(w).line_cast({0, 0, 20}, {0, 0, 0}, 1u << 4);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.z, 8.5f, 1e-3f) << "a body's shape follows its collider's size";
+}
+
+TEST(Line_cast, ABodyMadeOfPartsIsHitOnlyByThePartsOnTheLayersAsked) {
+    Test_world w;
+    static_box(w, "Wall", {0, 0, 6}, {2, 2, 1}).set_layer(8);
+    SceneObject& body = w.object("Body");
+    body.add_component<Rigid_body>().set_use_gravity(false);
+    // Along the line: Near (layer 0), then Far (layer 9), then the wall behind them.
+    for (auto [name, z, layer] : {std::tuple{"Near", -1.0f, 0}, std::tuple{"Far", 1.0f, 9}}) {
+        SceneObject& part = w.engine().create_child(body, name);
+        part.transform().set_local_position({0, 0, z});
+        part.add_component<Box_collider>().set_size({1, 1, 1});
+        part.set_layer(layer);
+    }
+    auto first_hit = [&](Layer_mask mask) {
+        auto hit = physics(w).line_cast({0, 0, -10}, {0, 0, 10}, mask, Query_triggers::ignore);
+        return hit ? hit->collider->object().name() : "nothing";
+    };
+    EXPECT_EQ(first_hit(1u << 0), "Near");
+    EXPECT_EQ(first_hit(1u << 9), "Far") << "the second part alone is on the layer asked";
+    EXPECT_EQ(first_hit(1u << 8), "Wall") << "no part of the body is on the layer asked";
+    EXPECT_EQ(first_hit(1u << 5), "nothing");
+    w.engine().find_object("Near")->set_layer(8);
+    EXPECT_EQ(first_hit(1u << 8), "Near") << "a part's new layer is seen at once";
 }
 
 TEST(Line_cast, AColliderTheLineStartsInsideIsNotReported) {
