@@ -21,6 +21,8 @@ static_assert(sizeof(dtPolyRef) <= sizeof(Nav_poly_ref));
 
 // Search nodes of one path query: enough for a path across a whole course.
 constexpr int k_max_nodes = 32768;
+// Search nodes of the query tried first: most searches need far fewer.
+constexpr int k_small_search_nodes = 1024;
 // Polygons of one corridor.
 constexpr int k_max_path_polys = 4096;
 // Polygons one move along the surface may pass.
@@ -115,6 +117,8 @@ struct Obstacle_footprint {
 struct Navigation::Mesh {
     std::unique_ptr<dtNavMesh, Free_nav_mesh> nav;
     std::unique_ptr<dtNavMeshQuery, Free_query> query;
+    // Path searches first go to this one, with few search nodes.
+    std::unique_ptr<dtNavMeshQuery, Free_query> small_query;
     dtQueryFilter filter;
     int polygons = 0;
     Vec3 bmin{}, bmax{};
@@ -382,7 +386,10 @@ bool Navigation::build_named(const std::string& scene_name) {
         auto mesh = std::make_unique<Mesh>();
         mesh->nav = std::move(built.nav);
         mesh->query.reset(dtAllocNavMeshQuery());
-        if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->nav.get(), k_max_nodes))) {
+        mesh->small_query.reset(dtAllocNavMeshQuery());
+        if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->nav.get(), k_max_nodes)) ||
+            !mesh->small_query ||
+            dtStatusFailed(mesh->small_query->init(mesh->nav.get(), k_small_search_nodes))) {
             log_error("navigation mesh for " + scene_name + ": the path query could not be set up");
             return false;
         }
@@ -463,10 +470,10 @@ Nav_location Navigation::nearest_anywhere(Vec3 p) const {
         return found && distance(p, found.point) + k_nearest_margin < h;
     };
     // The last answer's polygon is at most this far by Detour's measure, so a box this wide
-    // finds something at least as near, which then settles it.
-    float h = k_nearest_first_reach;
-    if (const Nav_location& last = mesh_->last_nearest)
-        h = std::min(h, distance(p, last.point) + climb + 2 * k_nearest_margin);
+    // finds something at least as near, which then settles it: one search for a point that
+    // moved a little since.
+    const Nav_location& last = mesh_->last_nearest;
+    float h = last ? distance(p, last.point) + climb + 2 * k_nearest_margin : k_nearest_first_reach;
     for (; h <= k_nearest_last_reach; h = std::max(h * 4, k_nearest_first_reach)) {
         Nav_location found = nearest_within(p, Vec3{h, h + climb, h});
         if (settles(found, h)) return found;
@@ -522,9 +529,15 @@ std::optional<Nav_path> Navigation::find_path(Vec3 from, Vec3 to, Vec3 start_rea
     std::vector<dtPolyRef>& polys = mesh_->path_polys;
     polys.resize(k_max_path_polys);
     int count = 0;
-    dtStatus status = mesh_->query->findPath(
-        static_cast<dtPolyRef>(start.poly), static_cast<dtPolyRef>(end.poly), f3(start.point),
-        f3(end.point), &mesh_->filter, polys.data(), &count, k_max_path_polys);
+    // The small query first: clearing the large one's node table costs more than most
+    // searches. A search that ran out of nodes there is made again with room for a course.
+    auto search = [&](const dtNavMeshQuery& query) {
+        return query.findPath(static_cast<dtPolyRef>(start.poly), static_cast<dtPolyRef>(end.poly),
+                              f3(start.point), f3(end.point), &mesh_->filter, polys.data(),
+                              &count, k_max_path_polys);
+    };
+    dtStatus status = search(*mesh_->small_query);
+    if (dtStatusDetail(status, DT_OUT_OF_NODES)) status = search(*mesh_->query);
     if (dtStatusFailed(status) || count == 0) return std::nullopt;
     if (polys[static_cast<size_t>(count - 1)] != end.poly) {
         // Cut short by the node or corridor limits: head for the closest point found so far.
