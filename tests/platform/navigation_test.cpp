@@ -309,6 +309,37 @@ TEST_F(Nav_world, NearestPointOfTheWholeMeshIsThatOfASearchThatTakesInEverything
     }
 }
 
+TEST(Navigation_search, APathAcrossThousandsOfPolygonsIsFoundWhole) {
+    set_log_to_stderr(false);
+    Test_world world;
+    world.engine().create_scene("Forest");
+    auto surface = [&](const std::string& name, Vec3 position, Nav_shape shape, Vec3 size,
+                       bool obstacle) {
+        auto& o = world.inactive_object(name);
+        o.transform().set_position(position);
+        auto& s = o.add_component<Nav_surface>();
+        s.shape = shape;
+        s.size = size;
+        s.obstacle = obstacle;
+        o.set_active(true);
+    };
+    // Pillars on a grid cut the floor into thousands of polygons, far more than a short search
+    // needs.
+    surface("Floor", {}, Nav_shape::plane, {160, 0, 160}, false);
+    for (int i = -19; i <= 19; ++i)
+        for (int j = -19; j <= 19; ++j)
+            surface("Pillar", {i * 4.0f, 1, j * 4.0f}, Nav_shape::box, {1, 2, 1}, true);
+    auto& nav = world.engine().subsystem<Navigation>();
+    ASSERT_TRUE(nav.ready());
+    ASSERT_GT(nav.polygon_count(), 2000);
+    auto path = nav.find_path({-78, 0, -78}, {78, 0, 78});
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(path->truncated);
+    EXPECT_FALSE(path->partial);
+    EXPECT_LT(distance(path->end.point, {78, 0, 78}), 0.1f);
+    set_log_to_stderr(true);
+}
+
 TEST_F(Nav_world, BuildIsLoggedWithTheSceneAndPolygonCount) {
     ASSERT_TRUE(nav().build());
     ASSERT_GT(nav().polygon_count(), 0);
