@@ -52,6 +52,7 @@ TEST(Fallen_figure, ALostRunEndsWhereTheFigureFellWithinTheCourse) {
         const char* aim;
     };
     const Case cases[] = {
+        {"Level_2", "932769747", "-0.0792042017"},
         {"Level_combat", "1926750220", "0.255139589"},
         {"Level_combat", "846211471", "-0.341754794"},
         {"Level_combat", "1699476642", "-0.340983391"},
