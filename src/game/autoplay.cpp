@@ -42,7 +42,10 @@ std::string Run_figures::to_json() const {
 }
 
 Autoplay::Autoplay(platform::Engine& engine, Autoplay_settings settings)
-    : engine_(engine), settings_(settings) {}
+    : engine_(engine),
+      settings_(settings),
+      start_time_(engine.time().time),
+      start_frame_(engine.time().frame) {}
 
 void Autoplay::before_frame() {
     fire_when_aimed();
@@ -115,7 +118,9 @@ bool Autoplay::done() const {
     return game && game->End_game_bool && results && results->Find_out_tally_done();
 }
 
-bool Autoplay::timed_out() const { return engine_.time().time >= settings_.timeout_seconds; }
+bool Autoplay::timed_out() const {
+    return engine_.time().time - start_time_ >= settings_.timeout_seconds;
+}
 
 Run_figures Autoplay::figures() const {
     Run_figures f;
@@ -140,8 +145,8 @@ Run_figures Autoplay::figures() const {
     }
     // The cannon replaces the indicator by the force multiplier at the launch: 1.25 for a super shot.
     f.super_shot = cannon && !cannon->Start_bool && cannon->Value_indicator == 1.25f;
-    f.frames = engine_.time().frame;
-    f.seconds = engine_.time().time;
+    f.frames = engine_.time().frame - start_frame_;
+    f.seconds = engine_.time().time - start_time_;
     return f;
 }
 

@@ -15,7 +15,7 @@ struct Autoplay_settings {
     float aim = 0;
     // Drag the joystick toward the course centre while the figure flies.
     bool steer = false;
-    // Game seconds after which an unfinished run is given up.
+    // Game seconds from the autoplay's start after which an unfinished run is given up.
     double timeout_seconds = 600;
 };
 
@@ -30,6 +30,7 @@ struct Run_figures {
     int total = 0;
     int money = 0;
     bool super_shot = false;
+    // Frames and game seconds since the autoplay began.
     long long frames = 0;
     double seconds = 0;
 
@@ -54,6 +55,9 @@ private:
 
     platform::Engine& engine_;
     Autoplay_settings settings_;
+    // The engine's clock when the autoplay began: one engine may play many runs in a row.
+    double start_time_ = 0;
+    long long start_frame_ = 0;
     bool fire_queued_ = false;
     bool fire_pressed_ = false;
     platform::Vec2 fire_at_;

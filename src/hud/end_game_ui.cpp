@@ -1,5 +1,6 @@
 #include "hud/end_game_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -69,8 +70,10 @@ platform::Routine End_game_UI::Preparation_value_coroutine() {
         fill += rate * frame_time();
         co_await platform::Wait_seconds{0.001f};
         if (fill > Distance_value) fill = Distance_value;
+        // A run past the finish has a share above 1; the bar stops at its back.
         if (Distance_covered_image)
-            Distance_covered_image->transform().set_local_scale({fill, 0.7f, 1});
+            Distance_covered_image->transform().set_local_scale(
+                {std::clamp(fill, 0.0f, 1.0f), 0.7f, 1});
     }
 
     // Each count takes at most 20 steps; its last step may overshoot for one frame.

@@ -4,6 +4,7 @@
 
 #include "game/game_types.h"
 #include "platform/app/app_commands.h"
+#include "ragshot_run.h"
 #include "platform/assets/json_file.h"
 #include "platform/scene/build_list.h"
 #include "support/asset_folder.h"
@@ -14,16 +15,8 @@ using test_support::shipped_assets;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome ragshot(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = run_app(args, game_registry(), out, err);
-    return {code, out.str(), err.str()};
-}
+using app_test::Outcome;
+using app_test::ragshot;
 
 // Renames one key of the first object of `scene` to a misspelling: a component field when the
 // object has one, else an object key. Returns the misspelt name.

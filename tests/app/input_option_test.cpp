@@ -5,6 +5,7 @@
 
 #include "game/game_types.h"
 #include "platform/app/app_commands.h"
+#include "ragshot_run.h"
 #include "platform/assets/json_file.h"
 #include "support/temp_dir.h"
 
@@ -13,16 +14,8 @@ using test_support::Temp_dir;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome ragshot(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = run_app(args, game_registry(), out, err);
-    return {code, out.str(), err.str()};
-}
+using app_test::Outcome;
+using app_test::ragshot;
 
 // The Interface_administrator of the dumped Hud object.
 const Json* interface_of(const Json& dump) {

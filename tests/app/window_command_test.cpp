@@ -32,12 +32,12 @@ class Only_video_driver {
     std::string previous_;
 };
 
-struct Outcome {
+struct Window_run {
     int code;
     std::string out, err;
 };
 
-Outcome ragshot(std::vector<std::string> args, const Autoplay_driver& autoplay) {
+Window_run ragshot(std::vector<std::string> args, const Autoplay_driver& autoplay) {
     std::ostringstream out, err;
     int code = run_app(args, game_registry(), out, err, autoplay);
     return {code, out.str(), err.str()};
@@ -46,14 +46,14 @@ Outcome ragshot(std::vector<std::string> args, const Autoplay_driver& autoplay) 
 TEST(Window_command, WithoutADisplayThePlainCommandSaysSoAndPlaysTheFirstLevelHeadless) {
     Only_video_driver offscreen("offscreen");
     Temp_dir data;
-    Outcome run = ragshot({"--data-dir", data.path().string()}, autoplay_driver);
+    Window_run run = ragshot({"--data-dir", data.path().string()}, autoplay_driver);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("no display to open a window on"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("playing Level_1 without a window instead"), std::string::npos);
     EXPECT_NE(run.out.find("\"scene\":\"Level_1\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"outcome\":"), std::string::npos) << "the run's figures";
 
-    Outcome without = ragshot({"--data-dir", data.path().string()}, {});
+    Window_run without = ragshot({"--data-dir", data.path().string()}, {});
     EXPECT_EQ(without.code, 1);
     EXPECT_NE(without.err.find("no autoplay"), std::string::npos) << without.err;
 }
@@ -61,7 +61,7 @@ TEST(Window_command, WithoutADisplayThePlainCommandSaysSoAndPlaysTheFirstLevelHe
 TEST(Window_command, AScreenshotWithoutOpenGLFailsNamingTheWayOut) {
     Only_video_driver dummy("dummy");
     Temp_dir data;
-    Outcome run =
+    Window_run run =
         ragshot({"--screenshot", (data / "x.png").string(), "--data-dir", data.path().string()},
                 autoplay_driver);
     EXPECT_EQ(run.code, 1);

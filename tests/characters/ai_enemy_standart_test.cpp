@@ -8,13 +8,14 @@
 #include "platform/app/log.h"
 #include "platform/navigation/nav_surface.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;  // one physics step per frame
+using test_support::k_step;
 
 Vec3 at_angles(float distance, float yaw_deg, float pitch_deg) {
     const float yaw = yaw_deg * k_deg_to_rad, pitch = pitch_deg * k_deg_to_rad;

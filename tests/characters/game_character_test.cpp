@@ -7,13 +7,14 @@
 #include "platform/scene/scene_loader.h"
 #include "support/asset_folder.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 class Walker : public Game_character {};
 

@@ -14,13 +14,14 @@
 #include "platform/scene/scene_loader.h"
 #include "support/asset_folder.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 // A bullet of mass 1 without gravity (the push of 150 gives it 3 units per second) and a hit
 // mark, as templates.

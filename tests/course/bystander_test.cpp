@@ -6,13 +6,14 @@
 #include "support/contact_recorder.h"
 #include "support/physics_builders.h"
 #include "support/shipped_templates.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 TEST(Bystander, StandsAnimatedUntilItGoesLimpThenFallsAndComesToRest) {
     Test_world w;

@@ -24,6 +24,7 @@
 #include "support/contact_recorder.h"
 #include "support/level_fixture.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
@@ -31,7 +32,7 @@ using Kind = Contact_recorder::Kind;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 template <class T>
 T* component_at(const Scene& scene, const char* path) {

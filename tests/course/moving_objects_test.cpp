@@ -7,13 +7,14 @@
 #include "course/movement_object.h"
 #include "platform/render/debug_overlay.h"
 #include "support/test_world.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using test_support::Test_world;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 SceneObject& marker(Test_world& w, const char* name, Vec3 p) {
     SceneObject& o = w.object(name);

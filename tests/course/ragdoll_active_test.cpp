@@ -2,13 +2,14 @@
 
 #include "course/ragdoll_active.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 // A character at (2, 0, 0) with an animation controller, one base collider on a base body,
 // and three limbs.

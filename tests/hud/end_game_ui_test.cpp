@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,19 @@ TEST_F(Results, TheBarFollowsALaterShare) {
     EXPECT_NEAR(bar->transform().local_scale().x, 0.95f, 0.02f) << "the fill goes on at its rate";
     world.step_seconds(0.2f);
     EXPECT_FLOAT_EQ(bar->transform().local_scale().x, 1.0f) << "and stops on the new share";
+}
+
+TEST_F(Results, ARunPastTheFinishFillsTheBarNoFurtherThanItsBack) {
+    level.game->Change_Distance_traveled(312);
+    panel->Change_Distance_covered(312.0f / 300.0f);
+    level.game->End_game(true);
+    float widest = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        world.step_frames(1);
+        widest = std::max(widest, bar->transform().local_scale().x);
+    }
+    EXPECT_FLOAT_EQ(widest, 1.0f);
+    EXPECT_FLOAT_EQ(bar->transform().local_scale().x, 1.0f);
 }
 
 TEST_F(Results, TheTallyStandsWhileTimeStands) {

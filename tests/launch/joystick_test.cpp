@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -175,6 +177,35 @@ TEST(Joystick, ACameraCanvasMeasuresThroughItsCamera) {
     e.position = c + Vec2{50, -80};
     s.joystick->on_pointer_down(e);
     expect_near(s.joystick->Direction(), {0.5f, -0.8f});
+}
+
+TEST(Joystick, OnACanvasScalingWithTheScreenTheBasesEdgeStillReadsOne) {
+    Test_world w;
+    // On the 800 x 600 screen a 1600 x 1200 reference gives a factor of 0.5: the base's radius
+    // of 100 units is 50 pixels.
+    Stick_scene s(w, "",
+                  R"(, "scale_mode": "scale_with_screen_size",
+                     "reference_resolution": [1600, 1200])");
+    const float diagonal = std::sqrt(0.5f);
+    for (float scale : {0.5f, 1.5f}) {
+        SCOPED_TRACE(::testing::Message() << "pixels per unit " << scale);
+        for (Vec2 edge : {Vec2{1, 0}, Vec2{0, -1}, Vec2{diagonal, diagonal}}) {
+            s.joystick->on_pointer_down(s.at(edge, scale));
+            expect_near(s.joystick->Direction(), edge);
+            s.joystick->on_pointer_drag(s.at(edge * 0.5f, scale));
+            expect_near(s.joystick->Direction(), edge * 0.5f);
+            s.joystick->on_pointer_up(s.at(edge * 0.5f, scale));
+        }
+        w.engine().subsystem<Screen>().set_size(2400, 1800);
+        w.step_frames(1);
+    }
+
+    // Pressed through the UI just inside the base's right edge.
+    Input_script script;
+    script.pointer_down(1, s.center() + Vec2{149, 0});
+    w.engine().subsystem<Input>().set_script(std::move(script));
+    w.step_frames(2);
+    EXPECT_NEAR(s.joystick->Horizontal(), 149.0f / 150.0f, 1e-4f);
 }
 
 TEST(Joystick, SnappingReadsMinusOneZeroOrOneByTheInputsAngleFromUp) {

@@ -14,11 +14,14 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
 #include "support/test_world.h"
+#include "support/env_override.h"
 
 using namespace platform;
 using test_support::Test_world;
 
 namespace {
+
+using test_support::Env_override;
 
 // --- WAV bytes, written field by field so the parser is not checked against its own writer ---
 
@@ -476,25 +479,6 @@ TEST_F(Mixing, TheNullDevicePullsExactlyTheFramesOfTheEnginesClock) {
 
 // --- The sound card ----------------------------------------------------------------------------
 
-// Sets an environment variable for the scope of a test.
-class Env_override {
-  public:
-    Env_override(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~Env_override() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST_F(Mixing, NoSoundCardFallsBackToTheNullDeviceWithOneLogLine) {
     Env_override driver("SDL_AUDIODRIVER", "no_such_driver");

@@ -3,17 +3,14 @@
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "support/test_world.h"
+#include "support/vec_expect.h"
 
 using namespace platform;
 using test_support::Test_world;
 
 namespace {
 
-void expect_near(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test_support::expect_near;
 
 class Camera_test : public ::testing::Test {
 protected:

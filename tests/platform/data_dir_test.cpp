@@ -7,6 +7,7 @@
 #include "platform/app/data_dir.h"
 #include "platform/app/log.h"
 #include "support/temp_dir.h"
+#include "support/env_override.h"
 
 using namespace platform;
 using test_support::Temp_dir;
@@ -14,27 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets (or, with nullopt, unsets) an environment variable for one scope.
-class Env_override {
-public:
-    Env_override(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~Env_override() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
+using test_support::Env_override;
 
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(Data_dir, TheOverrideWinsThenXdgDataHomeThenTheHomeFolder) {
     struct Case {

@@ -5,13 +5,14 @@
 
 #include "platform/particles/particle_effect.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 // Hears particle hooks and writes down who struck whom.
 class Particle_listener : public Behaviour {

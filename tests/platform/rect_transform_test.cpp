@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "support/test_world.h"
+#include "support/vec_expect.h"
 
 using namespace platform;
 using test_support::Test_world;
 
 namespace {
 
-void expect_near(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test_support::expect_near;
 
 class Rect_layout : public ::testing::Test {
 protected:
@@ -98,6 +98,44 @@ TEST_F(Rect_layout, ScaleFactorShrinksTheCanvasAndScalesItsUnits) {
     expect_near(e.position(), {420, 300, 0});
     EXPECT_TRUE(e.contains_screen_point({420 + 99, 300}, nullptr));
     EXPECT_FALSE(e.contains_screen_point({420 + 101, 300}, nullptr)) << "100 units are 200 pixels";
+}
+
+TEST_F(Rect_layout, ScalingWithTheScreenFollowsWidthHeightOrTheirLogBlend) {
+    struct Case {
+        int width, height;
+        float match;
+        Vec2 reference;
+        float factor;
+    };
+    const Vec2 hd{1280, 720};
+    const Case cases[] = {
+        {1280, 720, 0, hd, 1},        {800, 450, 0, hd, 0.625f},     {800, 450, 1, hd, 0.625f},
+        {1920, 1080, 0.5f, hd, 1.5f}, {800, 600, 0, hd, 0.625f},     {800, 600, 1, hd, 600 / 720.f},
+        {800, 600, 0.5f, hd, std::sqrt(0.625f * 600 / 720.f)},       {2560, 720, 0.5f, hd, std::sqrt(2.f)},
+        {800, 600, 3, hd, 600 / 720.f},                              {800, 600, -1, hd, 0.625f},
+        {800, 600, 0.5f, {0, 720}, 1},
+    };
+    canvas->scale_mode = Scale_mode::scale_with_screen_size;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " +
+                     std::to_string(c.match));
+        canvas->reference_resolution = c.reference;
+        canvas->match_width_or_height = c.match;
+        screen().set_size(c.width, c.height);
+        world.step_frames(1);
+        EXPECT_NEAR(canvas->scale_factor, c.factor, 1e-5f);
+        const Vec2 size = canvas->rect_transform().size();
+        EXPECT_NEAR(size.x, c.width / c.factor, 1e-2f);
+        EXPECT_NEAR(size.y, c.height / c.factor, 1e-2f);
+        expect_near(canvas->transform().local_scale(), {c.factor, c.factor, c.factor}, 1e-5f);
+    }
+
+    canvas->scale_mode = Scale_mode::constant_pixel_size;
+    canvas->scale_factor = 1;
+    screen().set_size(800, 450);
+    world.step_frames(1);
+    EXPECT_EQ(canvas->scale_factor, 1) << "constant pixel size keeps the scene's factor";
+    EXPECT_EQ(canvas->rect_transform().size(), (Vec2{800, 450}));
 }
 
 TEST_F(Rect_layout, CameraCanvasFillsTheViewAndTakesPointsThroughIt) {

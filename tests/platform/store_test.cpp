@@ -439,11 +439,11 @@ TEST(Settings_store, ASaveThatReturnedSurvivesAKillDuringLaterSaves) {
         // Kill after one to three reported saves, while the child is in the middle of the next.
         std::int32_t last = 0;
         for (int i = 0; i <= round % 3; ++i)
-            ASSERT_EQ(read(fds[0], &last, sizeof last), (ssize_t)sizeof last);
+            ASSERT_EQ(::read(fds[0], &last, sizeof last), (ssize_t)sizeof last);
         kill(pid, SIGKILL);
         ASSERT_EQ(wait_child(pid), -SIGKILL);
         std::int32_t more = 0;
-        while (read(fds[0], &more, sizeof more) == (ssize_t)sizeof more) last = more;
+        while (::read(fds[0], &more, sizeof more) == (ssize_t)sizeof more) last = more;
         close(fds[0]);
         ASSERT_GT(last, expected_floor);
 

@@ -186,6 +186,42 @@ TEST_F(Ui_pointer, ScriptedTapPressesANamedButtonOnce) {
         << "the tap released the button";
 }
 
+TEST_F(Ui_pointer, ButtonsOnACanvasScalingWithTheScreenAreHitWhereTheyAreDrawn) {
+    // Laid out for 1280 x 720, shown at 640 x 360 (factor 0.5): a 200 x 100 button whose
+    // centre is 150 and 100 units in from the top-right corner sits at (565, 310), 100 x 50 px.
+    world.engine().subsystem<Screen>().set_size(640, 360);
+    Canvas& canvas = *canvas_object->get_component<Canvas>();
+    canvas.scale_mode = Scale_mode::scale_with_screen_size;
+    canvas.reference_resolution = {1280, 720};
+    world.step_frames(1);
+    auto& fire = world.engine().create_child(*canvas_object, "Fire");
+    auto& rect = fire.add_component<Rect_transform>();
+    rect.set_anchors({1, 1}, {1, 1});
+    rect.set_size_delta({200, 100});
+    rect.set_anchored_position({-150, -100});
+    fire.add_component<Ui_image>();
+    Button& button = fire.add_component<Button>();
+    int clicks = 0;
+    auto& counter = world.object("Counter").add_component<Behaviour>();
+    button.on_click.add_persistent(counter, "count", [&] { ++clicks; });
+
+    auto& ui = world.engine().subsystem<Ui_system>();
+    ASSERT_TRUE(ui.screen_center_of(fire));
+    EXPECT_NEAR(ui.screen_center_of(fire)->x, 565, 1e-3f);
+    EXPECT_NEAR(ui.screen_center_of(fire)->y, 310, 1e-3f);
+    EXPECT_EQ(ui.raycast({565 + 45, 310 + 20}), fire.get_component<Ui_image>());
+    EXPECT_EQ(ui.raycast({565 + 55, 310}), nullptr) << "100 units are 50 pixels";
+
+    run(Input_script().click(1, {565 + 45, 310 - 20}), 2);
+    EXPECT_EQ(clicks, 1);
+    run(Input_script().click(1, {565 - 90, 310}), 2);
+    EXPECT_EQ(clicks, 1) << "where the unscaled button would reach";
+
+    world.engine().subsystem<Screen>().set_size(1920, 1080);
+    run(Input_script().click(1, {1920 - 150 * 1.5f + 140, 1080 - 100 * 1.5f}), 2);
+    EXPECT_EQ(clicks, 2) << "the button grows with a larger screen";
+}
+
 TEST_F(Ui_pointer, TapOnAMissingObjectIsReported) {
     Log_capture log;
     run(Input_script().tap(1, "Nowhere"), 2);

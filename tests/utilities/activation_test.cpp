@@ -5,13 +5,14 @@
 #include "utilities/make_object_independent.h"
 #include "utilities/on_and_off_start.h"
 #include "utilities/ps_activator.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 TEST(Destroy_object, RemovesTheObjectAtTheEndOfTheFrameWhateverTheTime) {
     for (bool timed : {false, true}) {

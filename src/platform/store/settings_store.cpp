@@ -25,7 +25,7 @@ constexpr int k_busy_timeout_ms = 2000;
 
 // The value kinds, as written in the `kind` column; also the variant's index.
 enum Kind : int { kind_int = 0, kind_float = 1, kind_text = 2 };
-using Value = std::variant<std::int32_t, float, std::string>;
+using Stored_value = std::variant<std::int32_t, float, std::string>;
 
 // How an attempt to open the file ended.
 enum class Outcome { ok, unreadable, unavailable };
@@ -34,7 +34,7 @@ struct Attempt {
     Outcome outcome = Outcome::ok;
     std::string reason;
     sqlite3* db = nullptr;
-    std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, Stored_value, std::less<>> values;
 };
 
 // A file that SQLite cannot make sense of; anything else (no access, no space, locked) leaves
@@ -286,7 +286,7 @@ bool move_aside(const fs::path& path, const fs::path& aside, std::string& error)
 }  // namespace
 
 struct Settings_store::Impl {
-    std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, Stored_value, std::less<>> values;
     // Keys set or deleted since the last successful save (a key not in `values` is a deletion).
     std::set<std::string, std::less<>> dirty;
     // delete_all() since the last successful save: the table is emptied first.
@@ -328,7 +328,7 @@ struct Settings_store::Impl {
         sqlite3_clear_bindings(s);
         sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (it != values.end()) {
-            const Value& v = it->second;
+            const Stored_value& v = it->second;
             sqlite3_bind_int(s, 2, static_cast<int>(v.index()));
             if (auto* i = std::get_if<std::int32_t>(&v)) {
                 sqlite3_bind_int(s, 3, *i);

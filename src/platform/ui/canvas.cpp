@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/camera.h"
@@ -46,10 +47,21 @@ Rect_transform& Canvas::rect_transform() const {
     return *r;
 }
 
+float Canvas::screen_scale_factor(Vec2 screen, Vec2 reference, float match) {
+    if (!(reference.x > 0) || !(reference.y > 0)) return 1;
+    const float t = std::clamp(match, 0.0f, 1.0f);
+    const float by_width = std::log2(screen.x / reference.x);
+    const float by_height = std::log2(screen.y / reference.y);
+    return std::exp2(by_width + (by_height - by_width) * t);
+}
+
 void Canvas::refresh() {
     if (!is_root() || render_mode == Render_mode::world_space) return;
-    const float factor = scale_factor > 0 ? scale_factor : 1;
     const Vec2 screen = engine().subsystem<Screen>().size();
+    // Written back so that everything reading the factor (joystick, scripts) sees the same one.
+    if (scale_mode == Scale_mode::scale_with_screen_size)
+        scale_factor = screen_scale_factor(screen, reference_resolution, match_width_or_height);
+    const float factor = scale_factor > 0 ? scale_factor : 1;
     Rect_transform& rt = rect_transform();
     rt.set_size_delta(screen / factor);
     Transform& t = transform();

@@ -39,6 +39,8 @@ void register_ui_types(Type_registry& registry) {
     registry.add_enum<Render_mode>(
         {{"screen_space_overlay", 0}, {"screen_space_camera", 1}, {"world_space", 2}},
         "Render_mode");
+    registry.add_enum<Scale_mode>({{"constant_pixel_size", 0}, {"scale_with_screen_size", 1}},
+                                  "Scale_mode");
     registry.add_enum<Text_alignment>({{"left", 0}, {"center", 1}, {"right", 2}}, "Text_alignment");
     registry.add_enum<Image_type>({{"simple", 0}, {"filled", 1}}, "Image_type");
     registry.add_enum<Fill_method>({{"horizontal", 0}, {"vertical", 1}, {"radial", 2}},
@@ -69,6 +71,9 @@ void register_ui_types(Type_registry& registry) {
         .field("render_mode", &Canvas::render_mode)
         .field("world_camera", &Canvas::world_camera)
         .field("scale_factor", &Canvas::scale_factor)
+        .field("scale_mode", &Canvas::scale_mode)
+        .field("reference_resolution", &Canvas::reference_resolution)
+        .field("match_width_or_height", &Canvas::match_width_or_height)
         .field("plane_distance", &Canvas::plane_distance)
         .field("sort_order", &Canvas::sort_order);
 

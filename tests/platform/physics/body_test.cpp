@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 void expect_near(Vec3 actual, Vec3 expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << "actual " << actual << " expected " << expected;

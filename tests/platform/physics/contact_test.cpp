@@ -5,6 +5,7 @@
 
 #include "support/contact_recorder.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
@@ -12,7 +13,7 @@ using Kind = Contact_recorder::Kind;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 // A ball dropped from 1.5 units above a static floor whose top is at y = 0.
 struct Drop : ::testing::Test {

@@ -7,13 +7,14 @@
 #include "platform/physics/ragdoll_figure.h"
 #include "support/physics_builders.h"
 #include "support/shipped_templates.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 constexpr float k_wall_face = 9.9f;  // a wall 0.2 thick centred at z = 10
 
 // How far apart the two ends of each joint are: the anchor on the joint's body and the point

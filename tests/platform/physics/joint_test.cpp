@@ -6,13 +6,14 @@
 #include "platform/physics/joint.h"
 #include "support/contact_recorder.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 // Signed turn of `q` about the x axis, in degrees.
 float turn_about_x(Quat q) {

@@ -6,13 +6,14 @@
 #include "platform/app/log.h"
 #include "support/contact_recorder.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;
 
 namespace {
 
-constexpr float k_step = 0.02f;
+using test_support::k_step;
 
 // Along the line from z = -10 to z = 10: a trigger, then solids on layers 0, 8, 2 (which
 // default queries pass through) and a dynamic body on layer 4.

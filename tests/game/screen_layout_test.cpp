@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/game_types.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "support/asset_folder.h"
+#include "support/test_world.h"
+
+using namespace platform;
+using test_support::shipped_assets;
+using test_support::Test_world;
+
+namespace {
+
+// Notes every shown graphic of the tree whose rectangle reaches past the screen.
+void find_outside(SceneObject& o, Vec2 screen, std::string path, std::string& out) {
+    if (!o.active_in_hierarchy()) return;
+    path += "/" + o.name();
+    if (auto* g = o.get_component<Graphic>(); g && g->is_active_and_enabled() && g->color.a > 0) {
+        if (Rect_transform* r = g->rect_transform()) {
+            constexpr float slack = 1;  // rounding at the screen's edges
+            for (Vec3 c : r->world_corners())
+                if (c.x < -slack || c.y < -slack || c.x > screen.x + slack ||
+                    c.y > screen.y + slack) {
+                    out += path + " ";
+                    break;
+                }
+        }
+    }
+    for (Transform* child : o.transform().children())
+        find_outside(child->object(), screen, path, out);
+}
+
+struct Shown_graphic {
+    std::string path;
+    size_t group;  // which child of the canvas holds it
+    Vec2 lo, hi;   // screen bounds
+};
+
+// Every shown graphic of the tree that no backdrop (a graphic over the whole canvas) covers, with
+// its screen bounds.
+void collect_shown(SceneObject& o, const Rect& canvas, size_t group, std::string path,
+                   std::vector<Shown_graphic>& out) {
+    if (!o.active_in_hierarchy()) return;
+    path += "/" + o.name();
+    if (auto* g = o.get_component<Graphic>(); g && g->is_active_and_enabled() && g->color.a > 0) {
+        if (Rect_transform* r = g->rect_transform()) {
+            auto c = r->world_corners();
+            const Vec2 lo{c[0].x, c[0].y}, hi{c[2].x, c[2].y};
+            const bool backdrop = lo.x <= canvas.min.x + 1 && lo.y <= canvas.min.y + 1 &&
+                                  hi.x >= canvas.max().x - 1 && hi.y >= canvas.max().y - 1;
+            // A backdrop hides what was drawn before it (a panel over a menu).
+            if (backdrop) out.clear();
+            else out.push_back({path, group, lo, hi});
+        }
+    }
+    for (Transform* child : o.transform().children())
+        collect_shown(child->object(), canvas, group, path, out);
+}
+
+// Graphics of different groups of a canvas (its children) that cover each other.
+std::string find_overlaps(Canvas& canvas) {
+    auto c = canvas.rect_transform().world_corners();
+    const Rect bounds{{c[0].x, c[0].y}, {c[2].x - c[0].x, c[2].y - c[0].y}};
+    std::vector<Shown_graphic> shown;
+    const auto& groups = canvas.transform().children();
+    for (size_t i = 0; i < groups.size(); ++i)
+        collect_shown(groups[i]->object(), bounds, i, "", shown);
+    std::string out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown_graphic &a = shown[i], &b = shown[j];
+            if (a.group == b.group) continue;
+            const float w = std::min(a.hi.x, b.hi.x) - std::max(a.lo.x, b.lo.x);
+            const float h = std::min(a.hi.y, b.hi.y) - std::max(a.lo.y, b.lo.y);
+            if (w > 1 && h > 1) out += a.path + " & " + b.path + "; ";
+        }
+    return out;
+}
+
+// Checks every shown root screen canvas; returns what leaves the screen or overlaps.
+std::string check_canvases(Test_world& world, Vec2 screen) {
+    std::string out;
+    for (Canvas* c : world.engine().subsystem<Ui_system>().root_canvases()) {
+        if (c->camera() || c->render_mode == Render_mode::world_space) continue;
+        std::string outside;
+        find_outside(c->object(), screen, "", outside);
+        if (!outside.empty()) out += c->object().name() + " leaves the screen: " + outside + "\n";
+        const std::string overlaps = find_overlaps(*c);
+        if (!overlaps.empty()) out += c->object().name() + " overlaps: " + overlaps + "\n";
+    }
+    return out;
+}
+
+// Every canvas of the scene that starts hidden (menus, panels, end canvases).
+std::vector<SceneObject*> hidden_canvases(Scene& scene) {
+    std::vector<SceneObject*> out;
+    for (const auto& o : scene.objects())
+        if (!o->active_self() && o->get_component<Canvas>()) out.push_back(o.get());
+    return out;
+}
+
+TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtOtherSizes) {
+    const struct {
+        int width, height;
+    } sizes[] = {{800, 450}, {1920, 1080}, {1024, 768}, {2400, 1080}};
+    // Each scene as it starts, with each of its hidden canvases shown in turn, and after a tap
+    // on a button that opens a panel.
+    const struct {
+        const char* scene;
+        const char* tap;
+    } views[] = {{"Main_menu", nullptr},      {"Main_menu", "Settings_button"},
+                 {"Main_menu", "Credits_button"}, {"Menu", nullptr},
+                 {"Loading", nullptr},        {"Level_1", nullptr},
+                 {"Level_1", "Menu_button"},  {"Level_combat", nullptr}};
+    for (auto view : views) {
+        for (auto size : sizes) {
+            SCOPED_TRACE(std::string(view.scene) + (view.tap ? " after " : "") +
+                         (view.tap ? view.tap : "") + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            Test_world world;
+            world.engine().subsystem<Screen>().set_size(size.width, size.height);
+            auto& scenes = world.engine().subsystem<Scene_manager>();
+            ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+            ASSERT_TRUE(scenes.load_scene_now(view.scene));
+            world.step_frames(1);
+            const Vec2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+            if (view.tap) {
+                const long long now = world.engine().time().frame;
+                world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, view.tap));
+                world.step_frames(3);
+                EXPECT_EQ(check_canvases(world, screen), "");
+                continue;
+            }
+            EXPECT_EQ(check_canvases(world, screen), "");
+            for (SceneObject* hidden : hidden_canvases(*world.engine().active_scene())) {
+                SCOPED_TRACE(hidden->name());
+                hidden->set_active(true);
+                world.step_frames(1);
+                EXPECT_EQ(check_canvases(world, screen), "");
+                hidden->set_active(false);
+            }
+        }
+    }
+}
+
+}  // namespace
