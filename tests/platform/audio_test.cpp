@@ -477,6 +477,43 @@ TEST_F(Mixing, TheNullDevicePullsExactlyTheFramesOfTheEnginesClock) {
     }
 }
 
+// Without capture the null device only moves voices on: taken up again later, the output is
+// the one a mixer capturing all along gives, and sounds end on the same frame.
+TEST(Null_device, VoicesMoveOnWithoutCaptureExactlyAsWhenMixed) {
+    struct Run {
+        Test_world world;
+        Mixer& mixer = world.engine().subsystem<Mixer>();
+        Audio_source* loop = nullptr;
+        Audio_source* once = nullptr;
+        explicit Run(bool capture) {
+            mixer.set_capture(capture);
+            // A rate that is no divisor of the mixer's, so that positions carry fractions.
+            loop = &add("Loop", ramp(1234, 31000), true);
+            once = &add("Once", ramp(9000, 22050), false);
+        }
+        Audio_source& add(const char* name, std::shared_ptr<const Audio_clip> clip, bool looped) {
+            Audio_source& s = world.object(name).add_component<Audio_source>();
+            s.set_clip(std::move(clip));
+            s.set_loop(looped);
+            s.play();
+            return s;
+        }
+    };
+    Run mixed(true), skipped(false);
+    for (int frame = 0; frame < 40; ++frame) {
+        mixed.world.step_frames(1);
+        skipped.world.step_frames(1);
+        ASSERT_EQ(mixed.once->is_playing(), skipped.once->is_playing()) << "frame " << frame;
+    }
+    EXPECT_FALSE(skipped.once->is_playing()) << "18000 frames of output: the clip has ended";
+    EXPECT_TRUE(skipped.loop->is_playing());
+    mixed.mixer.take_output();
+    skipped.mixer.set_capture(true);
+    mixed.world.step_frames(3);
+    skipped.world.step_frames(3);
+    EXPECT_EQ(skipped.mixer.take_output(), mixed.mixer.take_output());
+}
+
 // --- The sound card ----------------------------------------------------------------------------
 
 

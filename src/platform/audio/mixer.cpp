@@ -142,6 +142,17 @@ bool Mixer::mix_voice(Voice& v, float gain, float* out, std::size_t frames) {
     // Linear interpolation at the mixer's rate; a clip at that rate is copied sample for sample.
     const double step = static_cast<double>(clip.sample_rate()) / Mixer::k_sample_rate;
     const double end = static_cast<double>(n);
+    if (!out) {
+        // The same steps as below, so that the position comes out bit for bit the same.
+        for (std::size_t f = 0; f < frames; ++f) {
+            if (v.position >= end) {
+                if (!v.loop) return false;
+                v.position = std::fmod(v.position, end);
+            }
+            v.position += step;
+        }
+        return v.loop || v.position < end;
+    }
     for (std::size_t f = 0; f < frames; ++f) {
         if (v.position >= end) {
             if (!v.loop) return false;
@@ -165,21 +176,27 @@ bool Mixer::mix_voice(Voice& v, float gain, float* out, std::size_t frames) {
     return v.loop || v.position < end;
 }
 
+void Mixer::run_voices(float* out, std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    for (auto& entry : channels_) {
+        Channel& c = entry.second;
+        if (c.main_playing && !mix_voice(c.main, c.volume, out, frames)) {
+            c.main_playing = false;
+            c.main.clip.reset();
+        }
+        std::erase_if(c.one_shots,
+                      [&](Voice& v) { return !mix_voice(v, c.volume * v.gain, out, frames); });
+    }
+}
+
 void Mixer::mix(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& entry : channels_) {
-            Channel& c = entry.second;
-            if (c.main_playing && !mix_voice(c.main, c.volume, out, frames)) {
-                c.main_playing = false;
-                c.main.clip.reset();
-            }
-            std::erase_if(c.one_shots,
-                          [&](Voice& v) { return !mix_voice(v, c.volume * v.gain, out, frames); });
-        }
-    }
+    run_voices(out, frames);
     for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::advance(std::size_t frames) {
+    run_voices(nullptr, frames);
 }
 
 void Mixer::pull_null_device() {
@@ -189,9 +206,13 @@ void Mixer::pull_null_device() {
     if (due <= 0) return;
     null_frames_pulled_ += due;
     const std::size_t frames = static_cast<std::size_t>(due);
+    if (!capture_) {
+        advance(frames);
+        return;
+    }
     scratch_.resize(2 * frames);
     mix(scratch_.data(), frames);
-    if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.end());
+    captured_.insert(captured_.end(), scratch_.begin(), scratch_.end());
 }
 
 void Mixer::end_frame() {

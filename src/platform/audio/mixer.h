@@ -90,8 +90,14 @@ class Mixer : public Subsystem {
     };
     Channel* find(Channel_id id);
     const Channel* find(Channel_id id) const;
-    // Adds the voice to `out`; false once it has ended.
+    // Adds the voice to `out`; false once it has ended. With `out` null it only moves the voice
+    // on, exactly as far as mixing would.
     static bool mix_voice(Voice& v, float gain, float* out, std::size_t frames);
+    // Every playing voice moved on by `frames` without mixing (the null device when no one
+    // takes its output): voices end when they would have, for a fraction of the work.
+    void advance(std::size_t frames);
+    // The voices of every channel through mix_voice; drops those that end.
+    void run_voices(float* out, std::size_t frames);
     void pull_null_device();
 
     mutable std::mutex mutex_;  // guards channels_ against the sound card's thread

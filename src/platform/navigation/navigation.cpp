@@ -115,6 +115,8 @@ struct Navigation::Mesh {
     // Island (connected part) of each polygon by its index in the single tile.
     std::vector<int> island;
     std::vector<dtPolyRef> refs;
+    // find_path's corridor buffer, kept so that each search does not clear 4096 entries anew.
+    std::vector<dtPolyRef> path_polys;
 
     int island_of(dtPolyRef ref) const {
         unsigned i = nav->decodePolyIdPoly(ref);
@@ -479,7 +481,8 @@ std::optional<Nav_path> Navigation::find_path(Vec3 from, Vec3 to, Vec3 start_rea
         end = nearest_reachable(start_island, to);
         path.partial = true;
     }
-    std::vector<dtPolyRef> polys(k_max_path_polys);
+    std::vector<dtPolyRef>& polys = mesh_->path_polys;
+    polys.resize(k_max_path_polys);
     int count = 0;
     dtStatus status = mesh_->query->findPath(
         static_cast<dtPolyRef>(start.poly), static_cast<dtPolyRef>(end.poly), f3(start.point),

@@ -25,6 +25,10 @@ void Physics_world::component_destroyed(Component& c) {
     impl_->component_destroyed(c);
 }
 
+void Physics_world::scenes_unloading() {
+    impl_->drop_everything();
+}
+
 Vec3 Physics_world::gravity() const {
     return impl_->gravity();
 }
@@ -77,6 +81,9 @@ size_t Physics_world::collider_count() const {
 }
 long long Physics_world::steps() const {
     return impl_->steps();
+}
+double Physics_world::bullet_step_seconds() const {
+    return impl_->bullet_step_seconds();
 }
 
 }  // namespace platform

@@ -35,6 +35,7 @@ class Physics_world : public Subsystem {
 
     void fixed_step(float step) override;
     void component_destroyed(Component& c) override;
+    void scenes_unloading() override;
 
     // World units per second squared; (0, -9.81, 0) at first.
     Vec3 gravity() const;
@@ -70,6 +71,9 @@ class Physics_world : public Subsystem {
     size_t collider_count() const;
     // Physics steps run so far.
     long long steps() const;
+    // Wall seconds spent inside Bullet's own step so far; the rest of fixed_step is the engine's
+    // work around it (transform sync, contact reports).
+    double bullet_step_seconds() const;
 
     detail::World_impl& impl() { return *impl_; }
 

@@ -13,6 +13,8 @@ namespace platform::detail {
 namespace {
 
 constexpr float k_default_margin = 0.04f;
+// Contact manifolds and pair algorithms in Bullet's pools.
+constexpr int k_pool_size = 1024;
 
 float max_abs(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
@@ -73,20 +75,61 @@ struct World_impl::Filter : btOverlapFilterCallback {
 };
 
 World_impl::World_impl(Engine& engine) : engine_(&engine) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
     filter_ = std::make_unique<Filter>();
     filter_->world = this;
-    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    world_->setGravity(to_bt(gravity_));
+    make_bullet_world();
     // A fixed body of this world for joints to the world (Bullet's shared one is process-wide).
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
     fixed_body_ = std::make_unique<btRigidBody>(info);
     matrix_.fill(0xffffffffu);
+}
+
+void World_impl::make_bullet_world() {
+    if (!config_) {
+        // Bullet's default pools hold 4096 contact manifolds and pair algorithms, megabytes
+        // that are written through when made; levels need far fewer, and past the pool Bullet
+        // takes memory from the heap.
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = k_pool_size;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = k_pool_size;
+        config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+        dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    }
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    world_->setGravity(to_bt(gravity_));
+}
+
+void World_impl::drop_everything() {
+    // Every pair in one pass, so that the world's end has no pairs to walk for each object.
+    struct Drop_all : btOverlapCallback {
+        bool processOverlap(btBroadphasePair&) override { return true; }
+    } drop_all;
+    world_->getPairCache()->processAllOverlappingPairs(&drop_all, dispatcher_.get());
+    for (auto& j : joints_) {
+        unlink_joint(*j);
+        j->joint->entry_ = nullptr;
+    }
+    for (auto& b : bodies_) b->rb->entry_ = nullptr;
+    for (auto& c : colliders_) c->collider->entry_ = nullptr;
+    const int iterations = solver_iterations();
+    // The world goes before the objects it holds, its parts after it. The dispatcher and its
+    // pools stay: with every pair gone they hold nothing.
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    joints_.clear();
+    bodies_.clear();
+    colliders_.clear();
+    by_serial_.clear();
+    ++entries_dropped_;
+    touching_.clear();
+    touching_next_.clear();
+    make_bullet_world();
+    set_solver_iterations(iterations);
 }
 
 World_impl::~World_impl() {
@@ -334,7 +377,7 @@ Collider_entry* World_impl::make_collider_entry(Collider& c, Body_entry* body) {
     colliders_.push_back(std::move(entry));
     if (body) {
         body->attached.push_back(&e);
-        if (!e.trigger) body->dirty = true;
+        if (!e.trigger) mark_dirty(*body);
     }
     return &e;
 }
@@ -349,6 +392,7 @@ void World_impl::drop_collider_entry(Collider_entry* e, bool rebuild) {
         if (e->in_body_shape && rebuild) rebuild_body(*b);
     }
     by_serial_.erase(e->serial);
+    ++entries_dropped_;
     auto it =
         std::find_if(colliders_.begin(), colliders_.end(), [&](auto& p) { return p.get() == e; });
     colliders_.erase(it);
@@ -604,6 +648,7 @@ void World_impl::set_layers_collide(int a, int b, bool on) {
     // Existing pairs are filtered again: every object re-enters the broadphase.
     for (auto& body : bodies_) body->dirty = true;
     for (auto& e : colliders_) e->refilter = true;
+    pending_rebuilds_ = true;
 }
 
 int World_impl::solver_iterations() const {

@@ -111,7 +111,10 @@ class World_impl {
     void add_body(Rigid_body& rb);
     void remove_body(Rigid_body& rb);
     // The body's flags, mass or shape changed: rebuilt before the next step or Bullet use.
-    void mark_dirty(Body_entry& b) { b.dirty = true; }
+    void mark_dirty(Body_entry& b) {
+        b.dirty = true;
+        pending_rebuilds_ = true;
+    }
     // Brings the Bullet body up to date with its component now.
     void make_current(Body_entry& b);
     void update_ccd(Body_entry& b);
@@ -127,6 +130,10 @@ class World_impl {
     void joint_changed(Joint& j, bool new_frame);
 
     void component_destroyed(Component& c);
+    // Every loaded scene goes at once: drops every body, collider and joint without removing
+    // them one by one (which walks Bullet's pairs for each) and starts a fresh Bullet world
+    // with the same settings. Components keep their own state and no longer have entries.
+    void drop_everything();
 
     // --- The step and queries -------------------------------------------------------------
     void step(float dt);
@@ -145,6 +152,7 @@ class World_impl {
     size_t body_count() const { return bodies_.size(); }
     size_t collider_count() const { return colliders_.size(); }
     long long steps() const { return steps_; }
+    double bullet_step_seconds() const { return bullet_step_seconds_; }
 
     btDiscreteDynamicsWorld& bt_world() { return *world_; }
 
@@ -176,7 +184,13 @@ class World_impl {
         Report_kind kind;
         Pair_key key;
         size_t first_point = 0, point_count = 0;  // into points_ (collision enter only)
+        // The entries of key.a and key.b when the report was made; good while no collider has
+        // left the world since (entries_dropped_ is unchanged).
+        Collider_entry* ea = nullptr;
+        Collider_entry* eb = nullptr;
     };
+    // Makes the Bullet world and its parts, empty.
+    void make_bullet_world();
 
     Collider_entry* make_collider_entry(Collider& c, Body_entry* body);
     // `rebuild`: rebuild the body that carries it (false when that body goes too).
@@ -216,11 +230,17 @@ class World_impl {
     std::vector<std::unique_ptr<Collider_entry>> colliders_;  // by serial
     std::vector<std::unique_ptr<Joint_entry>> joints_;        // in the order added
     std::unordered_map<std::uint64_t, Collider_entry*> by_serial_;
+    // Bumped whenever a collider entry goes, so that pointers to entries can be checked cheaply.
+    std::uint64_t entries_dropped_ = 0;
     std::uint64_t next_serial_ = 1;
 
     std::array<std::uint32_t, k_layer_count> matrix_;
     Vec3 gravity_{0, -9.81f, 0};
     long long steps_ = 0;
+    // Some body is dirty or some collider must be filtered again (flush() has work).
+    bool pending_rebuilds_ = false;
+    std::uint64_t layer_changes_seen_ = 0;  // Engine::layer_changes() at the last flush
+    double bullet_step_seconds_ = 0;
     float step_ = 0;
 
     // Contacts: the pairs touching after the last step (sorted), and this step's reports.
@@ -231,7 +251,9 @@ class World_impl {
         bool operator<(const Pair_state& o) const { return key < o.key; }
     };
     std::vector<Pair_state> touching_;
+    std::vector<Pair_state> touching_next_;  // made by each step, then swapped with touching_
     std::vector<Pair_record> records_;
+    std::vector<std::uint32_t> order_;  // records_ by key, then as made
     std::vector<Point_data> points_;
     std::vector<Report> reports_;
 };

@@ -1,6 +1,7 @@
 // The physics step, its transform sync and contact reports, and the queries.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -15,19 +16,34 @@ constexpr float k_contact_grace = 0.05f;
 }  // namespace
 
 void World_impl::flush() {
-    for (auto& b : bodies_) {
-        if (b->rb->object().layer() != b->layer) b->dirty = true;
-        if (b->dirty) rebuild_body(*b);
+    // Most steps have nothing to do here: layers are compared only after some object's layer
+    // changed, and bodies and colliders are visited only once one was marked.
+    if (engine_->layer_changes() != layer_changes_seen_) {
+        layer_changes_seen_ = engine_->layer_changes();
+        for (auto& b : bodies_) {
+            if (b->rb->object().layer() == b->layer) continue;
+            b->dirty = true;
+            pending_rebuilds_ = true;
+        }
+        for (auto& e : colliders_) {
+            if (e->collider->object().layer() == e->layer) continue;
+            e->refilter = true;
+            pending_rebuilds_ = true;
+        }
     }
-    for (auto& e : colliders_) {
-        const int layer = e->collider->object().layer();
-        if (layer == e->layer && !e->refilter) continue;
-        e->layer = layer;
-        e->refilter = false;
-        if (e->object) {
-            // Re-entering the broadphase filters its pairs again.
-            world_->removeCollisionObject(e->object.get());
-            world_->addCollisionObject(e->object.get(), k_group_fixed, k_mask_all);
+    if (pending_rebuilds_) {
+        pending_rebuilds_ = false;
+        for (auto& b : bodies_)
+            if (b->dirty) rebuild_body(*b);
+        for (auto& e : colliders_) {
+            if (!e->refilter) continue;
+            e->layer = e->collider->object().layer();
+            e->refilter = false;
+            if (e->object) {
+                // Re-entering the broadphase filters its pairs again.
+                world_->removeCollisionObject(e->object.get());
+                world_->addCollisionObject(e->object.get(), k_group_fixed, k_mask_all);
+            }
         }
     }
     relink_joints();
@@ -76,7 +92,10 @@ void World_impl::step(float dt) {
     }
     step_ = dt;
     // No substeps: exactly one simulation step of `dt`.
+    const auto bullet_start = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0, dt);
+    bullet_step_seconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - bullet_start).count();
     ++steps_;
     for (auto& bp : bodies_) {
         Body_entry& b = *bp;
@@ -158,14 +177,16 @@ void World_impl::collect_contacts() {
                 collider_of_point(m->getBody1(), pt.m_index1), m, p, acting(pt));
         }
     }
-    std::stable_sort(records_.begin(), records_.end(),
-                     [](const Pair_record& x, const Pair_record& y) { return x.key < y.key; });
+    // Records in key order, those of one key in the order made (their points' order): an
+    // order of indices, so that sorting moves no records and needs no buffer.
+    order_.resize(records_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const Pair_key& kx = records_[x].key;
+        const Pair_key& ky = records_[y].key;
+        return kx < ky || (kx == ky && x < y);
+    });
 
-    // A pair begins to touch at its first acting point and touches while Bullet keeps any point
-    // of it, so that a resting contact does not flicker.
-    auto touched_before = [&](const Pair_key& k) {
-        return std::binary_search(touching_.begin(), touching_.end(), Pair_state{k, false});
-    };
     auto copy_points = [&](const Pair_record& r) {
         auto copy = [&](const btManifoldPoint& pt) {
             if (r.swapped) {
@@ -183,50 +204,54 @@ void World_impl::collect_contacts() {
                 copy(r.manifold->getContactPoint(p));
         }
     };
-    std::vector<Pair_state> now;
-    for (size_t i = 0; i < records_.size();) {
-        size_t end = i;
-        bool act = false;
-        while (end < records_.size() && records_[end].key == records_[i].key)
-            act |= records_[end++].acting;
-        const Pair_record& r = records_[i];
-        const bool before = touched_before(r.key);
-        if (act || before) {
-            const bool trigger = r.ea->trigger || r.eb->trigger;
-            now.push_back({r.key, trigger, steps_});
-            if (!before && trigger) {
-                reports_.push_back({Report_kind::trigger_enter, r.key, 0, 0});
-            } else if (!before) {
-                const size_t first = points_.size();
-                for (size_t k = i; k < end; ++k) copy_points(records_[k]);
-                reports_.push_back(
-                    {Report_kind::collision_enter, r.key, first, points_.size() - first});
-            } else if (trigger) {
-                reports_.push_back({Report_kind::trigger_stay, r.key, 0, 0});
-            }
-        }
-        i = end;
-    }
     // A solid contact broken for a moment (a body rocking on its contacts, or one part of a
     // compound body lifting by a hair, which drops Bullet's points at once) and touching again
     // is the same contact.
     const long long grace_steps = std::max(1L, std::lround(std::ceil(k_contact_grace / step_)));
-    const size_t found = now.size();
-    for (const Pair_state& s : touching_) {
-        if (std::binary_search(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(found), s))
-            continue;
-        const bool present = find(s.key.a) && find(s.key.b);
+    auto no_longer_seen = [&](const Pair_state& s) {
+        Collider_entry* ea = find(s.key.a);
+        Collider_entry* eb = find(s.key.b);
+        const bool present = ea && eb;
         if (!s.trigger && present && steps_ - s.last_touch < grace_steps) {
-            now.push_back(s);
+            touching_next_.push_back(s);
         } else if (s.trigger && present) {
             // Ended overlaps report an exit only while both colliders are still in the world.
-            reports_.push_back({Report_kind::trigger_exit, s.key, 0, 0});
+            reports_.push_back({Report_kind::trigger_exit, s.key, 0, 0, ea, eb});
         }
+    };
+    // This step's pairs and those that touched after the last step, both in key order, walked
+    // together: what they make (the pairs touching now, the reports) comes out in key order.
+    // A pair begins to touch at its first acting point and touches while Bullet keeps any point
+    // of it, so that a resting contact does not flicker.
+    touching_next_.clear();
+    size_t t = 0;
+    for (size_t i = 0; i < order_.size();) {
+        const Pair_record& r = records_[order_[i]];
+        size_t end = i;
+        bool act = false;
+        while (end < order_.size() && records_[order_[end]].key == r.key)
+            act |= records_[order_[end++]].acting;
+        while (t < touching_.size() && touching_[t].key < r.key) no_longer_seen(touching_[t++]);
+        const bool before = t < touching_.size() && touching_[t].key == r.key;
+        if (act || before) {
+            const bool trigger = r.ea->trigger || r.eb->trigger;
+            touching_next_.push_back({r.key, trigger, steps_});
+            if (!before && trigger) {
+                reports_.push_back({Report_kind::trigger_enter, r.key, 0, 0, r.ea, r.eb});
+            } else if (!before) {
+                const size_t first = points_.size();
+                for (size_t k = i; k < end; ++k) copy_points(records_[order_[k]]);
+                reports_.push_back({Report_kind::collision_enter, r.key, first,
+                                    points_.size() - first, r.ea, r.eb});
+            } else if (trigger) {
+                reports_.push_back({Report_kind::trigger_stay, r.key, 0, 0, r.ea, r.eb});
+            }
+        }
+        if (before) ++t;
+        i = end;
     }
-    std::sort(now.begin(), now.end());
-    std::stable_sort(reports_.begin(), reports_.end(),
-                     [](const Report& x, const Report& y) { return x.key < y.key; });
-    touching_ = std::move(now);
+    while (t < touching_.size()) no_longer_seen(touching_[t++]);
+    std::swap(touching_, touching_next_);
 
     // Points of a trigger pair are kept by nothing but us, and Bullet would keep a point that
     // moves deeper along its normal long after the overlap ended: start afresh each step.
@@ -246,16 +271,45 @@ bool World_impl::reportable(const Collider_entry* e) const {
 }
 
 void World_impl::deliver_reports() {
+    const std::uint64_t dropped_at_collect = entries_dropped_;
     for (const Report& r : reports_) {
+        const unsigned hook = r.kind == Report_kind::collision_enter ? hook_collision_enter
+                              : r.kind == Report_kind::trigger_enter ? hook_trigger_enter
+                              : r.kind == Report_kind::trigger_stay  ? hook_trigger_stay
+                                                                     : hook_trigger_exit;
         for (int side = 0; side < 2; ++side) {
             const std::uint64_t self_serial = side == 0 ? r.key.a : r.key.b;
             const std::uint64_t other_serial = side == 0 ? r.key.b : r.key.a;
-            auto valid = [&] {
-                return reportable(find(self_serial)) && reportable(find(other_serial));
+            // The entries found when the report was made, unless a hook has taken some collider
+            // out of the world since.
+            Collider_entry* self = nullptr;
+            Collider_entry* other = nullptr;
+            auto present = [&] {
+                if (entries_dropped_ == dropped_at_collect) {
+                    self = side == 0 ? r.ea : r.eb;
+                    other = side == 0 ? r.eb : r.ea;
+                } else {
+                    self = find(self_serial);
+                    other = find(other_serial);
+                }
+                return self && other;
             };
+            auto valid = [&] { return present() && reportable(self) && reportable(other); };
+            if (!present()) break;
+
+            // The collider's object hears it, and the body's object when that is another one.
+            // Most reports (a body resting in a trigger) have no listener on one side or both.
+            SceneObject* receivers[2] = {&self->collider->object(), nullptr};
+            if (self->body && &self->body->rb->object() != receivers[0])
+                receivers[1] = &self->body->rb->object();
+            bool heard = false;
+            for (SceneObject* o : receivers)
+                for (size_t i = 0; o && !heard && o->may_handle(Hook_bits(hook)) &&
+                                   i < o->components().size();
+                     ++i)
+                    heard = o->components()[i]->handles(Hook_bits(hook));
+            if (!heard) continue;
             if (!valid()) break;
-            Collider_entry* self = find(self_serial);
-            Collider_entry* other = find(other_serial);
 
             Collision collision;
             if (r.kind == Report_kind::collision_enter) {
@@ -279,17 +333,13 @@ void World_impl::deliver_reports() {
             }
             Collider* other_collider = other->collider;
 
-            // The collider's object hears it, and the body's object when that is another one.
-            SceneObject* receivers[2] = {&self->collider->object(), nullptr};
-            if (self->body && &self->body->rb->object() != receivers[0])
-                receivers[1] = &self->body->rb->object();
             bool stop = false;
             for (SceneObject* o : receivers) {
                 if (!o || stop) continue;
                 const auto& components = o->components();
                 for (size_t i = 0; i < components.size(); ++i) {
                     Component& c = *components[i];
-                    if (!c.is_active_and_enabled()) continue;
+                    if (!c.handles(Hook_bits(hook)) || !c.is_active_and_enabled()) continue;
                     switch (r.kind) {
                         case Report_kind::collision_enter:
                             c.on_collision_enter(collision);

@@ -37,6 +37,7 @@ class Callback_list<void(Args...)> {
 public:
     template <class T>
     void add(T* owner, void (T::*method)(Args...)) {
+        drop_expired();
         entries_.push_back({owner->token(), static_cast<const void*>(owner), detail::method_key(method),
                             [owner, method](Args... a) { (owner->*method)(a...); }});
     }
@@ -52,6 +53,7 @@ public:
     }
     // A plain callback tied to a tracked owner's lifetime.
     void add(const Tracked& owner, std::function<void(Args...)> fn) {
+        drop_expired();
         entries_.push_back({owner.token(), &owner, {}, std::move(fn)});
     }
     void remove_all(const Tracked& owner) {
@@ -72,13 +74,19 @@ public:
     void clear() { entries_.clear(); }
 
     void invoke(Args... args) {
-        std::erase_if(entries_, [](auto& e) { return e.token.expired(); });
+        drop_expired();
         auto snapshot = entries_;
         for (auto& e : snapshot)
             if (!e.token.expired()) e.fn(args...);
     }
 
 private:
+    // Entries of destroyed owners go whenever the list changes or runs, so that a list that
+    // outlives its scenes (a class-wide one) does not grow with every scene that adds to it.
+    void drop_expired() {
+        std::erase_if(entries_, [](auto& e) { return e.token.expired(); });
+    }
+
     struct Entry {
         std::weak_ptr<char> token;
         const void* owner;
@@ -107,6 +115,7 @@ public:
 
     template <class T>
     void add_listener(T* owner, void (T::*method)()) {
+        drop_expired();
         listeners_.push_back({Ref<Component>(static_cast<Component*>(owner)), {},
                               [owner, method] { (owner->*method)(); }, {}, owner->token(), owner,
                               detail::method_key(method)});
@@ -119,6 +128,7 @@ public:
     // A listener set in data: `call` runs `method` of `target` (with `argument`, if any).
     void add_persistent(Component& target, std::string method, std::function<void()> call,
                         Method_arg argument = {}) {
+        drop_expired();
         listeners_.push_back({Ref<Component>(&target), std::move(method), std::move(call),
                               std::move(argument), target.token(), &target, {}});
     }
@@ -130,7 +140,7 @@ public:
 
     // Calls every live listener in the order added.
     void invoke() {
-        std::erase_if(listeners_, [](auto& l) { return l.token.expired(); });
+        drop_expired();
         auto snapshot = listeners_;
         for (auto& l : snapshot)
             if (!l.token.expired()) l.call();
@@ -143,6 +153,11 @@ public:
     const std::vector<Listener>& listeners() const { return listeners_; }
 
 private:
+    // As in Callback_list: listeners of destroyed components go whenever the event changes or
+    // runs, so that a class-wide event does not grow with every scene.
+    void drop_expired() {
+        std::erase_if(listeners_, [](auto& l) { return l.token.expired(); });
+    }
     std::vector<Listener> listeners_;
 };
 

@@ -48,8 +48,8 @@ struct Render_texture {
     explicit operator bool() const { return image != nullptr || gpu_texture != 0; }
 };
 
-// Which per-frame and pointer hooks a component type overrides, so the engine calls only those
-// (and pointer events bubble up to the nearest object that handles them).
+// Which per-frame, pointer and contact hooks a component type overrides, so the engine calls
+// only those (and pointer events bubble up to the nearest object that handles them).
 enum Hook_bits : unsigned {
     hook_update = 1u << 0,
     hook_late_update = 1u << 1,
@@ -61,6 +61,10 @@ enum Hook_bits : unsigned {
     hook_pointer_click = 1u << 7,
     hook_pointer_drag = 1u << 8,
     hook_render_image = 1u << 9,
+    hook_collision_enter = 1u << 10,
+    hook_trigger_enter = 1u << 11,
+    hook_trigger_stay = 1u << 12,
+    hook_trigger_exit = 1u << 13,
 };
 
 class Component : public Tracked {
@@ -167,6 +171,15 @@ constexpr unsigned hook_mask() {
         m |= hook_pointer_drag;
     if constexpr (!std::is_same_v<decltype(&T::on_render_image), decltype(&Component::on_render_image)>)
         m |= hook_render_image;
+    if constexpr (!std::is_same_v<decltype(&T::on_collision_enter),
+                                  decltype(&Component::on_collision_enter)>)
+        m |= hook_collision_enter;
+    if constexpr (!std::is_same_v<decltype(&T::on_trigger_enter), decltype(&Component::on_trigger_enter)>)
+        m |= hook_trigger_enter;
+    if constexpr (!std::is_same_v<decltype(&T::on_trigger_stay), decltype(&Component::on_trigger_stay)>)
+        m |= hook_trigger_stay;
+    if constexpr (!std::is_same_v<decltype(&T::on_trigger_exit), decltype(&Component::on_trigger_exit)>)
+        m |= hook_trigger_exit;
     return m;
 }
 

@@ -105,11 +105,9 @@ void Engine::run_starts() {
     }
     for (size_t i = 0; i < pending.size(); ++i) {
         Component* c = pending[i];
-        if (!c || !c->alive() || c->started_ || c->destroying_) continue;
-        if (!c->is_active_and_enabled()) {
-            list_add(start_list_, &Component::start_slot_, *c);
+        // One that was switched off before its start is listed again when it comes back on.
+        if (!c || !c->alive() || c->started_ || c->destroying_ || !c->is_active_and_enabled())
             continue;
-        }
         c->started_ = true;
         c->on_start();
     }
@@ -358,6 +356,8 @@ void Engine::flush_destructions() {
 }
 
 void Engine::unload_all_scenes() {
+    if (!scenes_.empty())
+        for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->scenes_unloading();
     for (auto& s : scenes_)
         for (SceneObject* root : s->root_objects())
             if (root->alive()) destroy_now(*root);

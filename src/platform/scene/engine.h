@@ -4,6 +4,7 @@
 // Each thread has at most one current engine; class-wide game state (Singleton caches, the
 // end-of-run event) is per thread, so one engine per thread runs independently.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
     virtual void end_frame() {}
     // A component of this engine is about to be freed (after its on_destroy).
     virtual void component_destroyed(Component&) {}
+    // Every loaded scene is about to go at once (a scene change, the engine's end), before any
+    // of their hooks run: what the subsystem holds for their components may go wholesale.
+    virtual void scenes_unloading() {}
 
 private:
     Engine* engine_;
@@ -149,6 +153,9 @@ public:
     void component_attached(Component& c);
     void component_state_changed(Component& c, bool active);
     void component_created(Component& c);
+    void layer_changed() { ++layer_changes_; }
+    // Bumped whenever some object's layer changes.
+    std::uint64_t layer_changes() const { return layer_changes_; }
 
 private:
     void add_subsystem(std::type_index key, std::unique_ptr<Subsystem> s);
@@ -181,6 +188,7 @@ private:
     bool lists_dirty_ = false;
     bool objects_dirty_ = false;
     bool editor_mode_ = false;
+    std::uint64_t layer_changes_ = 0;
     Engine* previous_current_ = nullptr;
 };
 

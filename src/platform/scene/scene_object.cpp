@@ -18,7 +18,9 @@ void SceneObject::set_layer(int layer) {
                     std::to_string(layer_));
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    engine_->layer_changed();
 }
 
 void SceneObject::set_active(bool on) {
@@ -47,6 +49,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, unsigned hooks, boo
     Component& ref = *c;
     ref.object_ = this;
     ref.hooks_ = hooks;
+    component_hooks_ |= hooks;
     components_.push_back(std::move(c));
     engine_->component_attached(ref);
     if (awaken_now && awake_ && active_in_hierarchy_) {

@@ -54,6 +54,9 @@ public:
     Component& attach(std::unique_ptr<Component> c, unsigned hooks, bool awaken_now = true);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // False when no component this object has ever had overrides the hook (a Hook_bits value),
+    // so that the engine need not look at each one.
+    bool may_handle(Hook_bits hook) const { return (component_hooks_ & hook) != 0; }
 
     // First component of type T (or derived) on this object, or null.
     template <class T>
@@ -118,6 +121,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool destroy_pending_ = false;
     bool awake_ = false;  // false while a loader is still building the object
+    unsigned component_hooks_ = 0;  // the hooks of every component attached so far
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -184,6 +184,43 @@ TEST(Triggers, ABodyPassingThroughEntersOnceStaysEveryStepBetweenAndExitsOnce) {
     EXPECT_NEAR(runner.transform().position().x, 3, 0.01f) << "a trigger stops nothing";
 }
 
+// Each solid part of a body made of several colliders overlaps a trigger on its own, and a
+// turned trigger box is met where it is (its corners, not its bounding box).
+TEST(Triggers, EachPartOfACompoundBodyEntersAndLeavesOnItsOwn) {
+    Test_world w;
+    SceneObject& gate = trigger_box(w, "Gate", {0, 0, 0}, {0.4f, 1, 2});
+    gate.transform().set_euler_angles({0, 30, 0});
+    auto& at_gate = gate.add_component<Contact_recorder>();
+    SceneObject& bar = w.object("Bar");
+    bar.transform().set_position({-3, 0, 0});
+    auto& rb = bar.add_component<Rigid_body>();
+    rb.set_use_gravity(false);
+    auto& at_bar = bar.add_component<Contact_recorder>();
+    for (auto [name, x] : {std::pair{"Front", 0.6f}, std::pair{"Back", -0.6f}}) {
+        SceneObject& part = w.engine().create_child(bar, name);
+        part.transform().set_local_position({x, 0, 0});
+        part.add_component<Box_collider>().set_size({0.2f, 0.2f, 0.2f});
+    }
+    rb.set_velocity({2, 0, 0});
+    w.step_seconds(3, k_step);
+
+    std::vector<std::string> sequence;
+    for (const auto& e : at_gate.events())
+        if (e.kind == Kind::trigger_enter || e.kind == Kind::trigger_exit)
+            sequence.push_back((e.kind == Kind::trigger_enter ? "enter " : "exit ") + e.other);
+    EXPECT_EQ(sequence, (std::vector<std::string>{"enter Front", "exit Front", "enter Back",
+                                                  "exit Back"}))
+        << "1.2 apart, the parts are never in the 0.4-thick gate at once";
+    // Along the turned gate's normal the gate reaches 0.2 from its centre and a part
+    // 0.1 (cos 30 + sin 30) = 0.137 from its own; the path crosses that normal at cos 30:
+    // 2 (0.2 + 0.137) / cos 30 = 0.78 of overlap, at 0.04 per step.
+    const auto* front_in = at_gate.first(Kind::trigger_enter);
+    const auto* front_out = at_gate.first(Kind::trigger_exit);
+    ASSERT_TRUE(front_in && front_out);
+    EXPECT_NEAR(double(front_out->step - front_in->step), 19.5, 1.5);
+    EXPECT_EQ(at_bar.count(Kind::trigger_enter, "Gate"), 2) << "the body's object hears both";
+}
+
 TEST(Triggers, WhoTakesPartInAnOverlap) {
     struct Case {
         const char* name;
