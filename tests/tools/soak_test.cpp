@@ -224,6 +224,17 @@ TEST(Soak_program, PlaysEveryLevelOfTheShippedGameWithEveryInvariantHolding) {
     EXPECT_EQ(runs(s.out), runs(r.out));
 }
 
+// This soak's fourth run left the level in flight with a contact that Bullet kept after its
+// pair was gone; the next level's first step walked it into freed bodies and crashed.
+TEST(Soak_program, ASceneChangeInFlightLeavesNoContactForTheNextLevel) {
+    test_support::Temp_dir data;
+    Soak_outcome r =
+        soak_tool({"6", "--seed", "89895352", "--assets", test_support::shipped_assets().string(),
+                   "--data-dir", data.path().string()});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("soak: 6 runs soaked, 0 invariant failures"), std::string::npos) << r.out;
+}
+
 TEST(Soak_program, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "give the number of runs first"},      {{"0"}, "'0' is not a number of runs"},

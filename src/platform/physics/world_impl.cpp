@@ -117,8 +117,13 @@ void World_impl::drop_everything() {
     for (auto& c : colliders_) c->collider->entry_ = nullptr;
     const int iterations = solver_iterations();
     // The world goes before the objects it holds, its parts after it. The dispatcher and its
-    // pools stay: with every pair gone they hold nothing.
+    // pools stay for the next world.
     world_.reset();
+    // With every pair and object gone no algorithm owns a manifold, yet Bullet can leave one
+    // behind in the dispatcher's list (seen after a scene change in flight); the next world's
+    // solver would walk it into the freed bodies.
+    while (dispatcher_->getNumManifolds() > 0)
+        dispatcher_->releaseManifold(dispatcher_->getManifoldByIndexInternal(0));
     solver_.reset();
     broadphase_.reset();
     joints_.clear();
