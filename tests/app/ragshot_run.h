@@ -1,25 +1,21 @@
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/game_types.h"
 #include "platform/app/app_commands.h"
+#include "support/command_outcome.h"
 
 namespace app_test {
 
-// What `ragshot` with the given arguments exited with and printed.
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test_support::Command_outcome;
 
 // Runs the command line in this process with the game's types, as the ragshot program does.
 inline Outcome ragshot(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = platform::run_app(args, game_registry(), out, err);
-    return {code, out.str(), err.str()};
+    return test_support::capture_command([&](std::ostream& out, std::ostream& err) {
+        return platform::run_app(args, game_registry(), out, err);
+    });
 }
 
 }  // namespace app_test

@@ -9,34 +9,25 @@
 #include "platform/assets/json_file.h"
 #include "platform/store/settings_store.h"
 #include "support/asset_folder.h"
+#include "support/command_outcome.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using test_support::read_file;
+using test_support::write_file;
 
 using test_support::Asset_folder;
 using test_support::shipped_assets;
 using test_support::Temp_dir;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test_support::Command_outcome;
 
 Outcome ragshot(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = platform::run_app(args, game_registry(), out, err, autoplay_driver);
-    return {code, out.str(), err.str()};
-}
-
-std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_file(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::trunc) << text;
+    return test_support::capture_command([&](std::ostream& out, std::ostream& err) {
+        return platform::run_app(args, game_registry(), out, err, autoplay_driver);
+    });
 }
 
 platform::Json read_json(const std::filesystem::path& file) {
@@ -55,7 +46,8 @@ struct Recorded_run {
 
     Recorded_run() {
         const std::string data = (dir / "data").string();
-        ragshot({"--headless", "--scene", "Level_1", "--autoplay", "--seed", "5", "--data-dir", data});
+        ragshot(
+            {"--headless", "--scene", "Level_1", "--autoplay", "--seed", "5", "--data-dir", data});
         run = ragshot({"--headless", "--scene", "Level_1", "--autoplay", "--seed", "11", "--aim",
                        "0.2", "--steer", "--data-dir", data, "--record", file.string()});
     }
@@ -94,9 +86,9 @@ TEST(Replay, ARecordedAutoplayRunReplaysToTheSameFiguresAndKeepsNothing) {
 TEST(Replay, AScriptedRunReplaysToTheSameSceneDump) {
     Temp_dir dir;
     const std::string file = (dir / "tap.replay").string();
-    Outcome run = ragshot({"--headless", "--scene", "Level_1", "--input", "20 tap Fire_button",
-                           "--frames", "150", "--dump-scene", "--data-dir", (dir / "data").string(),
-                           "--record", file});
+    Outcome run =
+        ragshot({"--headless", "--scene", "Level_1", "--input", "20 tap Fire_button", "--frames",
+                 "150", "--dump-scene", "--data-dir", (dir / "data").string(), "--record", file});
     ASSERT_EQ(run.code, 0) << run.err;
     platform::Json recording = read_json(file);
     ASSERT_EQ(recording["events"].size(), 2u) << "the tap as its press and release";
@@ -123,8 +115,8 @@ TEST(Replay, AStaleRecordingIsRefusedNamingWhatChanged) {
         Asset_folder copy;
         copy.copy_from(shipped_assets());
         copy.write(c.file, copy.read(c.file) + "\n");
-        Outcome replay = ragshot({"--headless", "--replay", recorded.file.string(), "--assets",
-                                  copy.root().string()});
+        Outcome replay = ragshot(
+            {"--headless", "--replay", recorded.file.string(), "--assets", copy.root().string()});
         EXPECT_EQ(replay.code, platform::k_exit_stale_replay);
         EXPECT_NE(replay.err.find(c.message), std::string::npos) << replay.err;
         EXPECT_EQ(replay.out, "");
@@ -186,7 +178,8 @@ TEST(Replay, BadRecordingsAndArgumentsExitWith2) {
     const std::vector<std::string> arguments[] = {
         {"--headless", "--replay", (dir / "missing.replay").string()},
         {"--headless", "--replay", (dir / "bad.replay").string(), "--seed", "3"},
-        {"--headless", "--replay", (dir / "bad.replay").string(), "--data-dir", dir.path().string()},
+        {"--headless", "--replay", (dir / "bad.replay").string(), "--data-dir",
+         dir.path().string()},
         {"--replay", (dir / "bad.replay").string()},
         {"--headless", "--scene", "Level_1", "--record", "/nonexistent-folder/x.replay"},
     };

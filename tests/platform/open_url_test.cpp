@@ -7,6 +7,7 @@
 
 #include "platform/app/log.h"
 #include "platform/app/open_url.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -15,6 +16,8 @@ using test_support::Temp_dir;
 using test_support::Test_world;
 
 namespace {
+
+using test_support::read_file;
 
 TEST(Open_url, OnlyHttpAndHttpsAddressesWithAHostAreAcceptedAndTheRestRefusedWithALogLine) {
     struct Case {
@@ -52,13 +55,6 @@ TEST(Open_url, OnlyHttpAndHttpsAddressesWithAHostAreAcceptedAndTheRestRefusedWit
         if (c.accepted) expected.emplace_back(c.url);
     }
     EXPECT_EQ(opener.recorded(), expected);
-}
-
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 TEST(Open_url, TheOpenerGetsTheAddressAsOneArgumentThatNoShellInterprets) {

@@ -16,6 +16,7 @@
 
 #include "platform/app/log.h"
 #include "platform/store/settings_store.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 using namespace platform;
@@ -24,17 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test_support::read_file;
+using test_support::write_file;
 
 // Runs SQL on the file with a connection of the test's own; false on any error.
 bool raw_exec(const fs::path& p, const std::string& sql) {

@@ -21,13 +21,14 @@
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/level_loading.h"
 #include "support/asset_folder.h"
-#include "support/test_world.h"
-#include "platform/store/settings_store.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "support/test_world.h"
 
 using namespace platform;
 using test_support::Temp_dir;
@@ -35,16 +36,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test_support::read_file;
+using test_support::write_file;
 
 // The bytes of a store file as the game writes one, holding a little progress.
 std::string good_store_bytes(const fs::path& dir) {
@@ -210,7 +203,8 @@ TEST(Fuzz_findings, FloatSamplesBeyondFullScaleReadAsFullScale) {
     for (int bits : {32, 64}) {
         SCOPED_TRACE(std::to_string(bits) + "-bit float");
         // 1e300 lies beyond the float range: it used to become an infinity, and the mix NaN.
-        std::vector<double> in{0.5, 1.5, -3.0, bits == 64 ? 1e300 : 1e30, bits == 64 ? -1e300 : -1e30};
+        std::vector<double> in{0.5, 1.5, -3.0, bits == 64 ? 1e300 : 1e30,
+                               bits == 64 ? -1e300 : -1e30};
         Audio_clip_result read = parse_wav(float_wav(in, bits), "loud.wav", "loud");
         ASSERT_TRUE(read) << read.error;
         EXPECT_EQ(read.clip->samples(), (std::vector<float>{0.5f, 1.0f, -1.0f, 1.0f, -1.0f}));
@@ -221,7 +215,7 @@ TEST(Fuzz_findings, FloatSamplesBeyondFullScaleReadAsFullScale) {
 TEST(Fuzz_findings, AnInputScriptFrameIsBoundedSoThatItsReleaseStaysANumber) {
     const std::string last = std::to_string(k_last_script_frame);
     for (const std::string& text : {std::string("9223372036854775807 key Space"),
-                                   std::to_string(k_last_script_frame + 1) + " click 1 2"}) {
+                                    std::to_string(k_last_script_frame + 1) + " click 1 2"}) {
         SCOPED_TRACE(text);
         Input_script::Parsed parsed = Input_script::parse("1 key A; " + text);
         EXPECT_FALSE(parsed.script);

@@ -16,30 +16,24 @@
 #include "platform/app/app_commands.h"
 #include "platform/assets/json_file.h"
 #include "support/asset_folder.h"
+#include "support/command_outcome.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using test_support::read_file;
 
 using test_support::Asset_folder;
 using test_support::shipped_assets;
 using test_support::Temp_dir;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test_support::Command_outcome;
 
 Outcome balance_tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = balance::run_balance(args, game_registry(), out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string read_file(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    return test_support::capture_command([&](std::ostream& out, std::ostream& err) {
+        return balance::run_balance(args, game_registry(), out, err);
+    });
 }
 
 // The rows of a CSV file with a header, as column name to text.
@@ -91,8 +85,8 @@ TEST(Balance, QuantilesInterpolateBetweenNeighbouringRuns) {
 // the rows up.
 TEST(Balance, TheTableIsMadeOfTheGamesOwnRunsWhateverTheThreadCount) {
     Temp_dir dir;
-    const std::vector<std::string> common{"--level", "Level_1", "--runs", "20", "--steer-share",
-                                          "0.5"};
+    const std::vector<std::string> common{"--level", "Level_1",       "--runs",
+                                          "20",      "--steer-share", "0.5"};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = common;
         args.insert(args.end(), extra.begin(), extra.end());
@@ -140,12 +134,13 @@ TEST(Balance, TheTableIsMadeOfTheGamesOwnRunsWhateverTheThreadCount) {
     for (size_t i : {size_t{0}, size_t{7}, size_t{19}}) {
         SCOPED_TRACE("run " + std::to_string(i));
         Temp_dir data;
-        std::vector<std::string> args{"--headless", "--scene", "Level_1", "--autoplay", "--seed",
-                                      runs[i]["seed"], "--aim", runs[i]["aim"], "--data-dir",
-                                      data.path().string()};
+        std::vector<std::string> args{"--headless", "--scene",           "Level_1", "--autoplay",
+                                      "--seed",     runs[i]["seed"],     "--aim",   runs[i]["aim"],
+                                      "--data-dir", data.path().string()};
         if (runs[i]["steer"] == "1") args.push_back("--steer");
         std::ostringstream out, err;
-        ASSERT_EQ(platform::run_app(args, game_registry(), out, err, autoplay_driver), 0) << err.str();
+        ASSERT_EQ(platform::run_app(args, game_registry(), out, err, autoplay_driver), 0)
+            << err.str();
         nlohmann::json f = nlohmann::json::parse(out.str());
         EXPECT_EQ(f["outcome"], runs[i]["outcome"]);
         EXPECT_EQ(f["distance"].get<int>(), std::stoi(runs[i]["distance"]));
@@ -184,14 +179,16 @@ TEST(Balance, UpgradePricesComeFromTheScenesButtons) {
     Asset_folder copy;
     copy.copy_from(shipped_assets());
     std::string why;
-    std::optional<platform::Json> scene = platform::parse_json(copy.read("scenes/Level_1.json"), why);
+    std::optional<platform::Json> scene =
+        platform::parse_json(copy.read("scenes/Level_1.json"), why);
     ASSERT_TRUE(scene) << why;
     int changed = 0;
     std::function<void(platform::Json&)> walk = [&](platform::Json& objects) {
         for (platform::Json& object : objects) {
             if (object.contains("components"))
                 for (platform::Json& c : object["components"])
-                    if (c["type"] == "Upgrade_button" && c.value("Type_parameter", "") == "Money_lvl") {
+                    if (c["type"] == "Upgrade_button" &&
+                        c.value("Type_parameter", "") == "Money_lvl") {
                         c["Price_value"] = 120;
                         c["Up_Price_value"] = 30;
                         ++changed;
@@ -234,7 +231,8 @@ TEST(Balance, BadArgumentsExitWith2AndSayWhatIsWrong) {
         {{"--level", "Level_1", "--threads", "0"}, "bad value '0' for --threads"},
         {{"--level", "Level_1", "--fast"}, "unknown argument '--fast'"},
         {{"--level", "Level_9"}, "--level Level_9: no such scene in the build list"},
-        {{"--level", "Sandbox"}, "--level Sandbox: not a level (it has no active Game_administrator)"},
+        {{"--level", "Sandbox"},
+         "--level Sandbox: not a level (it has no active Game_administrator)"},
         {{"--level", "Level_1", "--csv", "/nonexistent-folder/t.csv"},
          "--csv /nonexistent-folder/t.csv: cannot be written"},
         {{"--level", "Level_1", "--assets", "/nonexistent-folder"},
@@ -251,8 +249,8 @@ TEST(Balance, BadArgumentsExitWith2AndSayWhatIsWrong) {
 
 TEST(Balance, ThePlotHoldsEveryRunInEachHistogram) {
     Temp_dir dir;
-    Outcome run = balance_tool({"--level", "Level_1", "--runs", "6", "--plot",
-                                (dir / "plot.svg").string()});
+    Outcome run =
+        balance_tool({"--level", "Level_1", "--runs", "6", "--plot", (dir / "plot.svg").string()});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string svg = read_file(dir / "plot.svg");
     ASSERT_EQ(svg.rfind("<?xml", 0), 0u);
