@@ -13,6 +13,7 @@
 #include "support/level_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
+#include "support/command_outcome.h"
 
 namespace {
 
@@ -186,15 +187,12 @@ TEST(Soak_memory, GrowthIsMeasuredWithinEachSceneSoThatLevelSizesDoNotCount) {
     EXPECT_NEAR(*growing.slope(), 10240, 200);
 }
 
-struct Soak_outcome {
-    int code;
-    std::string out, err;
-};
+using Soak_outcome = test_support::Command_outcome;
 
 Soak_outcome soak_tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = soak::run_soak(args, game_registry(), out, err);
-    return {code, out.str(), err.str()};
+    return test_support::capture_command([&](std::ostream& out, std::ostream& err) {
+        return soak::run_soak(args, game_registry(), out, err);
+    });
 }
 
 TEST(Soak_program, PlaysEveryLevelOfTheShippedGameWithEveryInvariantHolding) {
