@@ -35,11 +35,11 @@ struct Scene {
 
     Scene() {
         engine.time().fixed_step = k_step;
-        SceneObject& floor = engine.create_object("Floor");
+        Scene_object& floor = engine.create_object("Floor");
         floor.transform().set_position({0, -0.5f, 0});
         floor.add_component<Box_collider>().set_size({60, 1, 60});
         for (int i = 0; i < 200; ++i) {
-            SceneObject& box = engine.create_object("Box");
+            Scene_object& box = engine.create_object("Box");
             float x = static_cast<float>(i % 10) * 0.7f - 3.15f;
             float z = static_cast<float>((i / 10) % 5) * 0.7f + 6;
             float y = 0.3f + static_cast<float>(i / 50) * 0.7f + static_cast<float>(i % 3) * 0.05f;
@@ -54,7 +54,7 @@ struct Scene {
             std::fprintf(stderr, "bench_physics: %s\n", to_string(errors).c_str());
             std::exit(1);
         }
-        SceneObject* figure = engine.instantiate(figure_template, Vec3{0, 1.5f, 0}, Quat{});
+        Scene_object* figure = engine.instantiate(figure_template, Vec3{0, 1.5f, 0}, Quat{});
         for (Rigid_body* b : ragdoll_figure_parts(*figure).bodies) b->set_velocity({0, 2, 40});
         physics = &engine.subsystem<Physics_world>();
         physics->line_cast({0, 100, 0}, {0, 101, 0});  // links the joints, as the first step would

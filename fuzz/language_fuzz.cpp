@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::Game_context context;  // the saved language is missing: 1, English
     Engine engine;
-    SceneObject& o = engine.create_object("Text");
+    Scene_object& o = engine.create_object("Text");
     o.set_active(false);
     o.add_component<Rect_transform>();
     Ui_text& text = o.add_component<Ui_text>();

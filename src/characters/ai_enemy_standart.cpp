@@ -25,7 +25,7 @@ void AI_enemy_standart::on_start() {
 }
 
 void AI_enemy_standart::on_trigger_stay(Collider& other) {
-    SceneObject& seen = other.object();
+    Scene_object& seen = other.object();
     if (!seen.compare_tag("Player")) return;
     // Without a head the enemy looks from its own position.
     const Transform& eyes = Head ? Head->transform() : Own();
@@ -40,7 +40,7 @@ void AI_enemy_standart::New_target_killer(Game_character* killer) {
     New_target(killer->object());
 }
 
-void AI_enemy_standart::New_target(SceneObject& target) {
+void AI_enemy_standart::New_target(Scene_object& target) {
     if (!target.compare_tag("Player")) return;
     if (Health_script && !Health_script->Alive_bool) return;
     Target = &target;

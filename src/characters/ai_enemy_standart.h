@@ -28,7 +28,7 @@ class AI_enemy_standart : public Game_character {
     // Attack distance, in world units.
     float Distance_attack = 1;
     // The tracked target; absent until the first target is found, never cleared.
-    platform::Ref<platform::SceneObject> Target;
+    platform::Ref<platform::Scene_object> Target;
     // The tracking routine last started.
     platform::Routine_handle Coroutine_target;
 
@@ -40,7 +40,7 @@ class AI_enemy_standart : public Game_character {
 
   private:
     // Takes `target` (tagged "Player") unless the enemy is dead, and restarts the routine.
-    void New_target(platform::SceneObject& target);
+    void New_target(platform::Scene_object& target);
     // Turns on the attacker named by a hit on the own Health; an absent one changes nothing.
     void New_target_killer(Game_character* killer);
     platform::Routine Update_target_coroutine();

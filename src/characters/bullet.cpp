@@ -39,7 +39,7 @@ void Bullet::on_collision_enter(const Collision& collision) {
         const Vec3 at = contact.point + contact.normal * k_mark_lift;
         const Quat facing = from_to_rotation(Vec3::forward(), contact.normal);
         auto& pool = engine().subsystem<Object_pool>();
-        if (SceneObject* mark = pool.spawn(Shot_mark, at, facing)) {
+        if (Scene_object* mark = pool.spawn(Shot_mark, at, facing)) {
             const int spin = engine().random().range_int(0, 359);
             mark->transform().set_rotation(
                 facing * Quat::angle_axis(static_cast<float>(spin), Vec3::forward()));

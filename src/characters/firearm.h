@@ -8,7 +8,7 @@
 class Firearm : public platform::Behaviour {
   public:
     // The muzzle: position and orientation of each new bullet.
-    platform::Ref<platform::SceneObject> Fire_point;
+    platform::Ref<platform::Scene_object> Fire_point;
     // The bullet template (it carries a Bullet).
     platform::Template_ref Bullet_prefab;
 

@@ -12,7 +12,7 @@ class Health;
 class Game_character : public Object {
   public:
     // The character's eyes: where line-of-sight tests start.
-    platform::Ref<platform::SceneObject> Head;
+    platform::Ref<platform::Scene_object> Head;
     // Movement speed as the scene sets it, and as it was when the behaviour started.
     float Speed_movement = 0.1f;
     float Speed_movement_default = 0;

@@ -45,7 +45,7 @@ class Health : public platform::Behaviour {
     platform::Ref<Blinking_effect> Blinking_effect_script;
     bool Alive_bool = true;
     // The own object; the death effect is copied at its position. Set when the behaviour starts.
-    platform::Ref<platform::SceneObject> My_transform;
+    platform::Ref<platform::Scene_object> My_transform;
 
     // One hit of `damage` hit points (negative heals) by `killer` (may be null). A dead health
     // only records the killer.

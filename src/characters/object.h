@@ -16,7 +16,7 @@ class Object : public platform::Behaviour {
     // The object's sound player (a Sound_control, kept as its behaviour); nothing reads it.
     platform::Ref<platform::Behaviour> Sound_control_;
     // The own object, whose transform this is; set when the behaviour starts.
-    platform::Ref<platform::SceneObject> My_transform;
+    platform::Ref<platform::Scene_object> My_transform;
 
     // The start step: My_transform = the own transform.
     void on_start() override;

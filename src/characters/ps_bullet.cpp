@@ -9,7 +9,7 @@ void PS_bullet::on_start() {
     PS = get_component<Particle_effect>();
 }
 
-void PS_bullet::on_particle_collision(SceneObject& struck) {
+void PS_bullet::on_particle_collision(Scene_object& struck) {
     if (!PS) return;
     const size_t n = PS->collision_events(struck, Collider_event_list);
     if (n == 0) return;

@@ -22,5 +22,5 @@ class PS_bullet : public platform::Behaviour {
 
     void on_start() override;
     // Particles of the effect struck `struck` in this physics step.
-    void on_particle_collision(platform::SceneObject& struck) override;
+    void on_particle_collision(platform::Scene_object& struck) override;
 };

@@ -4,7 +4,7 @@
 #include "platform/physics/physics_types.h"
 
 void Death_zone::on_collision_enter(const platform::Collision& collision) {
-    platform::SceneObject* struck = collision.object;
+    platform::Scene_object* struck = collision.object;
     if (!struck) return;
     if (auto* health = struck->get_component<Health>()) {
         health->Damage_add(999999, nullptr);

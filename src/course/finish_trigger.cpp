@@ -5,7 +5,7 @@
 #include "platform/physics/collider.h"
 
 void Finish_trigger::on_trigger_enter(platform::Collider& other) {
-    platform::SceneObject& entering = other.object();
+    platform::Scene_object& entering = other.object();
     if (!player_control_on(&entering) || !Counts_as_finish(entering)) return;
     Event.invoke();
     if (auto* game = Game_administrator::Instance()) game->End_game(true);
@@ -13,7 +13,7 @@ void Finish_trigger::on_trigger_enter(platform::Collider& other) {
         if (effect) effect->play();
 }
 
-bool Finish_trigger::Counts_as_finish(const platform::SceneObject& object) const {
+bool Finish_trigger::Counts_as_finish(const platform::Scene_object& object) const {
     for (const auto& excluded : Obj_finish_list)
         if (excluded.get() == &object) return false;
     return true;

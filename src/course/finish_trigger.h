@@ -15,11 +15,11 @@ class Finish_trigger : public platform::Behaviour {
     // Invoked first at each finish.
     platform::Event Event;
     // Objects that pass through without finishing.
-    std::vector<platform::Ref<platform::SceneObject>> Obj_finish_list;
+    std::vector<platform::Ref<platform::Scene_object>> Obj_finish_list;
 
     void on_trigger_enter(platform::Collider& other) override;
 
   private:
     // True unless the object is one of Obj_finish_list.
-    bool Counts_as_finish(const platform::SceneObject& object) const;
+    bool Counts_as_finish(const platform::Scene_object& object) const;
 };

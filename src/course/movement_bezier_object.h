@@ -11,12 +11,12 @@ class Movement_bezier_object : public platform::Behaviour {
   public:
     // The four control points: parameter 0, two inner points, parameter 1. The movement runs
     // only while all four are present.
-    platform::Ref<platform::SceneObject> Start_point;
-    platform::Ref<platform::SceneObject> Middle_Point;
-    platform::Ref<platform::SceneObject> Middle_Point_2;
-    platform::Ref<platform::SceneObject> End_point;
+    platform::Ref<platform::Scene_object> Start_point;
+    platform::Ref<platform::Scene_object> Middle_Point;
+    platform::Ref<platform::Scene_object> Middle_Point_2;
+    platform::Ref<platform::Scene_object> End_point;
     // The object that is moved; without it the parameter runs on but nothing moves.
-    platform::Ref<platform::SceneObject> Object;
+    platform::Ref<platform::Scene_object> Object;
     // Change of the path parameter per physics step (not per second).
     float Speed = 0.01f;
     // The path parameter.

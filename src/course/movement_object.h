@@ -10,8 +10,8 @@
 class Movement_object : public platform::Behaviour {
   public:
     // Markers at path parameter 0 and 1; the movement runs only while both are present.
-    platform::Ref<platform::SceneObject> Start_point;
-    platform::Ref<platform::SceneObject> End_point;
+    platform::Ref<platform::Scene_object> Start_point;
+    platform::Ref<platform::Scene_object> End_point;
     // Change of the path parameter per physics step (not per second).
     float Speed = 0.01f;
     // Shape drawn in the debug overlay; may be absent (nothing is drawn then).

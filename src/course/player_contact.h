@@ -6,6 +6,6 @@
 #include "platform/scene/scene_object.h"
 
 // The Player_control of exactly this object, or null (also for a null object).
-inline Player_control* player_control_on(const platform::SceneObject* touching) {
+inline Player_control* player_control_on(const platform::Scene_object* touching) {
     return touching ? touching->get_component<Player_control>() : nullptr;
 }

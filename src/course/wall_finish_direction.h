@@ -6,7 +6,7 @@
 class Wall_finish_direction : public platform::Behaviour {
   public:
     // The point toward which struck bodies are thrown; without it they are only stopped.
-    platform::Ref<platform::SceneObject> Finish_point;
+    platform::Ref<platform::Scene_object> Finish_point;
     // Size of the throw's impulse.
     float Force_diretion = 1000;
 

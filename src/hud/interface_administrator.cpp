@@ -85,7 +85,7 @@ void Interface_administrator::Change_incline_indicator(float value) {
 }
 
 void Interface_administrator::Activate_banner(
-    std::vector<platform::Ref<platform::SceneObject>>& banners, int last_index) {
+    std::vector<platform::Ref<platform::Scene_object>>& banners, int last_index) {
     const int index = engine().random().range_int(0, last_index);
     if (index < static_cast<int>(banners.size()) && banners[static_cast<size_t>(index)])
         banners[static_cast<size_t>(index)]->set_active(true);
@@ -102,7 +102,7 @@ void Interface_administrator::Active_Super_shot_effect() {
 void Interface_administrator::Spawn_coin(platform::Vec3 position, std::int32_t value) {
     if (No_spawn_money_UI_bool) return;
     const platform::Vec3 screen = platform::world_to_screen_point(Cam.get(), position);
-    platform::SceneObject* copy =
+    platform::Scene_object* copy =
         engine().instantiate(Add_coin_prefab, screen, platform::Quat::identity(), &transform());
     if (!copy) return;
     if (UI_coin* coin = copy->get_component_in_children<UI_coin>(true)) coin->Update_value(value);
@@ -121,7 +121,7 @@ void Interface_administrator::Game_menu_active(bool active) {
     if (Game_menu_canvas) Game_menu_canvas->set_active(active);
 }
 
-void Interface_administrator::End_canvas(platform::SceneObject* canvas) {
+void Interface_administrator::End_canvas(platform::Scene_object* canvas) {
     if (End_bool) return;
     if (canvas) canvas->set_active(true);
     if (Game_administrator* game = Game_administrator::Instance(); game && !game->PCD.empty())

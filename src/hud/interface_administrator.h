@@ -27,9 +27,9 @@ public:
     platform::Ref<platform::Ui_image> Health_image;
     // Plays its state "Damage" when the player is hurt.
     platform::Ref<platform::Animator> Damage_anim;
-    platform::Ref<platform::SceneObject> Game_menu_canvas;
-    platform::Ref<platform::SceneObject> Start_Cannon_interface;
-    platform::Ref<platform::SceneObject> Cannon_interface;
+    platform::Ref<platform::Scene_object> Game_menu_canvas;
+    platform::Ref<platform::Scene_object> Start_Cannon_interface;
+    platform::Ref<platform::Scene_object> Cannon_interface;
     std::vector<platform::Ref<platform::Ui_text>> Value_distance_text;
     std::vector<platform::Ref<platform::Ui_text>> Value_money_array_text;
     // The coin label template (carries a UI_coin).
@@ -37,14 +37,14 @@ public:
     bool Game_menu_bool = false;
     platform::Ref<platform::Ui_image> Cursor_indicator_image;
     // Ends of the cursor's track: indicator value +1 and −1.
-    platform::Ref<platform::SceneObject> Left_point_indicator;
-    platform::Ref<platform::SceneObject> Right_point_indicator;
+    platform::Ref<platform::Scene_object> Left_point_indicator;
+    platform::Ref<platform::Scene_object> Right_point_indicator;
     // Normal-shot banners (one of the first four is shown) and super-shot banners (first three).
-    std::vector<platform::Ref<platform::SceneObject>> Shot_effect;
-    std::vector<platform::Ref<platform::SceneObject>> Super_Shot_effect;
+    std::vector<platform::Ref<platform::Scene_object>> Shot_effect;
+    std::vector<platform::Ref<platform::Scene_object>> Super_Shot_effect;
     platform::Ref<platform::Ui_text> Bonus_distance_money_text;
-    platform::Ref<platform::SceneObject> Canvas_game_wins;
-    platform::Ref<platform::SceneObject> Canvas_game_lose;
+    platform::Ref<platform::Scene_object> Canvas_game_wins;
+    platform::Ref<platform::Scene_object> Canvas_game_lose;
     bool No_spawn_money_UI_bool = false;
     // The money value shown now.
     std::int32_t Active_money = 0;
@@ -79,7 +79,7 @@ public:
 private:
     platform::Routine Money_count(std::int32_t target);
     void Show_money();
-    void End_canvas(platform::SceneObject* canvas);
-    void Activate_banner(std::vector<platform::Ref<platform::SceneObject>>& banners,
+    void End_canvas(platform::Scene_object* canvas);
+    void Activate_banner(std::vector<platform::Ref<platform::Scene_object>>& banners,
                          int last_index);
 };

@@ -10,7 +10,7 @@
 class Camera_control : public Singleton<Camera_control> {
   public:
     // The point to follow; may be absent (the camera then stays where it is).
-    platform::Ref<platform::SceneObject> Target;
+    platform::Ref<platform::Scene_object> Target;
     // The camera's position relative to the target, in world axes.
     platform::Vec3 Offset;
     // Following is switched on.
@@ -20,7 +20,7 @@ class Camera_control : public Singleton<Camera_control> {
 
     void Change_activity(bool _activity) { Activity_bool = _activity; }
     // The point to follow; null clears it.
-    void Add_point_player(platform::SceneObject* _point) { Target.reset(_point); }
+    void Add_point_player(platform::Scene_object* _point) { Target.reset(_point); }
 
     void on_create() override;
     void late_update() override;

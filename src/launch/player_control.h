@@ -41,7 +41,7 @@ class Player_control : public platform::Behaviour {
     // The fire trail of a super shot.
     platform::Ref<platform::Particle_effect> Fire_PS;
     // The point that the follow camera tracks.
-    platform::Ref<platform::SceneObject> Point_camera;
+    platform::Ref<platform::Scene_object> Point_camera;
     // A stall is being confirmed, or the run was lost by one.
     bool No_movement = false;
     float Start_position_z = 0;

@@ -3,7 +3,7 @@
 #include "localization/lang_manager.h"
 #include "platform/scene/scene_object.h"
 
-using platform::SceneObject;
+using platform::Scene_object;
 
 const char* Description_hint::Box_name(platform::Vec3 local) {
     if (local.x < 0 && local.y > 0) return "Hint_up_left";
@@ -21,7 +21,7 @@ void Description_hint::on_pointer_enter(const platform::Pointer_event&) {
     if (!Position_object) Position_object.reset(&object());
     const platform::Transform& anchor = Position_object->transform();
     const char* name = Box_name(anchor.local_position());
-    SceneObject* container = Obj_description_hint.get();
+    Scene_object* container = Obj_description_hint.get();
     if (!name || !container) return;
     platform::Transform* box = container->transform().find(name);
     if (!box) return;
@@ -37,9 +37,9 @@ void Description_hint::on_pointer_enter(const platform::Pointer_event&) {
 }
 
 void Description_hint::on_pointer_exit(const platform::Pointer_event&) {
-    if (SceneObject* box = UI_hint.get()) box->set_active(false);
+    if (Scene_object* box = UI_hint.get()) box->set_active(false);
 }
 
 void Description_hint::on_disable() {
-    if (SceneObject* box = UI_hint.get()) box->set_active(false);
+    if (Scene_object* box = UI_hint.get()) box->set_active(false);
 }

@@ -12,12 +12,12 @@
 class Description_hint : public platform::Behaviour {
   public:
     // The hint container, found when the behaviour starts.
-    platform::Ref<platform::SceneObject> Obj_description_hint;
+    platform::Ref<platform::Scene_object> Obj_description_hint;
     // The box shown last.
-    platform::Ref<platform::SceneObject> UI_hint;
+    platform::Ref<platform::Scene_object> UI_hint;
     // The anchor: the box goes to its world position, and its local position (around its
     // parent's origin) picks the quadrant; the element itself when absent.
-    platform::Ref<platform::SceneObject> Position_object;
+    platform::Ref<platform::Scene_object> Position_object;
     // The hint's text in the language files.
     std::string Folder_name = "Main_menu";
     std::string Indificator = "Menu";

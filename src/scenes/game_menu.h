@@ -19,7 +19,7 @@ class GameMenu : public Singleton<GameMenu> {
     // Toggles the menu (closing open tab panels first) when it goes down.
     platform::Key_code Exit_key = platform::Key_code::Escape;
     // The menu's tab panels, closed by the toggle before the menu itself.
-    std::vector<platform::Ref<platform::SceneObject>> Bookmark;
+    std::vector<platform::Ref<platform::Scene_object>> Bookmark;
     // Showing the menu frees the pointer and hiding it locks it again.
     bool Cursor_active = false;
 

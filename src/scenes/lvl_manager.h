@@ -9,7 +9,7 @@
 class Lvl_manager : public platform::Behaviour {
   public:
     // The pages; absent ones are skipped.
-    std::vector<platform::Ref<platform::SceneObject>> Lvl;
+    std::vector<platform::Ref<platform::Scene_object>> Lvl;
     // Number of the page shown last, from 1. Starts at 1 whatever page the scene shows first.
     std::int32_t N_lvl = 1;
 

@@ -10,7 +10,7 @@
 #include "settings/setting_menu.h"
 
 using platform::Audio_source;
-using platform::SceneObject;
+using platform::Scene_object;
 
 namespace {
 
@@ -49,14 +49,14 @@ bool Sound_control::Find_source() {
         Audioo.reset(own ? own : &object().add_component<Audio_source>());
         return false;
     }
-    SceneObject* audio = engine().find_object("Audio");
+    Scene_object* audio = engine().find_object("Audio");
     if (!audio) return false;
     const char* channel = Type == Type_sound::Music ? "Music" : "Effect";
     if (platform::Transform* child = audio->transform().find(channel)) {
         Audioo.reset(child->object().get_component<Audio_source>());
         return static_cast<bool>(Audioo);
     }
-    SceneObject& made = engine().create_child(*audio, channel);
+    Scene_object& made = engine().create_child(*audio, channel);
     Audioo.reset(&made.add_component<Audio_source>());
     return true;
 }

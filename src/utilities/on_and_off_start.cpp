@@ -6,7 +6,7 @@ void On_and_off_start::on_start() {
 }
 
 void On_and_off_start::Active_objects(
-    const std::vector<platform::Ref<platform::SceneObject>>& objects, bool active) {
+    const std::vector<platform::Ref<platform::Scene_object>>& objects, bool active) {
     for (const auto& o : objects)
         if (o) o->set_active(active);
 }

@@ -19,7 +19,7 @@ void Authors_menu::Generation_author() {
     }
     const auto& parent = Parrents_transform[static_cast<size_t>(index)];
     if (!parent) return;
-    platform::SceneObject* line = engine().instantiate(Authors_prefab_menu, &parent->transform());
+    platform::Scene_object* line = engine().instantiate(Authors_prefab_menu, &parent->transform());
     if (!line) return;
     auto* element = line->get_component<Author_element>();
     if (!element) {

@@ -37,7 +37,7 @@ class Authors_menu : public platform::Behaviour {
     platform::Template_ref Authors_prefab_menu;
     // The category parents, at the indices of the Type_author values. A parent holds its heading
     // as one child of its own; a parent with at most one child has no authors.
-    std::vector<platform::Ref<platform::SceneObject>> Parrents_transform;
+    std::vector<platform::Ref<platform::Scene_object>> Parrents_transform;
 
     // Hides every parent with at most one child.
     void on_start() override;

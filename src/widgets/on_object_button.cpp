@@ -2,7 +2,7 @@
 
 namespace {
 
-void set_all(const std::vector<platform::Ref<platform::SceneObject>>& objects, bool active) {
+void set_all(const std::vector<platform::Ref<platform::Scene_object>>& objects, bool active) {
     for (const auto& o : objects)
         if (o) o->set_active(active);
 }

@@ -8,8 +8,8 @@
 class On_object_button : public platform::Behaviour {
   public:
     // Absent entries are skipped in both lists.
-    std::vector<platform::Ref<platform::SceneObject>> On_and_button_objects;
-    std::vector<platform::Ref<platform::SceneObject>> Off_objects;
+    std::vector<platform::Ref<platform::Scene_object>> On_and_button_objects;
+    std::vector<platform::Ref<platform::Scene_object>> Off_objects;
     // The toggle's state; the first Button_version shows the group.
     bool Active = false;
 

@@ -32,7 +32,7 @@ struct Enemy_scene {
     Enemy_scene& operator=(const Enemy_scene&) = delete;
 
     AI_enemy_standart& make_enemy(Vec3 position = {}, float sight = 6) {
-        SceneObject& o = w.inactive_object("Enemy");
+        Scene_object& o = w.inactive_object("Enemy");
         o.transform().set_position(position);
         o.add_component<Rigid_body>().set_kinematic(true);
         o.add_component<Capsule_collider>();
@@ -44,7 +44,7 @@ struct Enemy_scene {
         anim->add_state("Idle", 1, true);
         anim->add_bool("Attack");
         agent = &o.add_component<Nav_agent>();
-        SceneObject& head = w.engine().create_child(o, "Head");
+        Scene_object& head = w.engine().create_child(o, "Head");
         head.transform().set_local_position({0, 0.5f, 0});
         enemy = &o.add_component<AI_enemy_standart>();
         enemy->NavMeshAgent_ = agent;
@@ -53,8 +53,8 @@ struct Enemy_scene {
         enemy->Anim = anim;
         return *enemy;
     }
-    SceneObject& make_player(Vec3 position, const char* tag = "Player") {
-        SceneObject& o = w.object("Player");
+    Scene_object& make_player(Vec3 position, const char* tag = "Player") {
+        Scene_object& o = w.object("Player");
         o.set_tag(tag);
         o.transform().set_position(position);
         o.add_component<Rigid_body>().set_kinematic(true);
@@ -76,7 +76,7 @@ struct Enemy_scene {
     Health* health = nullptr;
     Animator* anim = nullptr;
     Nav_agent* agent = nullptr;
-    SceneObject* player = nullptr;
+    Scene_object* player = nullptr;
 };
 
 struct Enemy_world : ::testing::Test, Enemy_scene {};
@@ -185,7 +185,7 @@ TEST(Enemy_decisions, OnlyLayerEightHidesThePlayer) {
         Enemy_scene world;
         world.make_enemy();
         world.make_player({0, 0, 4});
-        SceneObject& wall = static_box(world.w, "Wall", {0, 0.5f, 2}, {3, 3, 0.2f});
+        Scene_object& wall = static_box(world.w, "Wall", {0, 0.5f, 2}, {3, 3, 0.2f});
         wall.set_layer(layer);
         world.start();
         world.physics_steps(10);
@@ -261,7 +261,7 @@ TEST_F(Enemy_world, HitsTurnItOnlyOnANamedPlayerAttacker) {
     EXPECT_EQ(enemy->Target.get(), player) << "an absent attacker changes nothing";
 
     // Another character, tagged as the player, strikes from out of view.
-    SceneObject& other = w.inactive_object("Attacker");
+    Scene_object& other = w.inactive_object("Attacker");
     other.set_tag("Player");
     other.transform().set_position({0, 0, 40});
     other.add_component<Rigid_body>().set_kinematic(true);
@@ -272,7 +272,7 @@ TEST_F(Enemy_world, HitsTurnItOnlyOnANamedPlayerAttacker) {
     EXPECT_EQ(agent->destination(), (Vec3{0, 0, 40})) << "the first pass runs at once";
 
     // Tags other than "Player" are never taken.
-    SceneObject& stranger = w.object("Stranger");
+    Scene_object& stranger = w.object("Stranger");
     stranger.transform().set_position({0, 0, 3});
     stranger.add_component<Rigid_body>().set_kinematic(true);
     stranger.add_component<Sphere_collider>().set_radius(0.2f);
@@ -282,7 +282,7 @@ TEST_F(Enemy_world, HitsTurnItOnlyOnANamedPlayerAttacker) {
 
 TEST_F(Enemy_world, WalksARealMeshAroundAnObstacleAndAttacksThePlayer) {
     auto ground = [&](const char* name, Vec3 position, Nav_shape shape, Vec3 size, bool obstacle) {
-        SceneObject& o = w.inactive_object(name);
+        Scene_object& o = w.inactive_object(name);
         o.transform().set_position(position);
         auto& s = o.add_component<Nav_surface>();
         s.shape = shape;

@@ -20,14 +20,14 @@ class Walker : public Game_character {};
 
 TEST(Game_character, AddingOneAddsAHealthAndABodyWhenMissingAndTakesThem) {
     Test_world w;
-    SceneObject& bare = w.object("Bare");
+    Scene_object& bare = w.object("Bare");
     auto& walker = bare.add_component<Walker>();
     EXPECT_EQ(bare.get_components<Health>().size(), 1u);
     EXPECT_EQ(bare.get_components<Rigid_body>().size(), 1u);
     EXPECT_EQ(walker.Health_script.get(), bare.get_component<Health>());
     EXPECT_EQ(walker.Body.get(), bare.get_component<Rigid_body>());
 
-    SceneObject& equipped = w.inactive_object("Equipped");
+    Scene_object& equipped = w.inactive_object("Equipped");
     auto& body = equipped.add_component<Rigid_body>();
     auto& walker2 = equipped.add_component<Walker>();
     auto& health = equipped.add_component<Health>();
@@ -40,7 +40,7 @@ TEST(Game_character, AddingOneAddsAHealthAndABodyWhenMissingAndTakesThem) {
 
 TEST(Game_character, ConstructionDefaultsTheStartStepAndControl) {
     Test_world w;
-    SceneObject& o = w.inactive_object("Walker");
+    Scene_object& o = w.inactive_object("Walker");
     auto& walker = o.add_component<Walker>();
     EXPECT_EQ(walker.Name, "Имя объекта");
     EXPECT_FALSE(walker.Anim || walker.Sound_control_ || walker.My_transform || walker.Head);
@@ -67,7 +67,7 @@ TEST(Game_character, GroundedIsSetByTheFirstGroundContactAndNeverCleared) {
     Test_world w;
     static_box(w, "Crate", {0, -0.5f, 0}, {2, 1, 2});
     static_box(w, "Meadow", {0, -5.5f, 0}, {40, 1, 40}).set_tag("Ground");
-    SceneObject& o = w.inactive_object("Walker");
+    Scene_object& o = w.inactive_object("Walker");
     o.transform().set_position({0, 1, 0});
     o.add_component<Sphere_collider>();
     auto& walker = o.add_component<Walker>();
@@ -116,7 +116,7 @@ TEST(Characters_types, ACharacterAndItsHealthFromSceneData) {
     ASSERT_TRUE(r.ok()) << to_string(r.errors);
     Test_world w;
     Scene& s = loader.build(w.engine(), *r.scene);
-    SceneObject& guard = *find_by_path(s, "Guard");
+    Scene_object& guard = *find_by_path(s, "Guard");
     auto& walker = *guard.get_component<Walker>();
     EXPECT_EQ(walker.Name, "Guard");
     EXPECT_EQ(walker.Head.get(), find_by_path(s, "Guard/Eyes"));
@@ -127,7 +127,7 @@ TEST(Characters_types, ACharacterAndItsHealthFromSceneData) {
     EXPECT_EQ(health.Killer.get(), find_by_path(s, "Boss")->get_component<Walker>());
     EXPECT_TRUE(walker.Body) << "a body was added";
 
-    SceneObject& boss = *find_by_path(s, "Boss");
+    Scene_object& boss = *find_by_path(s, "Boss");
     EXPECT_EQ(boss.get_component<Walker>()->Name, "Имя объекта");
     EXPECT_TRUE(boss.get_component<Health>() && boss.get_component<Rigid_body>());
     w.step_frames(1);

@@ -66,7 +66,7 @@ class Health_owner : public ::testing::Test {
         log = &owner.add_component<Attack_log>();
         health->Killer_attack_delegate.add(log, &Attack_log::Told);
 
-        SceneObject& a = w.object("Attacker");
+        Scene_object& a = w.object("Attacker");
         attacker = &a.add_component<Attacker>();
         attacker->Body->set_kinematic(true);
     }
@@ -100,7 +100,7 @@ class Health_owner : public ::testing::Test {
 
     Test_world w;
     Level_fixture level{w};
-    SceneObject& owner;
+    Scene_object& owner;
     Ui_image* bar = nullptr;
     Animator* damage_anim = nullptr;
     Animator* anim = nullptr;
@@ -191,7 +191,7 @@ TEST_F(Health_owner, AKillingHitOnARagdollSwitchesItAndKeepsTheObjectWhateverThe
     health->Ragdoll_script = ragdoll;
     health->Death_destroy_bool = true;
     start();
-    Ref<SceneObject> kept = owner;
+    Ref<Scene_object> kept = owner;
     hit(10, attacker);
     EXPECT_TRUE(ragdoll.Active_bool);
     w.step_frames(2);
@@ -220,18 +220,18 @@ TEST_P(Deaths, CopyTheDeathEffectAndRemoveTheObjectOnlyWhenAsked) {
     health->Death_PS = loader.read_template("Puff", errors);
     ASSERT_TRUE(health->Death_PS) << to_string(errors);
     health->Death_destroy_bool = GetParam().destroy_flag;
-    SceneObject& parent = w.object("Parent");
+    Scene_object& parent = w.object("Parent");
     parent.transform().set_position({1, 1, 1});
     owner.transform().set_parent(&parent.transform());
     owner.transform().set_position({3, 2, 7});
     start();
-    Ref<SceneObject> kept = &owner;
+    Ref<Scene_object> kept = &owner;
 
     hit(4, nullptr);
     EXPECT_EQ(w.engine().find_object("Puff"), nullptr) << "only death copies the effect";
     hit(6, nullptr);
     EXPECT_FALSE(health->Alive_bool);
-    SceneObject* puff = w.engine().find_object("Puff");
+    Scene_object* puff = w.engine().find_object("Puff");
     ASSERT_NE(puff, nullptr);
     EXPECT_EQ(puff->transform().position(), (Vec3{3, 2, 7}));
     EXPECT_EQ(puff->transform().rotation(), Quat::identity()) << "no rotation";
@@ -254,11 +254,11 @@ TEST_F(Health_owner, TheOwnControllerReplacesTheSceneOneAtTheStart) {
     EXPECT_FALSE(fresh.Player_bool || fresh.No_death_bool || fresh.Death_destroy_bool);
     EXPECT_TRUE(fresh.Killer_attack_delegate.empty());
 
-    SceneObject& elsewhere = w.object("Elsewhere");
+    Scene_object& elsewhere = w.object("Elsewhere");
     auto& other_anim = elsewhere.add_component<Animator>();
     health->Anim = other_anim;
     auto& plain = elsewhere.add_component<Health>();
-    SceneObject& bare = w.object("Bare");
+    Scene_object& bare = w.object("Bare");
     auto& bare_health = bare.add_component<Health>();
     bare_health.Anim = other_anim;
     start();
@@ -270,7 +270,7 @@ TEST_F(Health_owner, TheOwnControllerReplacesTheSceneOneAtTheStart) {
 
 TEST(Health, APlayerHealthWithoutAnInterfaceAndWithoutOptionalPartsStillTakesHits) {
     Test_world w;
-    Ref<SceneObject> lonely = w.object("Lonely");
+    Ref<Scene_object> lonely = w.object("Lonely");
     auto& health = lonely->add_component<Health>();
     health.Player_bool = true;
     w.step_frames(1);

@@ -43,11 +43,11 @@ struct Weapon_world : ::testing::Test {
         return t;
     }
     Bullet& shoot(Vec3 from, Quat facing = {}) {
-        SceneObject* b = w.engine().instantiate(bullet, from, facing);
+        Scene_object* b = w.engine().instantiate(bullet, from, facing);
         return *b->get_component<Bullet>();
     }
     Health& target(const char* name, Vec3 at, int hit_points = 100) {
-        SceneObject& o = body_box(w, name, at, {1, 2, 1});
+        Scene_object& o = body_box(w, name, at, {1, 2, 1});
         o.get_component<Rigid_body>()->set_kinematic(true);
         auto& h = o.add_component<Health>();
         h.Health_active = hit_points;
@@ -64,7 +64,7 @@ struct Weapon_world : ::testing::Test {
 
 TEST_F(Weapon_world, ABulletHurtsTheHealthItStrikesAndLeavesNoMark) {
     Health& h = target("Enemy", {0, 0, 2});
-    Ref<SceneObject> shot(&shoot({0, 0, 0}).object());
+    Ref<Scene_object> shot(&shoot({0, 0, 0}).object());
     physics_steps(60);
     EXPECT_EQ(h.Health_active, 90) << "Damage 10 by default";
     EXPECT_FALSE(shot) << "gone after its first collision";
@@ -76,11 +76,11 @@ TEST_F(Weapon_world, ABulletMarksAWallJustOffItsFaceWithItsOwnSpin) {
     shoot({-0.5f, 0, 0});
     shoot({0.5f, 0, 0});
     physics_steps(60);
-    std::vector<SceneObject*> marks;
+    std::vector<Scene_object*> marks;
     for (auto& o : w.engine().active_scene()->objects())
         if (o->name() == "Mark" && o->active_in_hierarchy()) marks.push_back(o.get());
     ASSERT_EQ(marks.size(), 2u);
-    for (SceneObject* m : marks) {
+    for (Scene_object* m : marks) {
         const Transform& t = m->transform();
         EXPECT_NEAR(t.position().z, 2.5f - Bullet::k_mark_lift, 2e-4f);
         EXPECT_NEAR(t.forward().z, -1.0f, 1e-5f) << "faces out of the wall";
@@ -94,12 +94,12 @@ TEST_F(Weapon_world, ABulletMarksAWallJustOffItsFaceWithItsOwnSpin) {
 }
 
 TEST_F(Weapon_world, AnUnarmedBulletThatHitsNothingStaysAndAnArmedOneGoes) {
-    Ref<SceneObject> stray(&shoot({0, 0, 0}, Quat::euler(0, 90, 0)).object());
+    Ref<Scene_object> stray(&shoot({0, 0, 0}, Quat::euler(0, 90, 0)).object());
     physics_steps(750);  // 15 s, beyond the default Time_destroy of 10
     EXPECT_TRUE(stray && stray->active_in_hierarchy());
 
     // Spawned from the pool and armed: back to the pool Time_destroy seconds later.
-    SceneObject* pooled = pool().spawn(bullet, {0, 10, 0}, Quat{});
+    Scene_object* pooled = pool().spawn(bullet, {0, 10, 0}, Quat{});
     ASSERT_TRUE(pooled);
     Bullet& b = *pooled->get_component<Bullet>();
     b.Time_destroy = 1;
@@ -127,15 +127,15 @@ TEST_F(Weapon_world, ArmingStopsTheBulletThenPushesItAlongItsForward) {
 }
 
 TEST_F(Weapon_world, AFirearmPutsABulletAtItsMuzzle) {
-    SceneObject& gun = w.object("Gun");
-    SceneObject& muzzle = w.engine().create_child(gun, "Muzzle");
+    Scene_object& gun = w.object("Gun");
+    Scene_object& muzzle = w.engine().create_child(gun, "Muzzle");
     muzzle.transform().set_position({1, 2, 3});
     muzzle.transform().set_rotation(Quat::euler(0, -90, 0));
     auto& firearm = gun.add_component<Firearm>();
     firearm.Fire_point = &muzzle;
     firearm.Bullet_prefab = bullet;
     firearm.Fire();
-    SceneObject* shot = w.engine().find_object("Shot");
+    Scene_object* shot = w.engine().find_object("Shot");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->transform().parent(), nullptr);
     EXPECT_EQ(shot->transform().position(), (Vec3{1, 2, 3}));
@@ -152,7 +152,7 @@ TEST_F(Weapon_world, ThreeParticleImpactsDealThreeHitsAndLeaveThreeMarks) {
     Health& enemy = target("Enemy", {3, 0, 0}, 10);
     static_box(w, "Rock", {0, 0, 3}, {2, 2, 1});
     auto make_gun = [&](const char* name, float yaw) -> PS_bullet& {
-        SceneObject& o = w.inactive_object(name);
+        Scene_object& o = w.inactive_object(name);
         o.transform().set_euler_angles({0, yaw, 0});
         auto& e = o.add_component<Particle_effect>();
         e.collision = true;
@@ -192,7 +192,7 @@ TEST_F(Weapon_world, ThreeParticleImpactsDealThreeHitsAndLeaveThreeMarks) {
 
 TEST_F(Weapon_world, ADamageVolumeSparesItsOwnerAndHurtsAgainOnReentry) {
     Health& owner = target("Owner", {0, 0, 0});
-    SceneObject& fist = trigger_box(w, "Fist", {0, 0, 0}, {1, 1, 1});
+    Scene_object& fist = trigger_box(w, "Fist", {0, 0, 0}, {1, 1, 1});
     auto& volume = fist.add_component<Trigger_damage>();
     volume.My_health = &owner;
     volume.Damage = 4;

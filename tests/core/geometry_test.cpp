@@ -17,7 +17,7 @@ struct Points : ::testing::Test {
     std::vector<Transform*> at(std::initializer_list<Vec3> positions) {
         std::vector<Transform*> out;
         for (Vec3 p : positions) {
-            SceneObject& o = w.object("P" + std::to_string(out.size()));
+            Scene_object& o = w.object("P" + std::to_string(out.size()));
             o.transform().set_position(p);
             out.push_back(&o.transform());
         }
@@ -30,7 +30,7 @@ TEST_F(Points, DistanceSearchesKeepTheFirstOfEqualsAndMeasureInTheirPlane) {
     auto line = at({{5, 0, 0}, {3, 0, 0}, {0, 3, 0}, {7, 0, 0}});
     EXPECT_EQ(Game_calculator::Find_by_distance_object_XYZ(Vec3{}, line, true), line[1]);
     EXPECT_EQ(Game_calculator::Find_by_distance_object_XYZ(Vec3{}, line, false), line[3]);
-    SceneObject& main_object = w.object("Main");
+    Scene_object& main_object = w.object("Main");
     EXPECT_EQ(Game_calculator::Find_by_distance_object_XYZ(main_object.transform(), line, true),
               line[1]);
 
@@ -64,7 +64,7 @@ TEST(Game_calculator, ConversionsKeepElementsInOrder) {
 TEST_F(Points, ObstacleTestsCastALineAndCanCountOneLayerOnly) {
     auto ends = at({{0, 0, -5}, {0, 0, 5}});
     EXPECT_FALSE(Game_calculator::Checking_obstacles_between_two_objects(*ends[0], *ends[1]));
-    SceneObject& wall = test_support::static_box(w, "Wall", {0, 0, 0}, {2, 2, 0.5f});
+    Scene_object& wall = test_support::static_box(w, "Wall", {0, 0, 0}, {2, 2, 0.5f});
     wall.set_layer(3);
     EXPECT_TRUE(Game_calculator::Checking_obstacles_between_two_objects(*ends[0], *ends[1]));
     EXPECT_FALSE(Game_calculator::Checking_obstacles_between_two_objects(*ends[0], *ends[1], 8))

@@ -14,7 +14,7 @@ namespace {
 class Keeper : public Singleton<Keeper> {
   public:
     std::string Label;
-    Ref<SceneObject> Partner;
+    Ref<Scene_object> Partner;
 };
 
 TEST(Singleton, AfterASceneLoadRefsReadEmptyAndTheNewSceneInstanceIsFound) {
@@ -35,7 +35,7 @@ TEST(Singleton, AfterASceneLoadRefsReadEmptyAndTheNewSceneInstanceIsFound) {
     ASSERT_NE(Keeper::Instance(), nullptr);
     EXPECT_EQ(Keeper::Instance()->Label, "First");
     Ref<Keeper> old_keeper(Keeper::Instance());
-    Ref<SceneObject> old_partner = Keeper::Instance()->Partner;
+    Ref<Scene_object> old_partner = Keeper::Instance()->Partner;
     ASSERT_TRUE(old_partner);
 
     ASSERT_TRUE(scenes.load_scene("Second"));

@@ -19,7 +19,7 @@ TEST(Bystander, StandsAnimatedUntilItGoesLimpThenFallsAndComesToRest) {
     Test_world w;
     static_box(w, "Floor", {0, -0.5f, 0}, {40, 1, 40});
     Shipped_templates templates(game_registry());
-    SceneObject& bystander = templates.spawn(w, "bystander", {0, 0, 0});
+    Scene_object& bystander = templates.spawn(w, "bystander", {0, 0, 0});
     auto* ragdoll = bystander.get_component<Ragdoll_active>();
     ASSERT_NE(ragdoll, nullptr);
     Ragdoll_figure figure = ragdoll_figure_parts(bystander.transform().find("Body")->object());
@@ -29,7 +29,7 @@ TEST(Bystander, StandsAnimatedUntilItGoesLimpThenFallsAndComesToRest) {
     EXPECT_NEAR(figure.bodies[10]->transform().position().y, 0.22f, 1e-4f)
         << "standing on its feet";
 
-    SceneObject& rock = ball(w, "Rock", {0, 1, -3}, 0.2f);
+    Scene_object& rock = ball(w, "Rock", {0, 1, -3}, 0.2f);
     rock.get_component<Rigid_body>()->set_velocity({0, 0, 8});
     auto& log = rock.add_component<Contact_recorder>();
     const Vec3 head_at_start = figure.bodies[2]->transform().position();
@@ -44,7 +44,7 @@ TEST(Bystander, StandsAnimatedUntilItGoesLimpThenFallsAndComesToRest) {
         EXPECT_EQ(log.count(Contact_recorder::Kind::collision_enter, limb->object().name()), 0)
             << "the limbs are intangible";
 
-    SceneObject& player = w.object("Player");
+    Scene_object& player = w.object("Player");
     player.transform().set_position({0, 1, -3});
     ragdoll->Active_change(true, &player.transform());
     EXPECT_FALSE(bystander.get_component<Collider>()->enabled());

@@ -36,7 +36,7 @@ using test_support::k_step;
 
 template <class T>
 T* component_at(const Scene& scene, const char* path) {
-    SceneObject* o = find_by_path(scene, path);
+    Scene_object* o = find_by_path(scene, path);
     return o ? o->get_component<T>() : nullptr;
 }
 
@@ -67,14 +67,14 @@ class Course : public ::testing::Test {
     }
 
     // A ball that carries the flight control.
-    SceneObject& figure(Vec3 position, Vec3 velocity) {
-        SceneObject& o = ball(w, "Figure", position, 0.25f);
+    Scene_object& figure(Vec3 position, Vec3 velocity) {
+        Scene_object& o = ball(w, "Figure", position, 0.25f);
         o.add_component<Player_control>();
         o.get_component<Rigid_body>()->set_velocity(velocity);
         return o;
     }
-    SceneObject& loose_ball(std::string name, Vec3 position, Vec3 velocity, float mass = 1) {
-        SceneObject& o = ball(w, std::move(name), position, 0.25f, mass);
+    Scene_object& loose_ball(std::string name, Vec3 position, Vec3 velocity, float mass = 1) {
+        Scene_object& o = ball(w, std::move(name), position, 0.25f, mass);
         o.get_component<Rigid_body>()->set_velocity(velocity);
         return o;
     }
@@ -99,7 +99,7 @@ TEST_F(Course, MoneyIsPaidOnceWhenTriggerAndColliderAreTouchedInOneContact) {
     std::vector<Contact_recorder*> logs;
     for (bool trigger_first : {false, true}) {
         const float x = trigger_first ? 4.0f : 0.0f;
-        SceneObject& coin = w.object(trigger_first ? "Coin_trigger_first" : "Coin_solid_first");
+        Scene_object& coin = w.object(trigger_first ? "Coin_trigger_first" : "Coin_solid_first");
         coin.transform().set_position({x, 0, 5});
         auto& first = coin.add_component<Box_collider>();
         first.set_trigger(trigger_first);
@@ -133,7 +133,7 @@ TEST_F(Course, MoneyIsPaidOnceWhenTriggerAndColliderAreTouchedInOneContact) {
 }
 
 TEST_F(Course, AMoneyObjectStruckByALooseBodyStaysArmedForTheFigure) {
-    SceneObject& coin = static_box(w, "Coin", {0, 0, 5}, {1, 1, 1});
+    Scene_object& coin = static_box(w, "Coin", {0, 0, 5}, {1, 1, 1});
     coin.add_component<Box_collider>().set_trigger(true);
     auto& log = coin.add_component<Contact_recorder>();
     auto& money = coin.add_component<Object_kick_money>();
@@ -160,7 +160,7 @@ TEST_F(Course, AMoneyObjectStruckByALooseBodyStaysArmedForTheFigure) {
 // trampoline (the recorders sit on either side of it on the same object).
 TEST_F(Course, ATrampolineThrowsAStruckBodyByItsImpulseOverItsMass) {
     physics(w).set_gravity({0, -9.81f, 0});
-    SceneObject& pad = static_box(w, "Pad", {0, -0.5f, 0}, {10, 1, 10});
+    Scene_object& pad = static_box(w, "Pad", {0, -0.5f, 0}, {10, 1, 10});
     auto& before = pad.add_component<Contact_recorder>();
     auto& trampoline = pad.add_component<Trampoline>();
     auto& after = pad.add_component<Contact_recorder>();
@@ -171,7 +171,7 @@ TEST_F(Course, ATrampolineThrowsAStruckBodyByItsImpulseOverItsMass) {
     };
     before.action = velocity_now;
     after.action = velocity_now;
-    SceneObject& box = body_box(w, "Crate", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, 4);
+    Scene_object& box = body_box(w, "Crate", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, 4);
 
     w.step_seconds(1, k_step);
     ASSERT_EQ(seen.size(), 2u) << "one contact, heard by both recorders";
@@ -184,10 +184,10 @@ TEST_F(Course, ATrampolineThrowsAStruckBodyByItsImpulseOverItsMass) {
 }
 
 TEST_F(Course, AFinishWallStopsAStruckBodyDead) {
-    SceneObject& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 1});
+    Scene_object& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 1});
     wall.add_component<Wall_finish>();
     auto& after = wall.add_component<Contact_recorder>();
-    SceneObject& rock = loose_ball("Rock", {0, 0, 0}, {1, 0, 20});
+    Scene_object& rock = loose_ball("Rock", {0, 0, 0}, {1, 0, 20});
     std::vector<Vec3> seen;
     after.action = [&](const Contact_recorder::Event&) {
         seen.push_back(rock.get_component<Rigid_body>()->velocity());
@@ -202,15 +202,15 @@ TEST_F(Course, AFinishWallStopsAStruckBodyDead) {
 
 // The ball is recorded right after the wall has acted on it.
 TEST_F(Course, AFinishDirectionWallThrowsTheBodyTowardTheFinishPoint) {
-    SceneObject& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 1});
+    Scene_object& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 1});
     auto& thrower = wall.add_component<Wall_finish_direction>();
     auto& after = wall.add_component<Contact_recorder>();
     EXPECT_EQ(thrower.Force_diretion, 1000);
     thrower.Force_diretion = 40;
-    SceneObject& finish = w.object("Finish");
+    Scene_object& finish = w.object("Finish");
     finish.transform().set_position({3, 10, 9});
     thrower.Finish_point = finish;
-    SceneObject& rock = loose_ball("Rock", {0, 0, 0}, {0, 0, 20}, 2);
+    Scene_object& rock = loose_ball("Rock", {0, 0, 0}, {0, 0, 20}, 2);
     Vec3 at, velocity;
     after.action = [&](const Contact_recorder::Event& e) {
         at = rock.transform().position();
@@ -227,13 +227,13 @@ TEST_F(Course, AFinishDirectionWallThrowsTheBodyTowardTheFinishPoint) {
 
 // The finish point is a child of the ball at its centre: the touch is exactly at the point.
 TEST_F(Course, ABodyThatTouchesAFinishDirectionWallAtTheFinishPointIsStoppedNotThrown) {
-    SceneObject& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 1});
+    Scene_object& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 1});
     auto& thrower = wall.add_component<Wall_finish_direction>();
     auto& after = wall.add_component<Contact_recorder>();
-    SceneObject& rock = loose_ball("Rock", {0, 0, 0}, {0, 0, 20});
+    Scene_object& rock = loose_ball("Rock", {0, 0, 0}, {0, 0, 20});
     thrower.Finish_point = w.engine().create_child(rock, "Finish");
-    SceneObject& pebble = loose_ball("Pebble", {3, 0, 0}, {0, 0, 20});
-    SceneObject& plain = static_box(w, "Plain_wall", {3, 0, 5}, {1, 4, 1});
+    Scene_object& pebble = loose_ball("Pebble", {3, 0, 0}, {0, 0, 20});
+    Scene_object& plain = static_box(w, "Plain_wall", {3, 0, 5}, {1, 4, 1});
     auto& without_point = plain.add_component<Wall_finish_direction>();
     auto& plain_after = plain.add_component<Contact_recorder>();
     EXPECT_FALSE(without_point.Finish_point);
@@ -248,27 +248,27 @@ TEST_F(Course, ABodyThatTouchesAFinishDirectionWallAtTheFinishPointIsStoppedNotT
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], Vec3{});
     EXPECT_EQ(seen[1], Vec3{}) << "without a finish point a struck body is only stopped";
-    for (SceneObject* o : {&rock, &pebble})
+    for (Scene_object* o : {&rock, &pebble})
         EXPECT_LT(o->get_component<Rigid_body>()->velocity().length(), 1) << o->name();
 }
 
 TEST_F(Course, TheDeathZoneKillsACharacterAndRemovesAProp) {
     physics(w).set_gravity({0, -9.81f, 0});
     static_box(w, "Abyss", {0, -10, 0}, {40, 1, 40}).add_component<Death_zone>();
-    SceneObject& walker_object = w.inactive_object("Walker");
+    Scene_object& walker_object = w.inactive_object("Walker");
     walker_object.transform().set_position({0, 0, 0});
     walker_object.add_component<Capsule_collider>();
     auto& walker = walker_object.add_component<Walker>();
     walker_object.set_active(true);
-    Ref<SceneObject> walker_ref = walker_object;
-    SceneObject& ghost_object = w.inactive_object("Ghost");
+    Ref<Scene_object> walker_ref = walker_object;
+    Scene_object& ghost_object = w.inactive_object("Ghost");
     ghost_object.transform().set_position({5, 0, 0});
     ghost_object.add_component<Sphere_collider>();
     auto& ghost = ghost_object.add_component<Health>();
     ghost.No_death_bool = true;
     ghost_object.add_component<Rigid_body>();
     ghost_object.set_active(true);
-    Ref<SceneObject> prop = loose_ball("Crate", {-5, 0, 0}, {});
+    Ref<Scene_object> prop = loose_ball("Crate", {-5, 0, 0}, {});
 
     w.step_seconds(3, k_step);
     ASSERT_TRUE(walker.Health_script);
@@ -281,7 +281,7 @@ TEST_F(Course, TheDeathZoneKillsACharacterAndRemovesAProp) {
 }
 
 TEST_F(Course, EnteringTheFinishTwiceEndsTheRunOnceAndPlaysItsEffectsEachTime) {
-    SceneObject& gate = trigger_box(w, "Finish", {0, 0, 5}, {4, 4, 1});
+    Scene_object& gate = trigger_box(w, "Finish", {0, 0, 5}, {4, 4, 1});
     auto& finish = gate.add_component<Finish_trigger>();
     EXPECT_TRUE(finish.PS_array.empty());
     EXPECT_TRUE(finish.Obj_finish_list.empty());
@@ -290,7 +290,7 @@ TEST_F(Course, EnteringTheFinishTwiceEndsTheRunOnceAndPlaysItsEffectsEachTime) {
     finish.Event.add_listener(&counter, &Call_counter::Count);
     std::vector<Particle_effect*> effects;
     for (const char* name : {"Confetti", "Sparks"}) {
-        SceneObject& o = w.inactive_object(name);
+        Scene_object& o = w.inactive_object(name);
         auto& effect = o.add_component<Particle_effect>();
         effect.play_on_awake = false;
         effect.looping = false;
@@ -310,7 +310,7 @@ TEST_F(Course, EnteringTheFinishTwiceEndsTheRunOnceAndPlaysItsEffectsEachTime) {
         ASSERT_EQ(counter.calls, calls);
     };
 
-    SceneObject& runner = figure({0, 0, 0}, {0, 0, 10});
+    Scene_object& runner = figure({0, 0, 0}, {0, 0, 10});
     for (Particle_effect* e : effects) EXPECT_FALSE(e->is_playing());
     step_until_finished(1);
     EXPECT_EQ(counter.probed, std::vector<bool>{false}) << "Event comes before the end";
@@ -332,12 +332,12 @@ TEST_F(Course, EnteringTheFinishTwiceEndsTheRunOnceAndPlaysItsEffectsEachTime) {
 }
 
 TEST_F(Course, TheFinishLetsThroughListedObjectsAndBodiesWithoutTheFlightControl) {
-    SceneObject& gate = trigger_box(w, "Finish", {0, 0, 5}, {8, 4, 1});
+    Scene_object& gate = trigger_box(w, "Finish", {0, 0, 5}, {8, 4, 1});
     auto& finish = gate.add_component<Finish_trigger>();
     auto& counter = w.object("Listener").add_component<Call_counter>();
     finish.Event.add_listener(&counter, &Call_counter::Count);
-    SceneObject& listed = figure({-2, 0, 0}, {0, 0, 10});
-    finish.Obj_finish_list = {Ref<SceneObject>{}, listed};
+    Scene_object& listed = figure({-2, 0, 0}, {0, 0, 10});
+    finish.Obj_finish_list = {Ref<Scene_object>{}, listed};
     loose_ball("Rock", {2, 0, 0}, {0, 0, 10});
     w.step_seconds(1, k_step);
     EXPECT_EQ(counter.calls, 0);
@@ -349,9 +349,9 @@ TEST_F(Course, AFloorTakesTheSteeringAwayAndATrampolineGivesItBack) {
     physics(w).set_gravity({0, -9.81f, 0});
     trigger_box(w, "Floor", {0, 6, 0}, {4, 1, 4}).add_component<Floor>();
     trigger_box(w, "Pad", {0, 0, 0}, {4, 1, 4}).add_component<Trampoline>();
-    SceneObject& runner = figure({0, 9, 0}, {});
+    Scene_object& runner = figure({0, 9, 0}, {});
     auto& control = *runner.get_component<Player_control>();
-    SceneObject& rock = loose_ball("Rock", {0, 9, 0.5f}, {});
+    Scene_object& rock = loose_ball("Rock", {0, 9, 0.5f}, {});
     rock.add_component<Player_control>().Control_bool = false;
     rock.get_component<Player_control>()->set_enabled(false);
 
@@ -369,11 +369,11 @@ TEST_F(Course, AFloorTakesTheSteeringAwayAndATrampolineGivesItBack) {
 }
 
 TEST_F(Course, ABystanderGoesLimpWhenTheFigureEntersItsTrigger) {
-    SceneObject& bystander = trigger_box(w, "Bystander", {0, 0, 5}, {2, 2, 1});
+    Scene_object& bystander = trigger_box(w, "Bystander", {0, 0, 5}, {2, 2, 1});
     auto& human = bystander.add_component<Human_object>();
     auto& ragdoll = bystander.add_component<Ragdoll_active>();
     human.Ragdoll_script = ragdoll;
-    SceneObject& other = trigger_box(w, "Other", {3, 0, 5}, {2, 2, 1});
+    Scene_object& other = trigger_box(w, "Other", {3, 0, 5}, {2, 2, 1});
     auto& other_ragdoll = other.add_component<Ragdoll_active>();
     other.add_component<Human_object>().Ragdoll_script = other_ragdoll;
     trigger_box(w, "Unwired", {-3, 0, 5}, {2, 2, 1}).add_component<Human_object>();
@@ -388,7 +388,7 @@ TEST_F(Course, ABystanderGoesLimpWhenTheFigureEntersItsTrigger) {
 
 TEST(Finish_human, EndSetsTheControllersEndParameter) {
     Test_world w;
-    SceneObject& o = w.object("Winner");
+    Scene_object& o = w.object("Winner");
     auto& anim = o.add_component<Animator>();
     anim.add_state("Idle");
     anim.add_bool("End");

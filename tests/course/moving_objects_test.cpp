@@ -16,8 +16,8 @@ namespace {
 
 using test_support::k_step;
 
-SceneObject& marker(Test_world& w, const char* name, Vec3 p) {
-    SceneObject& o = w.object(name);
+Scene_object& marker(Test_world& w, const char* name, Vec3 p) {
+    Scene_object& o = w.object(name);
     o.transform().set_position(p);
     return o;
 }

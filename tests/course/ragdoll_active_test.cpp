@@ -25,7 +25,7 @@ struct Character : ::testing::Test {
         ragdoll->Collider_base_array = {base_collider};
         ragdoll->Rigidbody_base_array = {base_body};
         for (int i = 0; i < 3; ++i) {
-            SceneObject& limb = w.engine().create_child(root, "Limb" + std::to_string(i));
+            Scene_object& limb = w.engine().create_child(root, "Limb" + std::to_string(i));
             limb.transform().set_local_position({0, 0.5f * static_cast<float>(i), 0});
             limbs.push_back(&limb.add_component<Rigid_body>());
             limbs.back()->set_mass(0.5f);
@@ -54,7 +54,7 @@ struct Character : ::testing::Test {
         }
     }
     Test_world w;
-    SceneObject& root;
+    Scene_object& root;
     Animator* animator;
     Rigid_body* base_body;
     Collider* base_collider;
@@ -106,7 +106,7 @@ TEST_F(Character, EachSwitchAppliesInFullAndASwitchToTheCurrentStateDoesNothing)
 
 TEST_F(Character, GoingLimpWithAPlayerPushesEveryLimbForOnePhysicsStep) {
     start();
-    SceneObject& player = w.object("Player");
+    Scene_object& player = w.object("Player");
     ragdoll->Active_change(true, &player.transform());
     for (Rigid_body* limb : limbs) EXPECT_EQ(limb->pending_force(), (Vec3{2000, 7000, 0}));
     w.step_frames(1, k_step);

@@ -34,7 +34,7 @@ struct Combat_record {
 };
 
 int figure_hit_points(Engine& engine) {
-    SceneObject* figure = find_by_path(*engine.active_scene(), "Figure");
+    Scene_object* figure = find_by_path(*engine.active_scene(), "Figure");
     if (!figure) return 0;
     int sum = 0;
     for (Health* h : figure->get_components_in_children<Health>(true)) sum += h->Health_active;
@@ -57,8 +57,8 @@ Combat_record play_combat_level(Autoplay_settings settings) {
 
     Combat_record r;
     const int full = figure_hit_points(engine);
-    SceneObject* slider = engine.find_object("Slider_1");
-    SceneObject* swing = engine.find_object("Swing_1_block");
+    Scene_object* slider = engine.find_object("Slider_1");
+    Scene_object* swing = engine.find_object("Swing_1_block");
     const Vec3 slider_start = slider ? slider->transform().position() : Vec3{};
     const Vec3 swing_start = swing ? swing->transform().position() : Vec3{};
     Autoplay player(engine, settings);
@@ -106,7 +106,7 @@ TEST(Level_combat, EnemiesTrackAndAttackTheLandedFigure) {
 TEST(Level_combat, TheShootButtonFiresTheTurretDownTheArena) {
     Test_world world;
     load_combat_level(world);
-    SceneObject* target = world.engine().find_object("Enemy_6");
+    Scene_object* target = world.engine().find_object("Enemy_6");
     ASSERT_TRUE(target);
     Health& health = *target->get_component<Health>();
     ASSERT_EQ(health.Health_active, 30);

@@ -23,7 +23,7 @@ using test_support::Test_world;
 namespace {
 
 // Notes every shown graphic of the tree whose rectangle reaches past the screen.
-void find_outside(SceneObject& o, Vec2 screen, std::string path, std::string& out) {
+void find_outside(Scene_object& o, Vec2 screen, std::string path, std::string& out) {
     if (!o.active_in_hierarchy()) return;
     path += "/" + o.name();
     if (auto* g = o.get_component<Graphic>(); g && g->is_active_and_enabled() && g->color.a > 0) {
@@ -49,7 +49,7 @@ struct Shown_graphic {
 
 // Every shown graphic of the tree that no backdrop (a graphic over the whole canvas) covers, with
 // its screen bounds.
-void collect_shown(SceneObject& o, const Rect& canvas, size_t group, std::string path,
+void collect_shown(Scene_object& o, const Rect& canvas, size_t group, std::string path,
                    std::vector<Shown_graphic>& out) {
     if (!o.active_in_hierarchy()) return;
     path += "/" + o.name();
@@ -103,8 +103,8 @@ std::string check_canvases(Test_world& world, Vec2 screen) {
 }
 
 // Every canvas of the scene that starts hidden (menus, panels, end canvases).
-std::vector<SceneObject*> hidden_canvases(Scene& scene) {
-    std::vector<SceneObject*> out;
+std::vector<Scene_object*> hidden_canvases(Scene& scene) {
+    std::vector<Scene_object*> out;
     for (const auto& o : scene.objects())
         if (!o->active_self() && o->get_component<Canvas>()) out.push_back(o.get());
     return out;
@@ -143,7 +143,7 @@ TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtOtherSizes) {
                 continue;
             }
             EXPECT_EQ(check_canvases(world, screen), "");
-            for (SceneObject* hidden : hidden_canvases(*world.engine().active_scene())) {
+            for (Scene_object* hidden : hidden_canvases(*world.engine().active_scene())) {
                 SCOPED_TRACE(hidden->name());
                 hidden->set_active(true);
                 world.step_frames(1);

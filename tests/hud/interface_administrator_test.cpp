@@ -147,7 +147,7 @@ TEST_F(Hud, TheFirstEndCanvasHoldsAndSwitchesControlOffOnce) {
 }
 
 TEST_F(Hud, BannersComeFromTheFirstFourAndTheFirstThree) {
-    auto banners = [&](std::vector<Ref<SceneObject>>& list, int n) {
+    auto banners = [&](std::vector<Ref<Scene_object>>& list, int n) {
         for (int i = 0; i < n; ++i) {
             auto& b = world.engine().create_child(ui().object(), "Banner" + std::to_string(i));
             b.set_active(false);
@@ -156,7 +156,7 @@ TEST_F(Hud, BannersComeFromTheFirstFourAndTheFirstThree) {
     };
     banners(ui().Shot_effect, 6);
     banners(ui().Super_Shot_effect, 6);
-    auto shown = [](std::vector<Ref<SceneObject>>& list) {
+    auto shown = [](std::vector<Ref<Scene_object>>& list) {
         std::vector<int> out;
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i]->active_self()) out.push_back(static_cast<int>(i));
@@ -230,7 +230,7 @@ TEST(Hud_camera, TheInterfaceTakesTheGameStatesCameraWhenItHasNone) {
 // Activates its target in its first update.
 class Activator : public Behaviour {
 public:
-    Ref<SceneObject> target;
+    Ref<Scene_object> target;
     void update() override {
         if (target) target->set_active(true);
         target.reset();

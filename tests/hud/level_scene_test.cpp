@@ -40,12 +40,12 @@ protected:
         ASSERT_TRUE(game && ui);
     }
     Ui_text& text(const char* name) {
-        SceneObject* o = world.engine().find_object(name);
+        Scene_object* o = world.engine().find_object(name);
         EXPECT_NE(o, nullptr) << name;
         return *o->get_component<Ui_text>();
     }
     Ui_text& text_at(const char* path) {
-        SceneObject* o = find_by_path(*world.engine().active_scene(), path);
+        Scene_object* o = find_by_path(*world.engine().active_scene(), path);
         EXPECT_NE(o, nullptr) << path;
         return *o->get_component<Ui_text>();
     }
@@ -98,13 +98,13 @@ TEST_F(Level_scene, CoinLabelsAppearOverTheStruckObjectAndGo) {
     const size_t parts = hud->child_count();
     ui->Spawn_coin(struck, 10);
     ASSERT_EQ(hud->child_count(), parts + 1) << "one label more";
-    SceneObject& label = hud->child(parts)->object();
+    Scene_object& label = hud->child(parts)->object();
     EXPECT_EQ(label.name(), "Coin_label");
     EXPECT_EQ(label.get_component<UI_coin>()->Value_text->text, "+10");
     Vec3 expected = Camera::main()->world_to_screen(struck);
     EXPECT_NEAR(label.transform().position().x, expected.x, 1e-3);
     EXPECT_NEAR(label.transform().position().y, expected.y, 1e-3);
-    Ref<SceneObject> ref = &label;
+    Ref<Scene_object> ref = &label;
     world.step_seconds(1.4f);
     EXPECT_TRUE(ref);
     world.step_seconds(0.2f);

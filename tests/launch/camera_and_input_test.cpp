@@ -42,7 +42,7 @@ class Follow_camera : public ::testing::Test {
     Level_fixture level;
     Camera* cam = nullptr;
     Camera_control* control = nullptr;
-    SceneObject* target = nullptr;
+    Scene_object* target = nullptr;
 };
 
 TEST_F(Follow_camera, ItRegistersItsCameraWithTheGameState) {
@@ -62,7 +62,7 @@ TEST_F(Follow_camera, SwitchedOnItSitsAtTheOffsetFromWhereTheTargetMovedInThatFr
 
 TEST_F(Follow_camera, AGoneTargetLeavesTheCameraWhereItIs) {
     control->Change_activity(true);
-    Ref<SceneObject> point(target);
+    Ref<Scene_object> point(target);
     world.engine().destroy(*target);
     world.step_frames(1);  // removed at the end of this frame
     ASSERT_FALSE(point);

@@ -34,10 +34,10 @@ struct Figure {
         control->Fire_PS.reset(&fire->add_component<platform::Particle_effect>());
     }
 
-    platform::SceneObject* root = nullptr;
+    platform::Scene_object* root = nullptr;
     Player_control* control = nullptr;
     std::vector<platform::Rigid_body*> bodies;
-    platform::SceneObject* fire = nullptr;
+    platform::Scene_object* fire = nullptr;
 };
 
 }  // namespace launch_test

@@ -66,7 +66,7 @@ TEST(Launch_scene, TheFireButtonThrowsTheFigureDownTheCourseWithTheCameraBehind)
     EXPECT_FALSE(cannon->Start_bool) << "the tap reached the cannon";
     world.step_seconds(1.5f);  // aimed near the middle: a super shot, launched after 1.15 s
 
-    SceneObject* figure = world.engine().find_object("Figure");
+    Scene_object* figure = world.engine().find_object("Figure");
     ASSERT_NE(figure, nullptr) << "launched";
     Player_control* flight = figure->get_component<Player_control>();
     Rigid_body* pelvis = flight->Body.get();

@@ -82,12 +82,12 @@ class Hints : public ::testing::Test {
             Input_script().pointer_move(world.engine().time().frame + 1, screen));
         world.step_frames(1);
     }
-    SceneObject& box(const char* name) { return container->transform().find(name)->object(); }
+    Scene_object& box(const char* name) { return container->transform().find(name)->object(); }
 
     Asset_folder assets;
     Test_world world;
-    SceneObject* canvas = nullptr;
-    SceneObject* container = nullptr;
+    Scene_object* canvas = nullptr;
+    Scene_object* container = nullptr;
 };
 
 TEST_F(Hints, EnteringShowsTheQuadrantsBoxAtTheAnchorWithTheElementsText) {
@@ -96,7 +96,7 @@ TEST_F(Hints, EnteringShowsTheQuadrantsBoxAtTheAnchorWithTheElementsText) {
     ASSERT_EQ(volume.Obj_description_hint.get(), container);
 
     move_to({400 - 120, 300 + 40});
-    SceneObject& up_left = box("Hint_up_left");
+    Scene_object& up_left = box("Hint_up_left");
     EXPECT_TRUE(up_left.active_self());
     EXPECT_EQ(up_left.get_component<Ui_text>()->text, "Loudness of sounds");
     const Vec3 at = up_left.transform().position(), anchor = volume.transform().position();
@@ -116,7 +116,7 @@ TEST_F(Hints, TheNextElementOfTheQuadrantShowsTheBoxAgainWithItsOwnText) {
     world.step_frames(1);
     move_to({400 - 120, 300 + 40});
     move_to({400 - 120, 300 + 120});
-    SceneObject& up_left = box("Hint_up_left");
+    Scene_object& up_left = box("Hint_up_left");
     EXPECT_TRUE(up_left.active_self());
     EXPECT_EQ(up_left.get_component<Ui_text>()->text, "Loudness of music");
     EXPECT_FLOAT_EQ(up_left.transform().local_position().y, 120);

@@ -309,7 +309,7 @@ class Mixing : public ::testing::Test {
     // A source on its own object, set up before it wakes.
     Audio_source& source(std::shared_ptr<const Audio_clip> clip, float volume = 1,
                          bool loop = false) {
-        SceneObject& o = world.inactive_object("Speaker");
+        Scene_object& o = world.inactive_object("Speaker");
         Audio_source& s = o.add_component<Audio_source>();
         s.play_on_awake = false;
         s.set_clip(std::move(clip));
@@ -430,7 +430,7 @@ TEST_F(Mixing, APlayedClipEndsAndPlayOnAwakeStartsOnEnable) {
     EXPECT_EQ(out[500], 0.0f);
     EXPECT_FALSE(s.is_playing());
 
-    SceneObject& o = world.inactive_object("Awake");
+    Scene_object& o = world.inactive_object("Awake");
     Audio_source& awake = o.add_component<Audio_source>();
     awake.set_clip(ramp(5000));
     awake.play();

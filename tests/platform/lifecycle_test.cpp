@@ -116,7 +116,7 @@ TEST_F(Lifecycle, DestroyingAParentTakesItsChildrenAndRefsReadEmpty) {
     child.add_component<Recorder>().tag = "c";
     parent.add_component<Recorder>().tag = "p";
     take();
-    Ref<SceneObject> child_ref(child);
+    Ref<Scene_object> child_ref(child);
     world.engine().destroy(parent);
     world.step_frames(1, 0.001f);
     auto j = take();

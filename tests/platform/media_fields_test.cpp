@@ -43,7 +43,7 @@ TEST_F(Media_fields, SceneFilesSetSourcesAndPlayersAndTheDumpWritesThemBack) {
                                               "loop": true}]},
             {"name": "Screen", "components": [{"type": "Video_player", "clip": "intro.mp4", "looping": true,
                                                "play_on_awake": false}]})");
-    SceneObject* music = world.engine().find_object("Music");
+    Scene_object* music = world.engine().find_object("Music");
     ASSERT_NE(music, nullptr);
     Audio_source& source = *music->get_component<Audio_source>();
     ASSERT_NE(source.clip(), nullptr);

@@ -39,7 +39,7 @@ class Object_click : public ::testing::Test {
     }
 
     Test_world world;
-    SceneObject* target = nullptr;
+    Scene_object* target = nullptr;
     Behaviour* listener = nullptr;
     int clicks = 0;
 };

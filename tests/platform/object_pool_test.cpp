@@ -25,7 +25,7 @@ class Mark : public Behaviour {
 class Pool_world : public ::testing::Test {
   protected:
     Pool_world() {
-        world.engine().set_copier([this](const SceneObject& source, Scene& scene, Transform*) {
+        world.engine().set_copier([this](const Scene_object& source, Scene& scene, Transform*) {
             ++copies_made;
             auto& o = world.engine().create_object(source.name(), &scene);
             o.set_active(source.active_self());
@@ -33,7 +33,7 @@ class Pool_world : public ::testing::Test {
             return &o;
         });
     }
-    SceneObject& prefab(const char* name, int value) {
+    Scene_object& prefab(const char* name, int value) {
         auto& o = world.inactive_object(name);
         o.add_component<Mark>().value = value;
         return o;
@@ -46,7 +46,7 @@ class Pool_world : public ::testing::Test {
 
 TEST_F(Pool_world, DespawnedCopyIsReusedAtTheNewPoseWithoutStartingAgain) {
     auto& hole = prefab("Hole", 7);
-    SceneObject* first = pool().spawn(hole, {1, 2, 3}, Quat::euler(0, 90, 0));
+    Scene_object* first = pool().spawn(hole, {1, 2, 3}, Quat::euler(0, 90, 0));
     ASSERT_TRUE(first);
     EXPECT_EQ(copies_made, 1);
     EXPECT_TRUE(first->active_in_hierarchy());
@@ -57,7 +57,7 @@ TEST_F(Pool_world, DespawnedCopyIsReusedAtTheNewPoseWithoutStartingAgain) {
     Mark& mark = *first->get_component<Mark>();
     EXPECT_EQ(mark.starts, 1);
 
-    Ref<SceneObject> ref(first);
+    Ref<Scene_object> ref(first);
     pool().despawn(*first);
     EXPECT_FALSE(first->active_in_hierarchy()) << "a despawn takes effect at once";
     EXPECT_EQ(mark.disables, 1);
@@ -70,7 +70,7 @@ TEST_F(Pool_world, DespawnedCopyIsReusedAtTheNewPoseWithoutStartingAgain) {
     auto& holder = world.object("Holder");
     first->transform().set_parent(&holder.transform());
     const Quat turn = Quat::euler(10, 20, 30);
-    SceneObject* again = pool().spawn(hole, {4, 5, 6}, turn);
+    Scene_object* again = pool().spawn(hole, {4, 5, 6}, turn);
     EXPECT_EQ(again, first);
     EXPECT_EQ(copies_made, 1);
     EXPECT_EQ(again->transform().parent(), nullptr);
@@ -86,19 +86,19 @@ TEST_F(Pool_world, DespawnedCopyIsReusedAtTheNewPoseWithoutStartingAgain) {
 TEST_F(Pool_world, EachSpawnHandsOutADifferentCopyOfItsOwnTemplate) {
     auto& hole = prefab("Hole", 1);
     auto& spark = prefab("Spark", 2);
-    SceneObject* a = pool().spawn(hole, {}, {});
-    SceneObject* b = pool().spawn(hole, {}, {});
+    Scene_object* a = pool().spawn(hole, {}, {});
+    Scene_object* b = pool().spawn(hole, {}, {});
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     pool().despawn(*a);
     pool().despawn(*b);
 
-    SceneObject* s = pool().spawn(spark, {}, {});
+    Scene_object* s = pool().spawn(spark, {}, {});
     EXPECT_EQ(s->get_component<Mark>()->value, 2) << "a kept copy of another template is not used";
     EXPECT_EQ(copies_made, 3);
 
-    SceneObject* c = pool().spawn(hole, {}, {});
-    SceneObject* d = pool().spawn(hole, {}, {});
+    Scene_object* c = pool().spawn(hole, {}, {});
+    Scene_object* d = pool().spawn(hole, {}, {});
     EXPECT_NE(c, d);
     EXPECT_TRUE((c == a || c == b) && (d == a || d == b));
     EXPECT_EQ(copies_made, 3);
@@ -109,21 +109,21 @@ TEST_F(Pool_world, EachSpawnHandsOutADifferentCopyOfItsOwnTemplate) {
 TEST_F(Pool_world, ObjectsThePoolDidNotMakeAreDestroyed) {
     auto& hole = prefab("Hole", 1);
     auto& bullet = world.object("Bullet");
-    Ref<SceneObject> bullet_ref(bullet);
+    Ref<Scene_object> bullet_ref(bullet);
     pool().despawn(bullet);
     EXPECT_TRUE(bullet.destroy_pending());
     world.step_frames(1);
     EXPECT_FALSE(bullet_ref);
 
     // A kept copy destroyed by someone else is never handed out again.
-    SceneObject* copy = pool().spawn(hole, {}, {});
-    Ref<SceneObject> copy_ref(copy);
+    Scene_object* copy = pool().spawn(hole, {}, {});
+    Ref<Scene_object> copy_ref(copy);
     pool().despawn(*copy);
     world.engine().destroy(*copy);
     world.step_frames(1);
     ASSERT_FALSE(copy_ref);
     EXPECT_EQ(pool().kept_count(hole), 0u);
-    SceneObject* fresh = pool().spawn(hole, {}, {});
+    Scene_object* fresh = pool().spawn(hole, {}, {});
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->alive());
     EXPECT_EQ(copies_made, 2);
@@ -131,7 +131,7 @@ TEST_F(Pool_world, ObjectsThePoolDidNotMakeAreDestroyed) {
 
 TEST_F(Pool_world, CopiesOfADestroyedTemplateAreDestroyedWhenDespawned) {
     auto& hole = prefab("Hole", 1);
-    Ref<SceneObject> copy(pool().spawn(hole, {}, {}));
+    Ref<Scene_object> copy(pool().spawn(hole, {}, {}));
     world.engine().destroy(hole);
     world.step_frames(1);
     ASSERT_TRUE(copy);
@@ -167,7 +167,7 @@ TEST(Object_pool, TemplatesFromAssetsAreReusedToo) {
     ASSERT_TRUE(hole) << errors.size();
 
     auto& pool = world.engine().subsystem<Object_pool>();
-    SceneObject* a = pool.spawn(hole, {0, 0, 1}, {});
+    Scene_object* a = pool.spawn(hole, {0, 0, 1}, {});
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->active_in_hierarchy());
     EXPECT_EQ(a->get_component<Mark>()->value, 3);

@@ -19,7 +19,7 @@ class Particle_listener : public Behaviour {
   public:
     std::vector<std::string>* log = nullptr;
     std::vector<size_t> counts;  // events this object's effect had on the other, when the effect
-    void on_particle_collision(SceneObject& other) override {
+    void on_particle_collision(Scene_object& other) override {
         log->push_back(object().name() + "<-" + other.name());
         if (auto* e = get_component<Particle_effect>())
             counts.push_back(e->collision_events(other).size());
@@ -28,7 +28,7 @@ class Particle_listener : public Behaviour {
 
 // An effect at the origin firing one straight particle per burst along +x, at 10 units/s.
 Particle_effect& gun(Test_world& w, int particles = 1) {
-    SceneObject& o = w.inactive_object("Gun");
+    Scene_object& o = w.inactive_object("Gun");
     o.transform().set_euler_angles({0, 90, 0});
     auto& e = o.add_component<Particle_effect>();
     e.collision = true;
@@ -43,7 +43,7 @@ Particle_effect& gun(Test_world& w, int particles = 1) {
 TEST(Particle_collision, AParticleDiesOnTheWallAndBothSidesHearIt) {
     Test_world w;
     std::vector<std::string> log;
-    SceneObject& wall = static_box(w, "Wall", {3, 0, 0}, {1, 4, 4});
+    Scene_object& wall = static_box(w, "Wall", {3, 0, 0}, {1, 4, 4});
     wall.add_component<Particle_listener>().log = &log;
     Particle_effect& e = gun(w, 3);
     auto& shooter = e.object().add_component<Particle_listener>();
@@ -78,15 +78,15 @@ TEST(Particle_collision, AParticleDiesOnTheWallAndBothSidesHearIt) {
 TEST(Particle_collision, MaskTriggersAndBodiesDecideWhatIsStruck) {
     Test_world w;
     std::vector<std::string> log;
-    SceneObject& hidden = static_box(w, "Other_layer", {1.5f, 0, 0}, {0.2f, 4, 4});
+    Scene_object& hidden = static_box(w, "Other_layer", {1.5f, 0, 0}, {0.2f, 4, 4});
     hidden.set_layer(5);
     trigger_box(w, "Volume", {2, 0, 0}, {0.2f, 4, 4});
     // A body whose collider sits on a child: the body's object is the one struck.
-    SceneObject& target = w.object("Target");
+    Scene_object& target = w.object("Target");
     target.transform().set_position({3, 0, 0});
     auto& body = target.add_component<Rigid_body>();
     body.set_kinematic(true);
-    SceneObject& part = w.engine().create_child(target, "Part");
+    Scene_object& part = w.engine().create_child(target, "Part");
     part.add_component<Box_collider>().set_size({1, 4, 4});
     target.add_component<Particle_listener>().log = &log;
     part.add_component<Particle_listener>().log = &log;
@@ -119,12 +119,12 @@ TEST(Particle_collision, BouncingParticlesComeBackSlower) {
 TEST(Particle_collision, ADestroyedTargetHearsNothingMore) {
     Test_world w;
     std::vector<std::string> log;
-    SceneObject& wall = static_box(w, "Wall", {3, 0, 0}, {1, 4, 4});
+    Scene_object& wall = static_box(w, "Wall", {3, 0, 0}, {1, 4, 4});
     wall.add_component<Particle_listener>().log = &log;
 
     // The shooter destroys what it struck, so the struck side hears nothing.
     struct Destroyer : Behaviour {
-        void on_particle_collision(SceneObject& other) override { destroy(other); }
+        void on_particle_collision(Scene_object& other) override { destroy(other); }
     };
     Particle_effect& e = gun(w);
     e.object().add_component<Destroyer>();

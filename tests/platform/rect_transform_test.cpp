@@ -25,11 +25,11 @@ protected:
         canvas = &canvas_object->add_component<Canvas>();
     }
     Screen& screen() { return world.engine().subsystem<Screen>(); }
-    Rect_transform& element(SceneObject& parent, const char* name) {
+    Rect_transform& element(Scene_object& parent, const char* name) {
         return world.engine().create_child(parent, name).add_component<Rect_transform>();
     }
     Test_world world;
-    SceneObject* canvas_object = nullptr;
+    Scene_object* canvas_object = nullptr;
     Canvas* canvas = nullptr;
 };
 

@@ -59,7 +59,7 @@ const char* k_enemy = R"({"name": "Enemy", "components": [
     {"type": "Light", "color": "#FFE0C0", "intensity": 1.5, "shadow_strength": 0.5}]})";
 
 TEST_F(Render_types, SceneDataSetsRenderersControllersAndEffects) {
-    SceneObject& enemy = *find_by_path(load(k_enemy), "Enemy");
+    Scene_object& enemy = *find_by_path(load(k_enemy), "Enemy");
     auto& r = *enemy.get_component<Renderer>();
     EXPECT_EQ(r.mesh(), Mesh::capsule());
     EXPECT_EQ(r.shared_material(), world.engine().subsystem<Material_library>().find("Skin"));
@@ -87,8 +87,8 @@ TEST_F(Render_types, SceneDataSetsRenderersControllersAndEffects) {
 }
 
 TEST_F(Render_types, ACopyOfATemplateCarriesEveryField) {
-    SceneObject& enemy = *find_by_path(load(k_enemy), "Enemy");
-    SceneObject* copy = world.engine().instantiate(enemy, {0, 0, 5}, Quat::identity());
+    Scene_object& enemy = *find_by_path(load(k_enemy), "Enemy");
+    Scene_object* copy = world.engine().instantiate(enemy, {0, 0, 5}, Quat::identity());
     ASSERT_NE(copy, nullptr);
     for (const Component_type* type : registry.types()) {
         SCOPED_TRACE(type->name);
@@ -113,7 +113,7 @@ TEST_F(Render_types, ACopyOfATemplateCarriesEveryField) {
 
 TEST_F(Render_types, UnreadableControllerEntriesAreNamedAndSkipped) {
     Log_capture log;
-    SceneObject& o = *find_by_path(load(R"({"name": "Guard", "components": [{"type": "Animator",
+    Scene_object& o = *find_by_path(load(R"({"name": "Guard", "components": [{"type": "Animator",
         "bools": ["Alert=maybe"],
         "states": ["Idle", "Harm fast", "Fall 1 -> ", "Idle 2"],
         "transitions": ["Idle to Fall", "Ghost -> Idle when Alert"],

@@ -34,13 +34,13 @@ TEST(Scene_copier, CopiesFieldsAndPointsInnerReferencesAtTheCopy) {
                                           "T.json");
     ASSERT_TRUE(r.ok()) << to_string(r.errors);
     Scene& s = loader.build(world.engine(), *r.scene);
-    SceneObject& a = *find_by_path(s, "A");
+    Scene_object& a = *find_by_path(s, "A");
     a.add_component<Unlisted>();
     Probe_target& outside = *find_by_path(s, "B")->get_component<Probe_target>();
     Probe_target& inner = *find_by_path(s, "A/Inner")->get_component<Probe_target>();
 
     Log_capture log;
-    SceneObject* copy = world.engine().instantiate(a, Vec3{0, 0, 9}, Quat::identity());
+    Scene_object* copy = world.engine().instantiate(a, Vec3{0, 0, 9}, Quat::identity());
     ASSERT_NE(copy, nullptr);
     Probe& p = *copy->get_component<Probe>();
     Transform* copy_inner = copy->transform().find("Inner");

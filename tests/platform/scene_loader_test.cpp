@@ -55,7 +55,7 @@ class Scene_files : public ::testing::Test {
         return loader.build(world.engine(), *r.scene);
     }
     Probe& probe(Scene& s, const std::string& path = "A") {
-        SceneObject* o = find_by_path(s, path);
+        Scene_object* o = find_by_path(s, path);
         if (!o || !o->get_component<Probe>()) throw std::runtime_error("no Probe at " + path);
         return *o->get_component<Probe>();
     }
@@ -120,10 +120,10 @@ TEST_F(Scene_files, EveryFieldKindReadsBackAsWrittenAndSurvivesACopy) {
         Scene& s = loader.build(w.engine(), *r.scene);
         install_copier(w.engine(), registry);
         const Json expected = Json::parse(c.read_back ? c.read_back : c.written);
-        SceneObject& a = *find_by_path(s, "A");
+        Scene_object& a = *find_by_path(s, "A");
         EXPECT_EQ(dump_object(a, registry)["components"][0][c.field], expected);
         // References outside the copied object are kept, so the copy reads the same.
-        SceneObject* copy = w.engine().instantiate(a, {}, {});
+        Scene_object* copy = w.engine().instantiate(a, {}, {});
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(dump_object(*copy, registry)["components"][0][c.field], expected);
     }
@@ -155,7 +155,7 @@ TEST_F(Scene_files, ObjectKeysSetNameTagLayerPoseAndActivation) {
     Scene& s = load(scene_text(R"({"name": "A", "tag": "Player", "layer": 8, "active": false,
         "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
         "components": [{"type": "Probe", "enabled": false}], "children": [{"name": "Kid", "position": [0, 0, 1]}]})"));
-    SceneObject& a = *find_by_path(s, "A");
+    Scene_object& a = *find_by_path(s, "A");
     EXPECT_EQ(a.tag(), "Player");
     EXPECT_EQ(a.layer(), 8);
     EXPECT_FALSE(a.active_self());
@@ -211,10 +211,10 @@ TEST_F(Scene_files, TemplateCopiesTakeOverridesAndKeepTheirOwnReferences) {
 TEST_F(Scene_files, TemplateReferencesInstantiateFreshAwakeCopies) {
     Scene& s = load(probe_scene(R"("Spawn": {"template": "Shell"})"));
     Template_ref shell = probe(s).Spawn;
-    SceneObject* one = world.engine().instantiate(shell, Vec3{0, 0, 5}, Quat::identity());
-    SceneObject* two = world.engine().instantiate(shell, &find_by_path(s, "Holder")->transform());
+    Scene_object* one = world.engine().instantiate(shell, Vec3{0, 0, 5}, Quat::identity());
+    Scene_object* two = world.engine().instantiate(shell, &find_by_path(s, "Holder")->transform());
     ASSERT_TRUE(one && two);
-    for (SceneObject* copy : {one, two}) {
+    for (Scene_object* copy : {one, two}) {
         Probe* p = copy->get_component<Probe>();
         EXPECT_EQ(p->count_at_create, 3);
         EXPECT_EQ(p->Target.get(), &copy->transform().find("Core")->object())
@@ -225,7 +225,7 @@ TEST_F(Scene_files, TemplateReferencesInstantiateFreshAwakeCopies) {
 
     // A template may refer to itself (a spawner that spawns its kind).
     Scene& again = load(probe_scene(R"("Spawn": {"template": "Spawner"})"));
-    SceneObject* spawner = world.engine().instantiate(probe(again).Spawn, {}, {});
+    Scene_object* spawner = world.engine().instantiate(probe(again).Spawn, {}, {});
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->get_component<Probe>()->Spawn, probe(again).Spawn);
 }

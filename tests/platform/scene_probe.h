@@ -41,7 +41,7 @@ class Probe : public platform::Behaviour {
     platform::Vec2 Size{1, 2};
     platform::Vec3 Offset{0, 1, 0};
     platform::Color Tint = platform::Color::white();
-    platform::Ref<platform::SceneObject> Target;
+    platform::Ref<platform::Scene_object> Target;
     platform::Ref<Probe_target> Target_probe;
     platform::Ref<platform::Component> Any;
     platform::Template_ref Spawn;

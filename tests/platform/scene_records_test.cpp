@@ -22,7 +22,7 @@ struct Entry {
     std::string Name = "unnamed";
     float Gain = 1;
     Shade Tone = Shade::dark;
-    Ref<SceneObject> Target;
+    Ref<Scene_object> Target;
 };
 
 }  // namespace
@@ -78,7 +78,7 @@ TEST(Records, FieldsLeftOutKeepTheirDefaultsAndReferencesResolve) {
                              "Single": { "Name": "one" })");
     ASSERT_TRUE(r.ok()) << to_string(r.errors);
     loader.build(world.engine(), *r.scene);
-    SceneObject* root = world.engine().find_object("Root");
+    Scene_object* root = world.engine().find_object("Root");
     auto* h = root->get_component<Holder>();
     ASSERT_EQ(h->Entries.size(), 2u);
     EXPECT_EQ(h->Entries[0].Name, "first");
@@ -98,7 +98,7 @@ TEST(Records, FieldsLeftOutKeepTheirDefaultsAndReferencesResolve) {
     EXPECT_EQ(fields["Entries"][0]["Target"]["ref"], "Root/Aim");
 
     // A copy points at its own part.
-    SceneObject* copy =
+    Scene_object* copy =
         copy_object_tree(record_registry(), *root, *world.engine().active_scene(), nullptr);
     copy->awaken();
     auto* copied = copy->get_component<Holder>();

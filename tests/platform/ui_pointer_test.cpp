@@ -53,7 +53,7 @@ protected:
     void TearDown() override { g_journal = nullptr; }
 
     // An image of 100 x 100 centred at (x, y) on the screen.
-    SceneObject& box(SceneObject& parent, const char* name, float x, float y) {
+    Scene_object& box(Scene_object& parent, const char* name, float x, float y) {
         auto& o = world.engine().create_child(parent, name);
         auto& r = o.add_component<Rect_transform>();
         r.set_size_delta({100, 100});
@@ -61,7 +61,7 @@ protected:
         o.add_component<Ui_image>();
         return o;
     }
-    Pointer_recorder& recorder(SceneObject& o, const char* tag) {
+    Pointer_recorder& recorder(Scene_object& o, const char* tag) {
         auto& r = o.add_component<Pointer_recorder>();
         r.tag = tag;
         return r;
@@ -74,7 +74,7 @@ protected:
 
     std::vector<std::string> journal;
     Test_world world;
-    SceneObject* canvas_object = nullptr;
+    Scene_object* canvas_object = nullptr;
 };
 
 using Lines = std::vector<std::string>;

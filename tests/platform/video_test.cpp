@@ -63,7 +63,7 @@ class Video : public ::testing::Test {
     // A player on its own object, set up before it wakes.
     Video_player& player(std::shared_ptr<const Video_clip> clip, bool play_on_awake = false,
                          bool looping = false) {
-        SceneObject& o = world.inactive_object("Screen");
+        Scene_object& o = world.inactive_object("Screen");
         Video_player& p = o.add_component<Video_player>();
         p.play_on_awake = play_on_awake;
         p.looping = looping;
@@ -190,7 +190,7 @@ TEST_F(Video, PlayOnAwakeStartsWithTheClipSetBeforeTheFirstFrame) {
     auto clip = Video_clip::from_file(make_clip(dir));
     for (bool awake : {true, false}) {
         SCOPED_TRACE(awake ? "play on awake" : "waits for play()");
-        SceneObject& o = world.inactive_object("Loading screen");
+        Scene_object& o = world.inactive_object("Loading screen");
         Clip_setter& setter = o.add_component<Clip_setter>();
         Video_player& p = o.add_component<Video_player>();
         p.play_on_awake = awake;

@@ -44,7 +44,7 @@ class Widgets : public ::testing::Test {
         recorder = &world.object("Recorder").add_component<Change_recorder>();
     }
     // A w × h image centred at (x, y) on the screen.
-    SceneObject& element(SceneObject& parent, const char* name, float x, float y, float w,
+    Scene_object& element(Scene_object& parent, const char* name, float x, float y, float w,
                          float h) {
         auto& o = world.engine().create_child(parent, name);
         auto& r = o.add_component<Rect_transform>();
@@ -62,7 +62,7 @@ class Widgets : public ::testing::Test {
     }
 
     Test_world world;
-    SceneObject* canvas = nullptr;
+    Scene_object* canvas = nullptr;
     Change_recorder* recorder = nullptr;
 };
 

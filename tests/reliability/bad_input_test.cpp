@@ -264,7 +264,7 @@ TEST(Fuzz_findings, ATextThatIsNotUtf8DumpsWithReplacementCharacters) {
     Build_world w({"First"});
     w.assets.write("StreamingAssets/Languages/Main_menu/Eng.xml",
                    "<Root><Menu Start=\"ok \xff\xfe\"/></Root>");
-    SceneObject& o = w.world.inactive_object("Title");
+    Scene_object& o = w.world.inactive_object("Title");
     o.add_component<Rect_transform>();
     Ui_text& text = o.add_component<Ui_text>();
     o.add_component<Lang_manager>();

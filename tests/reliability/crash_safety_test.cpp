@@ -88,7 +88,7 @@ struct Child_plan {
 class Child_game {
 public:
     explicit Child_game(Settings_store& store) : store_(store) {
-        SceneObject& level = engine_.create_object("Game");
+        Scene_object& level = engine_.create_object("Game");
         level.set_active(false);
         game_ = &level.add_component<Game_administrator>();
         game_->Index_lvl = k_level;
@@ -140,8 +140,8 @@ private:
         lvl += 1;
     }
 
-    Upgrade_button& button(SceneObject& level, P parameter, int price, int rise) {
-        SceneObject& o = engine_.create_child(level, "Upgrade");
+    Upgrade_button& button(Scene_object& level, P parameter, int price, int rise) {
+        Scene_object& o = engine_.create_child(level, "Upgrade");
         auto& b = o.add_component<Upgrade_button>();
         b.Type_parameter = parameter;
         b.Price_value = price;

@@ -43,7 +43,7 @@ class Game_menu : public ::testing::Test {
         ASSERT_TRUE(menu && ui);
     }
     bool shown() { return ui->Game_menu_bool && ui->Game_menu_canvas->active_self(); }
-    SceneObject& tab(const char* name) {
+    Scene_object& tab(const char* name) {
         return *find_by_path(*flow.world.engine().active_scene(),
                              std::string("Game_menu/Menu_canvas/") + name);
     }

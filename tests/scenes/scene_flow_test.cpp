@@ -65,11 +65,11 @@ class Scene_flow : public ::testing::Test {
         fade();
     }
 
-    SceneObject* object_at(const std::string& path) {
+    Scene_object* object_at(const std::string& path) {
         return find_by_path(*flow.world.engine().active_scene(), path);
     }
     std::string text_of(const std::string& path) {
-        SceneObject* o = object_at(path);
+        Scene_object* o = object_at(path);
         return o && o->get_component<Ui_text>() ? o->get_component<Ui_text>()->text : "(none)";
     }
     static std::string to_lower(std::string s) {
@@ -91,7 +91,7 @@ TEST_F(Scene_flow, FromTheMainMenuIntoALevelAndBackThroughTheGameMenu) {
     EXPECT_EQ(text_of("Canvas/Version_text"), "Версия: V" + std::string(build_version()));
     for (const char* name : {"Settings", "Credits"}) {
         SCOPED_TRACE(name);
-        SceneObject* panel = object_at(std::string(name) + "_panel");
+        Scene_object* panel = object_at(std::string(name) + "_panel");
         ASSERT_TRUE(panel && !panel->active_self());
         flow.tap(std::string(name) + "_button");
         EXPECT_TRUE(panel->active_self());

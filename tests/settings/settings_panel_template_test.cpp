@@ -45,12 +45,12 @@ class Shipped_panel : public ::testing::Test {
         at("Canvas/Settings_panel/Window").set_active(true);
         world.step_frames(1);
     }
-    SceneObject& at(const std::string& path) {
-        SceneObject* o = find_by_path(*world.engine().active_scene(), path);
+    Scene_object& at(const std::string& path) {
+        Scene_object* o = find_by_path(*world.engine().active_scene(), path);
         EXPECT_TRUE(o) << path;
         return *o;
     }
-    SceneObject& frame_part(const std::string& name) {
+    Scene_object& frame_part(const std::string& name) {
         return at("Canvas/Settings_panel/Window/Frame/" + name);
     }
     void tap(const char* name, int frames = 3) {
@@ -65,7 +65,7 @@ class Shipped_panel : public ::testing::Test {
         world.engine().subsystem<Input>().set_script(std::move(shifted));
         world.step_frames(frames);
     }
-    Vec2 centre(SceneObject& o) {
+    Vec2 centre(Scene_object& o) {
         return *world.engine().subsystem<Ui_system>().screen_center_of(o);
     }
     Audio_source& music() { return *at("Audio/Music").get_component<Audio_source>(); }
@@ -84,7 +84,7 @@ TEST_F(Shipped_panel, ShowsTheSettingsAndTheMusicFollowsItsSlider) {
     EXPECT_FLOAT_EQ(music().volume(), 0.6f) << "the music's own volume at a setting of 1";
 
     // Pressed at a quarter of the music slider.
-    SceneObject& slider = frame_part("Music_slider");
+    Scene_object& slider = frame_part("Music_slider");
     const Vec2 c = centre(slider);
     script(Input_script().click(1, {c.x - 75, c.y}), 3);
     EXPECT_FLOAT_EQ(world.store().get_float("Sound_music", -1), 0.25f);
@@ -98,7 +98,7 @@ TEST_F(Shipped_panel, ShowsTheSettingsAndTheMusicFollowsItsSlider) {
 
 TEST_F(Shipped_panel, ChoosingALanguageRetitlesThePanel) {
     load();
-    SceneObject& list = frame_part("Language_option");
+    Scene_object& list = frame_part("Language_option");
     const Vec2 c = centre(list);
     // The list opens below the dropdown, rows of 36: Ukrainian is the fourth.
     script(Input_script().click(1, c).click(3, {c.x, c.y - 20 - 36 * 3 - 18}), 5);
@@ -120,9 +120,9 @@ TEST_F(Shipped_panel, SwitchesKeysHintsAndTheClearButtonWork) {
     EXPECT_EQ(frame_part("Jump_key/Caption").get_component<Ui_text>()->text, "K");
     EXPECT_EQ(world.store().get_string("Jump_key"), "K");
 
-    SceneObject& label = frame_part("Effects_label");
+    Scene_object& label = frame_part("Effects_label");
     script(Input_script().pointer_move(1, centre(label)), 2);
-    SceneObject& box = at("Canvas/Settings_panel/Description_hint/Hint_up_left");
+    Scene_object& box = at("Canvas/Settings_panel/Description_hint/Hint_up_left");
     EXPECT_TRUE(box.active_self());
     EXPECT_EQ(box.transform().find("Text")->object().get_component<Ui_text>()->text,
               "Loudness of shots, hits & buttons");

@@ -87,11 +87,11 @@ TEST_F(Sound_players, TheWorkedExampleInTheMixedSamples) {
 
 TEST_F(Sound_players, PlayersOfAClassShareOneChannelUnderAudio) {
     Save_Storehold::Save_parameter(Type_parameter_value_float::Sound_effect, 0.5f);
-    SceneObject& audio = world.object("Audio");
+    Scene_object& audio = world.object("Audio");
     Sound_control& first = player("First", Type_sound::Effect, Type_gameObject::Destroy);
     first.object().set_active(true);
     ASSERT_EQ(audio.transform().child_count(), 1u);
-    SceneObject& channel = audio.transform().child(0)->object();
+    Scene_object& channel = audio.transform().child(0)->object();
     EXPECT_EQ(channel.name(), "Effect");
     EXPECT_EQ(first.Audioo.get(), channel.get_component<Audio_source>());
     EXPECT_FLOAT_EQ(first.Default_value, 1) << "a new source's volume";

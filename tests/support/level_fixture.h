@@ -42,7 +42,7 @@ struct Level_fixture {
         world.step_frames(1);
     }
 
-    platform::Ui_text& text(platform::SceneObject& parent, const char* name) {
+    platform::Ui_text& text(platform::Scene_object& parent, const char* name) {
         auto& o = world.engine().create_child(parent, name);
         o.add_component<platform::Rect_transform>();
         return o.add_component<platform::Ui_text>();
@@ -54,8 +54,8 @@ struct Level_fixture {
     platform::Ui_text* money_text = nullptr;
     platform::Ui_text* distance_text = nullptr;
     platform::Ui_text* bonus_text = nullptr;
-    platform::SceneObject* win_canvas = nullptr;
-    platform::SceneObject* lose_canvas = nullptr;
+    platform::Scene_object* win_canvas = nullptr;
+    platform::Scene_object* lose_canvas = nullptr;
 };
 
 }  // namespace test_support

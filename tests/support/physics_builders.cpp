@@ -8,29 +8,29 @@ Physics_world& physics(Test_world& w) {
     return w.engine().subsystem<Physics_world>();
 }
 
-SceneObject& static_box(Test_world& w, std::string name, Vec3 position, Vec3 size) {
-    SceneObject& o = w.object(std::move(name));
+Scene_object& static_box(Test_world& w, std::string name, Vec3 position, Vec3 size) {
+    Scene_object& o = w.object(std::move(name));
     o.transform().set_position(position);
     o.add_component<Box_collider>().set_size(size);
     return o;
 }
 
-SceneObject& trigger_box(Test_world& w, std::string name, Vec3 position, Vec3 size) {
-    SceneObject& o = static_box(w, std::move(name), position, size);
+Scene_object& trigger_box(Test_world& w, std::string name, Vec3 position, Vec3 size) {
+    Scene_object& o = static_box(w, std::move(name), position, size);
     o.get_component<Box_collider>()->set_trigger(true);
     return o;
 }
 
-SceneObject& ball(Test_world& w, std::string name, Vec3 position, float radius, float mass) {
-    SceneObject& o = w.object(std::move(name));
+Scene_object& ball(Test_world& w, std::string name, Vec3 position, float radius, float mass) {
+    Scene_object& o = w.object(std::move(name));
     o.transform().set_position(position);
     o.add_component<Rigid_body>().set_mass(mass);
     o.add_component<Sphere_collider>().set_radius(radius);
     return o;
 }
 
-SceneObject& body_box(Test_world& w, std::string name, Vec3 position, Vec3 size, float mass) {
-    SceneObject& o = w.object(std::move(name));
+Scene_object& body_box(Test_world& w, std::string name, Vec3 position, Vec3 size, float mass) {
+    Scene_object& o = w.object(std::move(name));
     o.transform().set_position(position);
     o.add_component<Rigid_body>().set_mass(mass);
     o.add_component<Box_collider>().set_size(size);

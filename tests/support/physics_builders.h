@@ -13,16 +13,16 @@ namespace test_support {
 platform::Physics_world& physics(Test_world& w);
 
 // A static solid box centred at `position`.
-platform::SceneObject& static_box(Test_world& w, std::string name, platform::Vec3 position,
+platform::Scene_object& static_box(Test_world& w, std::string name, platform::Vec3 position,
                                   platform::Vec3 size);
 // A static trigger box.
-platform::SceneObject& trigger_box(Test_world& w, std::string name, platform::Vec3 position,
+platform::Scene_object& trigger_box(Test_world& w, std::string name, platform::Vec3 position,
                                    platform::Vec3 size);
 // A dynamic ball (a sphere collider on a rigid body).
-platform::SceneObject& ball(Test_world& w, std::string name, platform::Vec3 position,
+platform::Scene_object& ball(Test_world& w, std::string name, platform::Vec3 position,
                             float radius = 0.5f, float mass = 1);
 // A dynamic box body.
-platform::SceneObject& body_box(Test_world& w, std::string name, platform::Vec3 position,
+platform::Scene_object& body_box(Test_world& w, std::string name, platform::Vec3 position,
                                 platform::Vec3 size, float mass = 1);
 
 }  // namespace test_support

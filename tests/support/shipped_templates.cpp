@@ -22,7 +22,7 @@ const Type_registry& platform_registry() {
 Shipped_templates::Shipped_templates(const Type_registry& registry)
     : loader_(registry, Asset_paths(shipped_assets())) {}
 
-SceneObject& Shipped_templates::spawn(Test_world& w, const std::string& name, Vec3 position,
+Scene_object& Shipped_templates::spawn(Test_world& w, const std::string& name, Vec3 position,
                                       Quat rotation) {
     auto it = read_.find(name);
     if (it == read_.end()) {
@@ -34,7 +34,7 @@ SceneObject& Shipped_templates::spawn(Test_world& w, const std::string& name, Ve
         }
         it = read_.emplace(name, ref).first;
     }
-    SceneObject* copy = w.engine().instantiate(it->second, position, rotation);
+    Scene_object* copy = w.engine().instantiate(it->second, position, rotation);
     if (!copy) throw std::runtime_error("template " + name + " was not copied");
     return *copy;
 }

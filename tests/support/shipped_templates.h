@@ -19,7 +19,7 @@ class Shipped_templates {
 
     // A copy of templates/<name>.json at `position` in the active scene, awake. A template that
     // does not read fails the test and throws.
-    platform::SceneObject& spawn(Test_world& w, const std::string& name, platform::Vec3 position,
+    platform::Scene_object& spawn(Test_world& w, const std::string& name, platform::Vec3 position,
                                  platform::Quat rotation = {});
 
   private:

@@ -36,11 +36,11 @@ public:
     }
 
     // A new active root object in the active scene.
-    platform::SceneObject& object(std::string name = "Object") {
+    platform::Scene_object& object(std::string name = "Object") {
         return engine_->create_object(std::move(name));
     }
     // An inactive object, so that fields can be set before its components wake.
-    platform::SceneObject& inactive_object(std::string name = "Object") {
+    platform::Scene_object& inactive_object(std::string name = "Object") {
         auto& o = engine_->create_object(std::move(name));
         o.set_active(false);
         return o;

@@ -18,10 +18,10 @@ TEST(Destroy_object, RemovesTheObjectAtTheEndOfTheFrameWhateverTheTime) {
     for (bool timed : {false, true}) {
         SCOPED_TRACE(timed ? "Destroy_timer_obj(5)" : "Destroy_obj");
         Test_world w;
-        SceneObject& o = w.object("Doomed");
+        Scene_object& o = w.object("Doomed");
         w.engine().create_child(o, "Child");
         auto& d = o.add_component<Destroy_object>();
-        Ref<SceneObject> ref(o);
+        Ref<Scene_object> ref(o);
         if (timed) {
             d.Destroy_timer_obj(5);
         } else {
@@ -37,9 +37,9 @@ TEST(Destroy_object, RemovesTheObjectAtTheEndOfTheFrameWhateverTheTime) {
 TEST(Make_object_independent, RidesFrozenOnItsParentUntilActivatedThenFallsFree) {
     Test_world w;
     static_box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
-    SceneObject& carrier = w.object("Carrier");
+    Scene_object& carrier = w.object("Carrier");
     carrier.transform().set_position({0, 3, 0});
-    SceneObject& part = w.engine().create_child(carrier, "Part");
+    Scene_object& part = w.engine().create_child(carrier, "Part");
     part.transform().set_local_position({0, 1, 0});
     part.transform().set_local_scale({2, 2, 2});
     auto& independent = part.add_component<Make_object_independent>();
@@ -68,7 +68,7 @@ TEST(Make_object_independent, RidesFrozenOnItsParentUntilActivatedThenFallsFree)
 
 TEST(Make_object_independent, WorksWithWhatIsPresent) {
     Test_world w;
-    SceneObject& part = w.object("Part");
+    Scene_object& part = w.object("Part");
     auto& independent = part.add_component<Make_object_independent>();
     independent.Main_collider = &part.add_component<Sphere_collider>();
     w.step_frames(1, k_step);
@@ -79,13 +79,13 @@ TEST(Make_object_independent, WorksWithWhatIsPresent) {
 
 TEST(On_and_off_start, SwitchesTheListsOnThenOffWhenItStarts) {
     Test_world w;
-    SceneObject& a = w.inactive_object("A");
-    SceneObject& b = w.inactive_object("B");
-    SceneObject& c = w.object("C");
-    SceneObject& both = w.object("Both");
+    Scene_object& a = w.inactive_object("A");
+    Scene_object& b = w.inactive_object("B");
+    Scene_object& c = w.object("C");
+    Scene_object& both = w.object("Both");
     auto& s = w.object("Switch").add_component<On_and_off_start>();
-    Ref<SceneObject> gone(w.object("Gone"));
-    s.On_objects = {a, both, gone, Ref<SceneObject>{}};
+    Ref<Scene_object> gone(w.object("Gone"));
+    s.On_objects = {a, both, gone, Ref<Scene_object>{}};
     s.Off_objects = {c, both, b};
     w.engine().destroy(*gone);
     EXPECT_TRUE(c.active_self()) << "nothing before it starts";
@@ -98,7 +98,7 @@ TEST(On_and_off_start, SwitchesTheListsOnThenOffWhenItStarts) {
 
 TEST(PS_activator, PlaysItsEffectAndDoesNothingWithoutOne) {
     Test_world w;
-    SceneObject& sparks = w.inactive_object("Sparks");
+    Scene_object& sparks = w.inactive_object("Sparks");
     auto& effect = sparks.add_component<Particle_effect>();
     effect.play_on_awake = false;
     effect.emission_rate = 0;

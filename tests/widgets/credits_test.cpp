@@ -54,7 +54,7 @@ class Credits_test : public ::testing::Test {
     Test_world world;
     Scene_loader loader{game_registry(), Asset_paths(test_support::shipped_assets())};
     Authors_menu* menu = nullptr;
-    std::vector<SceneObject*> parents;
+    std::vector<Scene_object*> parents;
 };
 
 TEST_F(Credits_test, CategoriesWithoutAuthorLinesAreHiddenWhenTheMenuStarts) {
@@ -127,7 +127,7 @@ TEST_F(Credits_test, ACategoryWithoutAParentEntryAddsNothing) {
 TEST(Credits_menu, TheShippedMenuListsTheTeamAndTheLibrariesAndHidesEmptyCategories) {
     Test_world world;
     Shipped_templates templates(game_registry());
-    SceneObject& root = templates.spawn(world, "credits_menu", {});
+    Scene_object& root = templates.spawn(world, "credits_menu", {});
     world.step_frames(1);
     auto& menu = *root.get_component<Authors_menu>();
     ASSERT_EQ(menu.Parrents_transform.size(), 12u);

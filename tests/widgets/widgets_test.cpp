@@ -65,7 +65,7 @@ class Widget_test : public ::testing::Test {
     }
 
     Test_world world;
-    SceneObject* button = nullptr;
+    Scene_object* button = nullptr;
     Ui_image* image = nullptr;
 };
 
@@ -236,9 +236,9 @@ TEST(On_object_button, TheToggleFollowsItsOwnStateAndTheSwapLeavesItAlone) {
     group_a.set_active(false);
     group_b.set_active(false);
     auto& buttons = world.object("Buttons").add_component<On_object_button>();
-    buttons.On_and_button_objects = {Ref<SceneObject>(group_a), Ref<SceneObject>(),
-                                     Ref<SceneObject>(group_b)};
-    buttons.Off_objects = {Ref<SceneObject>(other)};
+    buttons.On_and_button_objects = {Ref<Scene_object>(group_a), Ref<Scene_object>(),
+                                     Ref<Scene_object>(group_b)};
+    buttons.Off_objects = {Ref<Scene_object>(other)};
     auto shown = [&] { return group_a.active_self() && group_b.active_self(); };
     auto hidden = [&] { return !group_a.active_self() && !group_b.active_self(); };
 

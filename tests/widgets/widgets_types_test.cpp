@@ -31,7 +31,7 @@ TEST(Widgets_types, SceneDataSetsTheWidgetsAndLeftOutFieldsKeepTheirDefaults) {
     ASSERT_TRUE(r.ok()) << to_string(r.errors);
     Test_world world;
     Scene& s = loader.build(world.engine(), *r.scene);
-    SceneObject& label = *find_by_path(s, "Label");
+    Scene_object& label = *find_by_path(s, "Label");
     auto& link = *label.get_component<Link>();
     EXPECT_EQ(link.Text_.get(), label.get_component<Ui_text>());
     EXPECT_EQ(link.color_enter, (Color{0, 1, 0, 1}));
@@ -39,7 +39,7 @@ TEST(Widgets_types, SceneDataSetsTheWidgetsAndLeftOutFieldsKeepTheirDefaults) {
     EXPECT_EQ(link.link.rfind("https://", 0), 0u);
     EXPECT_EQ(label.get_component<Illumination>()->Sprite_enter, "lit");
 
-    SceneObject& selector = *find_by_path(s, "Selector");
+    Scene_object& selector = *find_by_path(s, "Selector");
     EXPECT_EQ(selector.get_component<Change_visual_image_ui>()->Nomer_sprite, 0);
     EXPECT_FALSE(selector.get_component<On_object_button>()->Active);
 

@@ -53,7 +53,7 @@ class Gl_frame : public ::testing::Test {
         engine().subsystem<Screen>().set_size(k_w, k_h);
         std::string error;
         ASSERT_TRUE(engine().subsystem<Gl_renderer>().initialise(error)) << error;
-        SceneObject& cam = world->object("Camera");
+        Scene_object& cam = world->object("Camera");
         camera = &cam.add_component<Camera>();
         camera->background_color = k_background;
     }
@@ -66,9 +66,9 @@ class Gl_frame : public ::testing::Test {
     }
     // A root overlay canvas with one image child of the given size, centred on the screen.
     Ui_image& overlay_image(Vec2 size) {
-        SceneObject& c = world->object("Canvas");
+        Scene_object& c = world->object("Canvas");
         c.add_component<Canvas>();
-        SceneObject& child = engine().create_child(c, "Image");
+        Scene_object& child = engine().create_child(c, "Image");
         child.add_component<Rect_transform>().set_size_delta(size);
         return child.add_component<Ui_image>();
     }
@@ -135,23 +135,23 @@ TEST_F(Gl_frame, FilledImagesShowTheirShareOnly) {
 }
 
 TEST_F(Gl_frame, CameraAndWorldCanvasesAreDrawnThroughTheCamera) {
-    SceneObject& c = world->object("Camera_canvas");
+    Scene_object& c = world->object("Camera_canvas");
     Canvas& canvas = c.add_component<Canvas>();
     canvas.render_mode = Render_mode::screen_space_camera;
     canvas.world_camera.reset(camera);
     canvas.plane_distance = 10;
-    SceneObject& child = engine().create_child(c, "Panel");
+    Scene_object& child = engine().create_child(c, "Panel");
     auto& rect = child.add_component<Rect_transform>();
     rect.set_anchors({0, 0}, {0.5f, 1});
     rect.set_size_delta({0, 0});
     child.add_component<Ui_image>().color = {0, 1, 0, 1};
 
-    SceneObject& w = world->object("Sign");
+    Scene_object& w = world->object("Sign");
     Canvas& sign = w.add_component<Canvas>();
     sign.render_mode = Render_mode::world_space;
     w.transform().set_position({0, 0, 5});
     w.transform().set_local_scale({0.01f, 0.01f, 0.01f});
-    SceneObject& board = engine().create_child(w, "Board");
+    Scene_object& board = engine().create_child(w, "Board");
     board.add_component<Rect_transform>().set_size_delta({100, 100});
     board.add_component<Ui_image>().color = {1, 1, 1, 1};
 
@@ -166,15 +166,15 @@ TEST_F(Gl_frame, CameraAndWorldCanvasesAreDrawnThroughTheCamera) {
 }
 
 TEST_F(Gl_frame, ParticlesAndHalfTransparentMeshesAreBlendedOverWhatIsBehind) {
-    SceneObject& wall = world->object("Wall");
+    Scene_object& wall = world->object("Wall");
     wall.transform().set_position({0, 0, 10});
     wall.transform().set_local_scale({40, 40, 1});
     wall.add_component<Renderer>(Mesh::cube()).set_color({0.6f, 0.6f, 0.6f, 1});
-    SceneObject& glass = world->object("Glass");
+    Scene_object& glass = world->object("Glass");
     glass.transform().set_position({-3, 0, 5});
     glass.transform().set_local_scale({2, 2, 0.1f});
     glass.add_component<Renderer>(Mesh::cube()).set_color({1, 0, 0, 0.5f});
-    SceneObject& sparks = world->object("Sparks");
+    Scene_object& sparks = world->object("Sparks");
     sparks.transform().set_position({3, 0, 5});
     Particle_effect& p = sparks.add_component<Particle_effect>();
     p.play_on_awake = false;

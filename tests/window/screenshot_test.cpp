@@ -94,9 +94,9 @@ class Replay {
         if (!input.empty()) e.subsystem<Input>().set_script(*Input_script::parse(input).script);
         world.step_frames(frames);
     }
-    SceneObject* at(const std::string& path) {
+    Scene_object* at(const std::string& path) {
         for (auto& s : world.engine().scenes())
-            if (SceneObject* o = find_by_path(*s, path)) return o;
+            if (Scene_object* o = find_by_path(*s, path)) return o;
         ADD_FAILURE() << "no object " << path;
         return nullptr;
     }
@@ -220,8 +220,8 @@ TEST(Screenshot, ALevelWhileAimingShowsItsHudAndTheCursorMovesAlongTheTrack) {
     Color cursor_colour;
     {
         Replay at_first("Level_1", "", first);
-        SceneObject* cursor = at_first.at("Hud/Aim/Cursor");
-        SceneObject* track = at_first.at("Hud/Aim/Track");
+        Scene_object* cursor = at_first.at("Hud/Aim/Cursor");
+        Scene_object* track = at_first.at("Hud/Aim/Track");
         ASSERT_TRUE(cursor && track);
         ASSERT_TRUE(cursor->active_in_hierarchy()) << "aiming has begun";
         cursor_colour = cursor->get_component<Ui_image>()->color;
@@ -276,7 +276,7 @@ TEST(Screenshot, TheFigureInFlightIsDrawnWhereTheCameraSeesIt) {
     Shot shot = screenshot(frames, {"--scene", "Level_1", "--input", k_fire});
     ASSERT_SHOT(shot);
     Replay replay("Level_1", k_fire, frames);
-    SceneObject* figure = replay.at("Figure");
+    Scene_object* figure = replay.at("Figure");
     ASSERT_TRUE(figure && figure->active_in_hierarchy()) << "the figure was launched";
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -307,8 +307,8 @@ TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
     Shot shot = screenshot(frames, {"--scene", "Level_1", "--input", k_fire});
     ASSERT_SHOT(shot);
     Replay replay("Level_1", k_fire, frames);
-    SceneObject* win = replay.at("Win_canvas");
-    SceneObject* lose = replay.at("Lose_canvas");
+    Scene_object* win = replay.at("Win_canvas");
+    Scene_object* lose = replay.at("Lose_canvas");
     ASSERT_TRUE(win && lose);
     ASSERT_TRUE(win->active_in_hierarchy() || lose->active_in_hierarchy()) << "the run has ended";
     const std::string canvas = win->active_in_hierarchy() ? "Win_canvas" : "Lose_canvas";
@@ -322,7 +322,7 @@ TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
                                    "Win_canvas/Panel/Results/Distance_bar/Fill"});
     for (const std::string& path : parts) {
         SCOPED_TRACE(path);
-        SceneObject* o = replay.at(path);
+        Scene_object* o = replay.at(path);
         ASSERT_NE(o, nullptr);
         const Graphic* g = o->get_component<Ui_text>();
         if (!g) g = o->get_component<Ui_image>();
@@ -445,7 +445,7 @@ TEST(Screenshot, AVideoSceneShowsTheCurrentFrameOfItsClipInItsRectangle) {
     Shot shot = screenshot(frames, {"--scene", "Intro"});
     ASSERT_SHOT(shot);
     Replay replay("Intro", "", frames);
-    SceneObject* video = replay.at("Canvas/Video");
+    Scene_object* video = replay.at("Canvas/Video");
     ASSERT_NE(video, nullptr);
     const Video_player& player = *video->get_component<Video_player>();
     ASSERT_TRUE(player.is_playing());

@@ -384,9 +384,9 @@ void Soak::play(const Run_plan& plan) {
     // The end canvas of the outcome comes up after its delay, and only it.
     Interface_administrator* hud = Interface_administrator::Instance();
     const bool win = figures.outcome == "win";
-    platform::SceneObject* shown =
+    platform::Scene_object* shown =
         hud ? (win ? hud->Canvas_game_wins.get() : hud->Canvas_game_lose.get()) : nullptr;
-    platform::SceneObject* other =
+    platform::Scene_object* other =
         hud ? (win ? hud->Canvas_game_lose.get() : hud->Canvas_game_wins.get()) : nullptr;
     const double until = engine_->time().time + k_wait_seconds;
     while (shown && !shown->active_in_hierarchy() && engine_->time().time < until) step(audit);

@@ -82,8 +82,8 @@ void Particle_effect::move_colliding(float seconds) {
             continue;
         }
         Collider* collider = hit->collider;
-        SceneObject* struck = hit->rigid_body ? &hit->rigid_body->object() : &collider->object();
-        collisions_.push_back({hit->point, hit->normal, p.velocity, Ref<SceneObject>(struck),
+        Scene_object* struck = hit->rigid_body ? &hit->rigid_body->object() : &collider->object();
+        collisions_.push_back({hit->point, hit->normal, p.velocity, Ref<Scene_object>(struck),
                                Ref<Collider>(collider)});
         if (collision_kills) {
             p.position = hit->point;
@@ -97,7 +97,7 @@ void Particle_effect::move_colliding(float seconds) {
     }
 }
 
-size_t Particle_effect::collision_events(const SceneObject& struck,
+size_t Particle_effect::collision_events(const Scene_object& struck,
                                          std::vector<Particle_collision>& out) const {
     out.clear();
     for (const Particle_collision& c : collisions_)
@@ -105,7 +105,7 @@ size_t Particle_effect::collision_events(const SceneObject& struck,
     return out.size();
 }
 
-std::vector<Particle_collision> Particle_effect::collision_events(const SceneObject& struck) const {
+std::vector<Particle_collision> Particle_effect::collision_events(const Scene_object& struck) const {
     std::vector<Particle_collision> out;
     collision_events(struck, out);
     return out;

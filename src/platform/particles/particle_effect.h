@@ -50,7 +50,7 @@ struct Particle_collision {
     Vec3 velocity;  // the particle's velocity just before the impact
     // The struck object: the object of the collider's rigid body, or of the collider itself
     // when it is static. Reads empty once that object is destroyed.
-    Ref<SceneObject> object;
+    Ref<Scene_object> object;
     Ref<Collider> collider;
 };
 
@@ -99,9 +99,9 @@ class Particle_effect : public Component {
     const std::vector<Particle_collision>& collision_events() const { return collisions_; }
     // The impacts of the last step on `struck` (as Particle_collision::object names it), written
     // over `out` in order; returns how many. `out` keeps its capacity, so it can be reused.
-    size_t collision_events(const SceneObject& struck, std::vector<Particle_collision>& out) const;
+    size_t collision_events(const Scene_object& struck, std::vector<Particle_collision>& out) const;
     // The same as a new list.
-    std::vector<Particle_collision> collision_events(const SceneObject& struck) const;
+    std::vector<Particle_collision> collision_events(const Scene_object& struck) const;
 
     // Played and not stopped; a non-looping effect also stops once its cycle is over and its
     // last particle has died.

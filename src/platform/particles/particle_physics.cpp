@@ -7,12 +7,12 @@
 namespace platform {
 namespace {
 
-bool can_hear(const SceneObject* o) {
+bool can_hear(const Scene_object* o) {
     return o && o->active_in_hierarchy() && !o->destroy_pending();
 }
 
 // Calls the hook of every active component of `receiver` with `other`, while both last.
-void report(const Ref<SceneObject>& receiver, const Ref<SceneObject>& other) {
+void report(const Ref<Scene_object>& receiver, const Ref<Scene_object>& other) {
     if (!can_hear(receiver.get()) || !other) return;
     const auto& components = receiver->components();
     for (size_t i = 0; i < components.size(); ++i) {
@@ -32,7 +32,7 @@ void Particle_physics::fixed_step(float step) {
     for (const Ref<Particle_effect>& e : effects)
         if (e) e->simulate(step);
 
-    std::vector<Ref<SceneObject>> struck;
+    std::vector<Ref<Scene_object>> struck;
     for (const Ref<Particle_effect>& e : effects) {
         if (!e) continue;
         struck.clear();
@@ -41,8 +41,8 @@ void Particle_physics::fixed_step(float step) {
             for (const auto& s : struck) seen = seen || s == c.object;
             if (!seen && c.object) struck.push_back(c.object);
         }
-        const Ref<SceneObject> effect_object(&e->object());
-        for (const Ref<SceneObject>& s : struck) {
+        const Ref<Scene_object> effect_object(&e->object());
+        for (const Ref<Scene_object>& s : struck) {
             if (!e || !e->is_active_and_enabled()) break;
             report(effect_object, s);
             report(s, effect_object);

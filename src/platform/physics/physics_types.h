@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class SceneObject;
+class Scene_object;
 class Rigid_body;
 class Collider;
 
@@ -42,7 +42,7 @@ struct Contact_point {
 // The other side of a collision that began in the last physics step. Pointers are valid for the
 // call only.
 struct Collision {
-    SceneObject* object = nullptr;        // the other body's object, or the other collider's
+    Scene_object* object = nullptr;        // the other body's object, or the other collider's
     Rigid_body* rigid_body = nullptr;     // null when the other collider is static
     Collider* collider = nullptr;         // the other collider
     std::vector<Contact_point> contacts;  // at least one

@@ -7,10 +7,10 @@
 
 namespace platform {
 
-Ragdoll_figure ragdoll_figure_parts(SceneObject& root) {
+Ragdoll_figure ragdoll_figure_parts(Scene_object& root) {
     Ragdoll_figure f;
     f.root = &root;
-    auto add = [&](SceneObject& limb) {
+    auto add = [&](Scene_object& limb) {
         auto* body = limb.get_component<Rigid_body>();
         if (!body) return;
         f.bodies.push_back(body);

@@ -8,19 +8,19 @@
 
 namespace platform {
 
-class SceneObject;
+class Scene_object;
 class Rigid_body;
 class Collider;
 class Joint;
 
 struct Ragdoll_figure {
-    SceneObject* root = nullptr;
+    Scene_object* root = nullptr;
     std::vector<Rigid_body*> bodies;   // in child order (the figure's pelvis first)
     std::vector<Collider*> colliders;  // the first collider of each body's object
     std::vector<Joint*> joints;        // the joints found, in the same order
 };
 
 // The limbs of `root`: the root itself when it carries a Rigid_body, then its children that do.
-Ragdoll_figure ragdoll_figure_parts(SceneObject& root);
+Ragdoll_figure ragdoll_figure_parts(Scene_object& root);
 
 }  // namespace platform

@@ -345,7 +345,7 @@ Body_entry* World_impl::body_for(const Collider& c) const {
     return nullptr;
 }
 
-void World_impl::reattach_colliders_under(SceneObject& root) {
+void World_impl::reattach_colliders_under(Scene_object& root) {
     for (Collider* c : root.get_components_in_children<Collider>(true)) {
         Collider_entry* e = c->entry_;
         if (!e) continue;

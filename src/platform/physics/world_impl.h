@@ -200,7 +200,7 @@ class World_impl {
     void make_own_object(Collider_entry& e);
     void place_own_object(Collider_entry& e);
     Body_entry* body_for(const Collider& c) const;
-    void reattach_colliders_under(SceneObject& root);
+    void reattach_colliders_under(Scene_object& root);
     void rebuild_body(Body_entry& b);
     void remove_body_from_world(Body_entry& b);
     void add_body_to_world(Body_entry& b);

@@ -299,11 +299,11 @@ void World_impl::deliver_reports() {
 
             // The collider's object hears it, and the body's object when that is another one.
             // Most reports (a body resting in a trigger) have no listener on one side or both.
-            SceneObject* receivers[2] = {&self->collider->object(), nullptr};
+            Scene_object* receivers[2] = {&self->collider->object(), nullptr};
             if (self->body && &self->body->rb->object() != receivers[0])
                 receivers[1] = &self->body->rb->object();
             bool heard = false;
-            for (SceneObject* o : receivers)
+            for (Scene_object* o : receivers)
                 for (size_t i = 0; o && !heard && o->may_handle(Hook_bits(hook)) &&
                                    i < o->components().size();
                      ++i)
@@ -334,7 +334,7 @@ void World_impl::deliver_reports() {
             Collider* other_collider = other->collider;
 
             bool stop = false;
-            for (SceneObject* o : receivers) {
+            for (Scene_object* o : receivers) {
                 if (!o || stop) continue;
                 const auto& components = o->components();
                 for (size_t i = 0; i < components.size(); ++i) {

@@ -12,7 +12,7 @@ void Debug_overlay::render() {
         const auto& objects = engine().scenes()[s]->objects();
         const size_t object_count = objects.size();
         for (size_t o = 0; o < object_count; ++o) {
-            SceneObject& object = *objects[o];
+            Scene_object& object = *objects[o];
             if (!object.alive() || !object.active_in_hierarchy()) continue;
             const size_t component_count = object.components().size();
             for (size_t c = 0; c < component_count; ++c) {

@@ -33,7 +33,7 @@ public:
 
     // Shorthands for the engine's services.
     float frame_time() const { return object().engine().time().frame_time; }
-    void destroy(SceneObject& o) { engine().destroy(o); }
+    void destroy(Scene_object& o) { engine().destroy(o); }
     void destroy(Component& c) { engine().destroy(c); }
     template <class T>
     T* get_component() const {

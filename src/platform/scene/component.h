@@ -27,7 +27,7 @@
 
 namespace platform {
 
-class SceneObject;
+class Scene_object;
 class Transform;
 class Engine;
 class Collider;
@@ -74,7 +74,7 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
-    SceneObject& object() const { return *object_; }
+    Scene_object& object() const { return *object_; }
     Transform& transform() const;
     Engine& engine() const;
     // The registered type name ("Cannon", "Rigid_body") of a component made by the scene loader
@@ -107,7 +107,7 @@ public:
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_trigger_stay(Collider&) {}
     virtual void on_trigger_exit(Collider&) {}
-    virtual void on_particle_collision(SceneObject&) {}
+    virtual void on_particle_collision(Scene_object&) {}
     virtual void on_pointer_enter(const Pointer_event&) {}
     virtual void on_pointer_exit(const Pointer_event&) {}
     virtual void on_pointer_down(const Pointer_event&) {}
@@ -128,11 +128,11 @@ public:
     bool destroy_pending() const { return destroy_pending_; }
 
 private:
-    friend class SceneObject;
+    friend class Scene_object;
     friend class Engine;
     friend struct Component_type;
 
-    SceneObject* object_ = nullptr;
+    Scene_object* object_ = nullptr;
     std::string type_name_;
     unsigned hooks_ = 0;
     bool enabled_ = true;

@@ -181,21 +181,21 @@ Scene& Engine::create_scene(std::string name, int build_index) {
     return *scenes_.back();
 }
 
-SceneObject& Engine::create_object(std::string name, Scene* scene) {
+Scene_object& Engine::create_object(std::string name, Scene* scene) {
     if (!scene) scene = active_scene_ ? active_scene_ : &create_scene("Untitled");
-    scene->objects_.push_back(std::make_unique<SceneObject>(*this, *scene, std::move(name)));
-    SceneObject& o = *scene->objects_.back();
+    scene->objects_.push_back(std::make_unique<Scene_object>(*this, *scene, std::move(name)));
+    Scene_object& o = *scene->objects_.back();
     o.awake_ = true;
     return o;
 }
 
-SceneObject& Engine::create_child(SceneObject& parent, std::string name) {
-    SceneObject& o = create_object(std::move(name), &parent.scene());
+Scene_object& Engine::create_child(Scene_object& parent, std::string name) {
+    Scene_object& o = create_object(std::move(name), &parent.scene());
     o.transform().set_parent(&parent.transform(), false);
     return o;
 }
 
-void Engine::destroy(SceneObject& object) {
+void Engine::destroy(Scene_object& object) {
     if (object.destroy_pending_ || !object.alive()) return;
     object.destroy_pending_ = true;
     destroy_queue_.push_back(&object);
@@ -216,15 +216,15 @@ Scene& Engine::scene_for(Transform* parent) {
     return active_scene_ ? *active_scene_ : create_scene("Untitled");
 }
 
-SceneObject* Engine::place_and_wake(SceneObject* copy, const Vec3* position, const Quat* rotation,
+Scene_object* Engine::place_and_wake(Scene_object* copy, const Vec3* position, const Quat* rotation,
                                     Transform* parent) {
     if (!copy) return nullptr;
     if (parent) copy->transform().set_parent(parent, false);
     if (position) copy->transform().set_position(*position);
     if (rotation) copy->transform().set_rotation(*rotation);
-    std::vector<SceneObject*> stack{copy};
+    std::vector<Scene_object*> stack{copy};
     while (!stack.empty()) {
-        SceneObject* o = stack.back();
+        Scene_object* o = stack.back();
         stack.pop_back();
         o->awaken();
         for (Transform* c : o->transform().children()) stack.push_back(&c->object());
@@ -232,7 +232,7 @@ SceneObject* Engine::place_and_wake(SceneObject* copy, const Vec3* position, con
     return copy;
 }
 
-SceneObject* Engine::instantiate(const SceneObject& source, Vec3 position, Quat rotation,
+Scene_object* Engine::instantiate(const Scene_object& source, Vec3 position, Quat rotation,
                                  Transform* parent) {
     if (!copier_) {
         log_error("cannot copy '" + source.name() + "': no scene loader is set up to copy objects");
@@ -241,7 +241,7 @@ SceneObject* Engine::instantiate(const SceneObject& source, Vec3 position, Quat 
     return place_and_wake(copier_(source, scene_for(parent), nullptr), &position, &rotation, parent);
 }
 
-SceneObject* Engine::instantiate(const Template_ref& source, Vec3 position, Quat rotation,
+Scene_object* Engine::instantiate(const Template_ref& source, Vec3 position, Quat rotation,
                                  Transform* parent) {
     auto t = source.source();
     if (!t) {
@@ -251,7 +251,7 @@ SceneObject* Engine::instantiate(const Template_ref& source, Vec3 position, Quat
     return place_and_wake(t->build(*this, scene_for(parent)), &position, &rotation, parent);
 }
 
-SceneObject* Engine::instantiate(const Template_ref& source, Transform* parent) {
+Scene_object* Engine::instantiate(const Template_ref& source, Transform* parent) {
     auto t = source.source();
     if (!t) {
         log_error("cannot instantiate template '" + source.name() + "': the reference is empty");
@@ -285,16 +285,16 @@ void Engine::free_component(Component& c) {
     c.expire();
 }
 
-void Engine::destroy_now(SceneObject& root) {
+void Engine::destroy_now(Scene_object& root) {
     // The whole subtree, parents before children.
-    std::vector<SceneObject*> subtree{&root};
+    std::vector<Scene_object*> subtree{&root};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->object());
-    for (SceneObject* o : subtree) {
+    for (Scene_object* o : subtree) {
         o->destroy_pending_ = true;
     }
     // Deactivation hooks first (on_disable), then on_destroy, as a whole.
-    for (SceneObject* o : subtree) {
+    for (Scene_object* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.created_ && !c.destroying_) {
@@ -304,7 +304,7 @@ void Engine::destroy_now(SceneObject& root) {
             }
         }
     }
-    for (SceneObject* o : subtree) {
+    for (Scene_object* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.created_) c.on_destroy();
@@ -328,15 +328,15 @@ void Engine::flush_destructions() {
         comps.swap(component_destroy_queue_);
         for (Component* c : comps) {
             if (!c->alive()) continue;
-            SceneObject& o = c->object();
+            Scene_object& o = c->object();
             free_component(*c);
             auto& list = o.components_;
             list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
                        list.end());
         }
-        std::vector<SceneObject*> objs;
+        std::vector<Scene_object*> objs;
         objs.swap(destroy_queue_);
-        for (SceneObject* o : objs)
+        for (Scene_object* o : objs)
             if (o->alive()) destroy_now(*o);
     }
     if (objects_dirty_) {
@@ -359,7 +359,7 @@ void Engine::unload_all_scenes() {
     if (!scenes_.empty())
         for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->scenes_unloading();
     for (auto& s : scenes_)
-        for (SceneObject* root : s->root_objects())
+        for (Scene_object* root : s->root_objects())
             if (root->alive()) destroy_now(*root);
     destroy_queue_.clear();
     component_destroy_queue_.clear();
@@ -369,22 +369,22 @@ void Engine::unload_all_scenes() {
     active_scene_ = nullptr;
 }
 
-SceneObject* Engine::find_object(std::string_view name) const {
+Scene_object* Engine::find_object(std::string_view name) const {
     for (auto& s : scenes_)
         for (auto& o : s->objects_)
             if (o->alive() && o->active_in_hierarchy() && o->name() == name) return o.get();
     return nullptr;
 }
 
-SceneObject* Engine::find_object_with_tag(std::string_view tag) const {
+Scene_object* Engine::find_object_with_tag(std::string_view tag) const {
     for (auto& s : scenes_)
         for (auto& o : s->objects_)
             if (o->alive() && o->active_in_hierarchy() && o->tag() == tag) return o.get();
     return nullptr;
 }
 
-std::vector<SceneObject*> Engine::find_objects_with_tag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
+std::vector<Scene_object*> Engine::find_objects_with_tag(std::string_view tag) const {
+    std::vector<Scene_object*> out;
     for (auto& s : scenes_)
         for (auto& o : s->objects_)
             if (o->alive() && o->active_in_hierarchy() && o->tag() == tag) out.push_back(o.get());

@@ -83,29 +83,29 @@ public:
 
     // --- Objects ------------------------------------------------------------------------
     // A new active root object in the active scene (one is made if there is none).
-    SceneObject& create_object(std::string name, Scene* scene = nullptr);
+    Scene_object& create_object(std::string name, Scene* scene = nullptr);
     // A new object under `parent`, in the parent's scene.
-    SceneObject& create_child(SceneObject& parent, std::string name);
+    Scene_object& create_child(Scene_object& parent, std::string name);
     // Removes the object with its children and components at the end of the frame.
-    void destroy(SceneObject& object);
+    void destroy(Scene_object& object);
     void destroy(Component& component);
     // Copies `source` (with its children and components) as a new object at the given world
     // pose, under `parent` or as a root of the active scene. Needs a copier (the scene loader's).
-    SceneObject* instantiate(const SceneObject& source, Vec3 position, Quat rotation,
+    Scene_object* instantiate(const Scene_object& source, Vec3 position, Quat rotation,
                              Transform* parent = nullptr);
     // A fresh copy of a template at the given world pose, under `parent` or as a root of the
     // active scene; null (logged) when the reference is empty.
-    SceneObject* instantiate(const Template_ref& source, Vec3 position, Quat rotation,
+    Scene_object* instantiate(const Template_ref& source, Vec3 position, Quat rotation,
                              Transform* parent = nullptr);
     // A fresh copy of a template under `parent` (or a root), keeping the template's own local pose.
-    SceneObject* instantiate(const Template_ref& source, Transform* parent = nullptr);
-    using Copier = std::function<SceneObject*(const SceneObject&, Scene&, Transform*)>;
+    Scene_object* instantiate(const Template_ref& source, Transform* parent = nullptr);
+    using Copier = std::function<Scene_object*(const Scene_object&, Scene&, Transform*)>;
     void set_copier(Copier c) { copier_ = std::move(c); }
 
     // First active object with this name in the loaded scenes, or null.
-    SceneObject* find_object(std::string_view name) const;
-    SceneObject* find_object_with_tag(std::string_view tag) const;
-    std::vector<SceneObject*> find_objects_with_tag(std::string_view tag) const;
+    Scene_object* find_object(std::string_view name) const;
+    Scene_object* find_object_with_tag(std::string_view tag) const;
+    std::vector<Scene_object*> find_objects_with_tag(std::string_view tag) const;
     // An active and enabled component of exactly type T in the loaded scenes, or null.
     // Looked up through a per-type index, not a walk of every object.
     template <class T>
@@ -149,7 +149,7 @@ public:
     // Turning it on makes the debug overlay (render/debug_overlay.h) take part in the frame.
     void set_editor_mode(bool on);
 
-    // --- Used by SceneObject and Component ---------------------------------------------
+    // --- Used by Scene_object and Component ---------------------------------------------
     void component_attached(Component& c);
     void component_state_changed(Component& c, bool active);
     void component_created(Component& c);
@@ -160,12 +160,12 @@ public:
 private:
     void add_subsystem(std::type_index key, std::unique_ptr<Subsystem> s);
     Scene& scene_for(Transform* parent);
-    SceneObject* place_and_wake(SceneObject* copy, const Vec3* position, const Quat* rotation,
+    Scene_object* place_and_wake(Scene_object* copy, const Vec3* position, const Quat* rotation,
                                 Transform* parent);
     void run_starts();
     void run_hooks(std::vector<Component*>& list, void (Component::*hook)());
     void flush_destructions();
-    void destroy_now(SceneObject& object);
+    void destroy_now(Scene_object& object);
     void free_component(Component& c);
     void compact(std::vector<Component*>& list, int Component::*slot);
     void list_add(std::vector<Component*>& list, int Component::*slot, Component& c);
@@ -178,7 +178,7 @@ private:
     Scene* active_scene_ = nullptr;
     std::vector<Component*> update_list_, late_list_, fixed_list_, start_list_;
     std::unordered_map<std::type_index, std::vector<Component*>> by_type_;
-    std::vector<SceneObject*> destroy_queue_;
+    std::vector<Scene_object*> destroy_queue_;
     std::vector<Component*> component_destroy_queue_;
     std::function<void()> pending_scene_change_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;

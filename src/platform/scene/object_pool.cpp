@@ -19,7 +19,7 @@ Object_pool::Kept& Object_pool::kept_for(const Prefab& prefab) {
     if (!k.prefab.alive()) {
         // A template that was destroyed: nothing can ask for its copies again.
         for (auto& c : k.copies)
-            if (SceneObject* o = c.get()) engine().destroy(*o);
+            if (Scene_object* o = c.get()) engine().destroy(*o);
         k.copies.clear();
         k.prefab = prefab;
     }
@@ -27,11 +27,11 @@ Object_pool::Kept& Object_pool::kept_for(const Prefab& prefab) {
 }
 
 template <class Make>
-SceneObject* Object_pool::spawn(const Prefab& prefab, Vec3 position, Quat rotation, Make make) {
+Scene_object* Object_pool::spawn(const Prefab& prefab, Vec3 position, Quat rotation, Make make) {
     if (prefab.alive()) {
         Kept& k = kept_for(prefab);
         while (!k.copies.empty()) {
-            SceneObject* o = k.copies.back().get();
+            Scene_object* o = k.copies.back().get();
             k.copies.pop_back();
             if (!o || o->destroy_pending()) continue;
             auto it = copies_.find(o);
@@ -44,29 +44,29 @@ SceneObject* Object_pool::spawn(const Prefab& prefab, Vec3 position, Quat rotati
             return o;
         }
     }
-    SceneObject* o = make();
+    Scene_object* o = make();
     if (!o) return nullptr;
     // Templates are often kept inactive; a spawned copy is always in play.
     o->set_active(true);
     if (copies_.size() >= prune_at_) forget_dead_copies();
-    copies_[o] = Copy{Ref<SceneObject>(o), prefab, false};
+    copies_[o] = Copy{Ref<Scene_object>(o), prefab, false};
     return o;
 }
 
-SceneObject* Object_pool::spawn(const Template_ref& prefab, Vec3 position, Quat rotation) {
+Scene_object* Object_pool::spawn(const Template_ref& prefab, Vec3 position, Quat rotation) {
     auto source = prefab.source();
     Prefab p{source.get(), {}, source};
     return spawn(p, position, rotation,
                  [&] { return engine().instantiate(prefab, position, rotation, nullptr); });
 }
 
-SceneObject* Object_pool::spawn(const SceneObject& prefab, Vec3 position, Quat rotation) {
-    Prefab p{&prefab, Ref<const SceneObject>(&prefab), {}};
+Scene_object* Object_pool::spawn(const Scene_object& prefab, Vec3 position, Quat rotation) {
+    Prefab p{&prefab, Ref<const Scene_object>(&prefab), {}};
     return spawn(p, position, rotation,
                  [&] { return engine().instantiate(prefab, position, rotation, nullptr); });
 }
 
-void Object_pool::despawn(SceneObject& object) {
+void Object_pool::despawn(Scene_object& object) {
     auto it = copies_.find(&object);
     if (it == copies_.end() || it->second.object.get() != &object) {
         engine().destroy(object);
@@ -83,7 +83,7 @@ void Object_pool::despawn(SceneObject& object) {
     kept_for(copy.prefab).copies.emplace_back(&object);
 }
 
-bool Object_pool::owns(const SceneObject& object) const {
+bool Object_pool::owns(const Scene_object& object) const {
     auto it = copies_.find(&object);
     return it != copies_.end() && it->second.object.get() == &object;
 }
@@ -94,14 +94,14 @@ size_t Object_pool::kept_count(const void* key) const {
     const auto& copies = it->second.copies;
     return static_cast<size_t>(
         std::count_if(copies.begin(), copies.end(),
-                      [](const Ref<SceneObject>& r) { return r && !r->destroy_pending(); }));
+                      [](const Ref<Scene_object>& r) { return r && !r->destroy_pending(); }));
 }
 
 size_t Object_pool::kept_count(const Template_ref& prefab) const {
     return kept_count(prefab.source().get());
 }
 
-size_t Object_pool::kept_count(const SceneObject& prefab) const {
+size_t Object_pool::kept_count(const Scene_object& prefab) const {
     return kept_count(&prefab);
 }
 

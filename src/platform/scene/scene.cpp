@@ -6,8 +6,8 @@ namespace platform {
 
 Scene::~Scene() = default;
 
-std::vector<SceneObject*> Scene::root_objects() const {
-    std::vector<SceneObject*> out;
+std::vector<Scene_object*> Scene::root_objects() const {
+    std::vector<Scene_object*> out;
     for (auto& o : objects_)
         if (o && !o->transform().parent()) out.push_back(o.get());
     return out;

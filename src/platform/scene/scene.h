@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class SceneObject;
+class Scene_object;
 class Engine;
 
 class Scene {
@@ -25,16 +25,16 @@ public:
 
     // Every object of the scene in creation order, children included; destroyed ones are gone
     // after the end of the frame.
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<Scene_object>>& objects() const { return objects_; }
     // The objects without a parent, in creation order.
-    std::vector<SceneObject*> root_objects() const;
+    std::vector<Scene_object*> root_objects() const;
 
 private:
     friend class Engine;
     Engine* engine_;
     std::string name_;
     int build_index_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<Scene_object>> objects_;
 };
 
 }  // namespace platform

@@ -12,12 +12,12 @@ namespace platform {
 namespace {
 
 struct Copy_map {
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Scene_object*, Scene_object*> objects;
     std::unordered_map<const Component*, Component*> components;
 };
 
 Value remap(const Value& v, const Copy_map& map) {
-    if (auto* o = std::get_if<SceneObject*>(&v.data)) {
+    if (auto* o = std::get_if<Scene_object*>(&v.data)) {
         auto it = map.objects.find(*o);
         return it == map.objects.end() ? v : Value(it->second);
     }
@@ -43,18 +43,18 @@ Value remap(const Value& v, const Copy_map& map) {
 
 }  // namespace
 
-SceneObject* copy_object_tree(const Type_registry& registry, const SceneObject& source,
+Scene_object* copy_object_tree(const Type_registry& registry, const Scene_object& source,
                               Scene& scene, Transform* parent) {
     Engine& engine = scene.engine();
-    std::vector<const SceneObject*> order{&source};
+    std::vector<const Scene_object*> order{&source};
     for (size_t i = 0; i < order.size(); ++i)
         for (Transform* c : order[i]->transform().children())
             if (c->object().alive()) order.push_back(&c->object());
 
     Copy_map map;
     std::vector<std::tuple<const Component*, Component*, const Component_type*>> copied;
-    for (const SceneObject* s : order) {
-        SceneObject& o = engine.create_object(s->name(), &scene);
+    for (const Scene_object* s : order) {
+        Scene_object& o = engine.create_object(s->name(), &scene);
         Transform* p = s == &source
                            ? parent
                            : &map.objects.at(&s->transform().parent()->object())->transform();
@@ -89,7 +89,7 @@ SceneObject* copy_object_tree(const Type_registry& registry, const SceneObject& 
 }
 
 void install_copier(Engine& engine, const Type_registry& registry) {
-    engine.set_copier([&registry](const SceneObject& source, Scene& scene, Transform* parent) {
+    engine.set_copier([&registry](const Scene_object& source, Scene& scene, Transform* parent) {
         return copy_object_tree(registry, source, scene, parent);
     });
 }

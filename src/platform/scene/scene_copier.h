@@ -6,7 +6,7 @@ namespace platform {
 
 class Engine;
 class Scene;
-class SceneObject;
+class Scene_object;
 class Transform;
 class Type_registry;
 
@@ -15,7 +15,7 @@ class Type_registry;
 // objects and components inside the copied tree point at their copies; references outside it
 // are kept. Components of unregistered classes are left out with a warning. The copy is not
 // awake yet (Engine::instantiate places and wakes it).
-SceneObject* copy_object_tree(const Type_registry& registry, const SceneObject& source,
+Scene_object* copy_object_tree(const Type_registry& registry, const Scene_object& source,
                               Scene& scene, Transform* parent);
 
 // Makes copy_object_tree the engine's copier; `registry` must outlive the engine's use of it.

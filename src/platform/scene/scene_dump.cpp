@@ -27,14 +27,14 @@ Json vec(std::initializer_list<float> parts) {
     return out;
 }
 
-Json reference(const SceneObject& from, const SceneObject& target) {
+Json reference(const Scene_object& from, const Scene_object& target) {
     Json out = Json::object();
     out["ref"] = object_path(target);
     if (&target.scene() != &from.scene()) out["scene"] = target.scene().name();
     return out;
 }
 
-Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner,
+Json dump_value(const Value& v, const Value_type& type, const Scene_object& owner,
                 const Type_registry& registry) {
     switch (type.kind) {
         case Value_kind::integer:
@@ -59,7 +59,7 @@ Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner
             return vec({c.r, c.g, c.b, c.a});
         }
         case Value_kind::object_ref: {
-            SceneObject* o = v.as<SceneObject*>();
+            Scene_object* o = v.as<Scene_object*>();
             return o ? reference(owner, *o) : Json(nullptr);
         }
         case Value_kind::component_ref: {
@@ -118,7 +118,7 @@ Json dump_value(const Value& v, const Value_type& type, const SceneObject& owner
 
 }  // namespace
 
-Json dump_object(const SceneObject& o, const Type_registry& registry) {
+Json dump_object(const Scene_object& o, const Type_registry& registry) {
     Json out = Json::object();
     out["name"] = o.name();
     out["tag"] = o.tag();
@@ -165,7 +165,7 @@ Json dump_scenes(const Engine& engine, const Type_registry& registry) {
         scene["build_index"] = s->build_index();
         scene["active"] = engine.active_scene() == s.get();
         Json objects = Json::array();
-        for (SceneObject* root : s->root_objects())
+        for (Scene_object* root : s->root_objects())
             if (root->alive()) objects.push_back(dump_object(*root, registry));
         scene["objects"] = std::move(objects);
         scenes.push_back(std::move(scene));

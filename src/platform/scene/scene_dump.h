@@ -9,7 +9,7 @@
 namespace platform {
 
 class Engine;
-class SceneObject;
+class Scene_object;
 class Type_registry;
 
 // {"scenes": [{"name", "build_index", "active", "objects": [...]}]}, objects with their
@@ -17,7 +17,7 @@ class Type_registry;
 // degrees), "scale", "components": [{"type", "enabled", fields...}], "children"}.
 Json dump_scenes(const Engine& engine, const Type_registry& registry);
 // One object and its children, in the same form.
-Json dump_object(const SceneObject& object, const Type_registry& registry);
+Json dump_object(const Scene_object& object, const Type_registry& registry);
 // dump_scenes as text: indented by two spaces, lists of plain values on one line, ending in a
 // newline.
 std::string dump_scenes_text(const Engine& engine, const Type_registry& registry);

@@ -81,7 +81,7 @@ void shift(Data_value& value, int delta) {
 // --- Building objects from a checked tree ----------------------------------------------
 
 struct Built {
-    std::vector<SceneObject*> objects;
+    std::vector<Scene_object*> objects;
     std::vector<std::vector<Component*>> components;
 };
 
@@ -112,7 +112,7 @@ Built build_tree(Engine& engine, Scene& scene, const Object_tree& tree) {
     b.components.resize(tree.nodes.size());
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
         const Node_data& n = tree.nodes[i];
-        SceneObject& o = engine.create_object(n.name, &scene);
+        Scene_object& o = engine.create_object(n.name, &scene);
         if (n.parent >= 0)
             o.transform().set_parent(&b.objects[static_cast<size_t>(n.parent)]->transform(), false);
         o.set_tag(n.tag);
@@ -141,7 +141,7 @@ class Template_data final : public Template_source {
   public:
     explicit Template_data(std::string name) : name_(std::move(name)) {}
     const std::string& name() const override { return name_; }
-    SceneObject* build(Engine& engine, Scene& scene) const override {
+    Scene_object* build(Engine& engine, Scene& scene) const override {
         Built b = build_tree(engine, scene, tree);
         return b.objects.empty() ? nullptr : b.objects.front();
     }
@@ -670,7 +670,7 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
             return plain(Color{c[0], c[1], c[2], c[3]});
         }
         case Value_kind::object_ref: {
-            if (j.is_null()) return plain(static_cast<SceneObject*>(nullptr));
+            if (j.is_null()) return plain(static_cast<Scene_object*>(nullptr));
             if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
                 return wrong("{\"ref\": \"Path/To/Object\"} or null");
             std::string why;
@@ -1067,29 +1067,29 @@ Template_ref Scene_loader::read_template(std::string_view name,
 Scene& Scene_loader::build(Engine& engine, const Scene_data& data, int build_index) const {
     Scene& scene = engine.create_scene(data.name(), build_index);
     Built b = build_tree(engine, scene, data.tree());
-    for (SceneObject* o : b.objects) o->awaken();
+    for (Scene_object* o : b.objects) o->awaken();
     return scene;
 }
 
 // --- Paths -----------------------------------------------------------------------------
 
-std::string object_path(const SceneObject& object) {
+std::string object_path(const Scene_object& object) {
     std::string out = object.name();
     for (const Transform* t = object.transform().parent(); t; t = t->parent())
         out = t->object().name() + "/" + out;
     return out;
 }
 
-SceneObject* find_by_path(const Scene& scene, std::string_view path) {
-    SceneObject* current = nullptr;
+Scene_object* find_by_path(const Scene& scene, std::string_view path) {
+    Scene_object* current = nullptr;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string_view::npos) end = path.size();
         std::string_view segment = path.substr(start, end - start);
-        SceneObject* next = nullptr;
+        Scene_object* next = nullptr;
         if (!current) {
-            for (SceneObject* root : scene.root_objects())
+            for (Scene_object* root : scene.root_objects())
                 if (root->alive() && root->name() == segment) {
                     next = root;
                     break;

@@ -20,7 +20,7 @@ namespace platform {
 
 class Engine;
 class Scene;
-class SceneObject;
+class Scene_object;
 struct Object_tree;
 class Template_library;
 
@@ -84,8 +84,8 @@ class Scene_loader {
 
 // The path by which references name an object: the names from its scene root down,
 // joined by '/' ("Canvas/Money_text").
-std::string object_path(const SceneObject& object);
+std::string object_path(const Scene_object& object);
 // The object at a path among a scene's live objects, or null (the first match at each level).
-SceneObject* find_by_path(const Scene& scene, std::string_view path);
+Scene_object* find_by_path(const Scene& scene, std::string_view path);
 
 }  // namespace platform

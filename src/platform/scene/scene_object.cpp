@@ -7,12 +7,12 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
+Scene_object::Scene_object(Engine& engine, Scene& scene, std::string name)
     : engine_(&engine), scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+Scene_object::~Scene_object() = default;
 
-void SceneObject::set_layer(int layer) {
+void Scene_object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
         log_warning("layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31; kept " +
                     std::to_string(layer_));
@@ -23,13 +23,13 @@ void SceneObject::set_layer(int layer) {
     engine_->layer_changed();
 }
 
-void SceneObject::set_active(bool on) {
+void Scene_object::set_active(bool on) {
     if (active_self_ == on) return;
     active_self_ = on;
     update_hierarchy_activation();
 }
 
-void SceneObject::update_hierarchy_activation() {
+void Scene_object::update_hierarchy_activation() {
     Transform* parent = transform_.parent();
     bool now = active_self_ && !destroy_pending_ && (!parent || parent->object().active_in_hierarchy_);
     if (now == active_in_hierarchy_) return;
@@ -45,7 +45,7 @@ void SceneObject::update_hierarchy_activation() {
     for (Transform* child : children) child->object().update_hierarchy_activation();
 }
 
-Component& SceneObject::attach(std::unique_ptr<Component> c, unsigned hooks, bool awaken_now) {
+Component& Scene_object::attach(std::unique_ptr<Component> c, unsigned hooks, bool awaken_now) {
     Component& ref = *c;
     ref.object_ = this;
     ref.hooks_ = hooks;
@@ -59,7 +59,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, unsigned hooks, boo
     return ref;
 }
 
-void SceneObject::awaken() {
+void Scene_object::awaken() {
     awake_ = true;
     if (!active_in_hierarchy_) return;
     for (size_t i = 0; i < components_.size(); ++i) {

@@ -12,12 +12,12 @@ namespace platform {
 
 class Scene;
 
-class SceneObject : public Tracked {
+class Scene_object : public Tracked {
 public:
-    SceneObject(Engine& engine, Scene& scene, std::string name);
-    ~SceneObject() override;
-    SceneObject(const SceneObject&) = delete;
-    SceneObject& operator=(const SceneObject&) = delete;
+    Scene_object(Engine& engine, Scene& scene, std::string name);
+    ~Scene_object() override;
+    Scene_object(const Scene_object&) = delete;
+    Scene_object& operator=(const Scene_object&) = delete;
 
     Engine& engine() const { return *engine_; }
     Scene& scene() const { return *scene_; }

@@ -9,7 +9,7 @@ namespace platform {
 
 class Engine;
 class Scene;
-class SceneObject;
+class Scene_object;
 
 // A template that has been read and checked: it makes fresh copies of its object tree.
 class Template_source {
@@ -18,7 +18,7 @@ class Template_source {
     virtual const std::string& name() const = 0;
     // Makes the template's objects in `scene` with their fields set but not yet awake (the
     // caller places and wakes them); returns the root.
-    virtual SceneObject* build(Engine& engine, Scene& scene) const = 0;
+    virtual Scene_object* build(Engine& engine, Scene& scene) const = 0;
 };
 
 // Empty when never set, and reads empty once the library that read the template is gone

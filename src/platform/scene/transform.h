@@ -8,15 +8,15 @@
 
 namespace platform {
 
-class SceneObject;
+class Scene_object;
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    explicit Transform(Scene_object& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    SceneObject& object() const { return *owner_; }
+    Scene_object& object() const { return *owner_; }
 
     Vec3 local_position() const { return local_position_; }
     Quat local_rotation() const { return local_rotation_; }
@@ -67,10 +67,10 @@ public:
     unsigned revision() const { return revision_; }
 
 private:
-    friend class SceneObject;
+    friend class Scene_object;
     friend class Engine;
 
-    SceneObject* owner_;
+    Scene_object* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 local_position_{};

@@ -84,7 +84,7 @@ template <class F, class Enable = void>
 struct Field_codec {
     static_assert(sizeof(F) == 0,
                   "unsupported field type: use int, float, bool, std::string, Vec2, Vec3, Color, a "
-                  "registered enum, Ref<SceneObject>, Ref<component>, Template_ref, Event, a "
+                  "registered enum, Ref<Scene_object>, Ref<component>, Template_ref, Event, a "
                   "record (Record_codec) or std::vector of these");
 };
 
@@ -298,13 +298,13 @@ struct Field_codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 template <>
-struct Field_codec<Ref<SceneObject>> {
+struct Field_codec<Ref<Scene_object>> {
     static Value_type type() { return Value_type{Value_kind::object_ref}; }
-    static Value to_value(const Ref<SceneObject>& r, const Type_registry&) {
+    static Value to_value(const Ref<Scene_object>& r, const Type_registry&) {
         return Value(r.get());
     }
-    static void from_value(Ref<SceneObject>& r, const Value& v, const Type_registry&) {
-        r.reset(v.as<SceneObject*>());
+    static void from_value(Ref<Scene_object>& r, const Value& v, const Type_registry&) {
+        r.reset(v.as<Scene_object*>());
     }
 };
 

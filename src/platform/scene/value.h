@@ -16,7 +16,7 @@
 namespace platform {
 
 class Component;
-class SceneObject;
+class Scene_object;
 struct Record_field;
 
 enum class Value_kind {
@@ -28,7 +28,7 @@ enum class Value_kind {
     vec2,
     vec3,
     color,
-    object_ref,     // Ref<SceneObject>
+    object_ref,     // Ref<Scene_object>
     component_ref,  // Ref<T> of a component type
     template_ref,   // Template_ref
     event,          // Event with listeners set in data
@@ -69,7 +69,7 @@ struct Value {
     // Enumerations are held as int. References are null when empty; the pointers are only good
     // for the call that produced them.
     using Data =
-        std::variant<int, float, bool, std::string, Vec2, Vec3, Color, SceneObject*, Component*,
+        std::variant<int, float, bool, std::string, Vec2, Vec3, Color, Scene_object*, Component*,
                      Template_ref, std::vector<Listener_value>, std::vector<Value>>;
     Data data;
 

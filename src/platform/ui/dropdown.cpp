@@ -102,11 +102,11 @@ void Dropdown::show() {
     if (is_expanded() || options_.empty() || !is_active_and_enabled()) return;
     Canvas* canvas = object().get_component_in_parent<Canvas>();
     if (!canvas) return;
-    SceneObject& root = canvas->root_canvas().object();
+    Scene_object& root = canvas->root_canvas().object();
     Engine& e = engine();
 
     // The blocker, then the list: the last children of the root canvas, so they lie on top.
-    SceneObject& blocker = e.create_child(root, "Dropdown_blocker");
+    Scene_object& blocker = e.create_child(root, "Dropdown_blocker");
     auto& blocker_rect = blocker.add_component<Rect_transform>();
     blocker_rect.set_anchors({0, 0}, {1, 1});
     blocker_rect.set_size_delta({0, 0});
@@ -127,7 +127,7 @@ void Dropdown::show() {
     const float width = std::max(to.x - at.x, item_height);
     const int count = static_cast<int>(options_.size());
 
-    SceneObject& list = e.create_child(root, "Dropdown_list");
+    Scene_object& list = e.create_child(root, "Dropdown_list");
     auto& list_rect = list.add_component<Rect_transform>();
     list_rect.set_pivot({0, 1});
     list_rect.set_size_delta({width, item_height * static_cast<float>(count)});
@@ -136,7 +136,7 @@ void Dropdown::show() {
     list_.reset(&list);
 
     for (int i = 0; i < count; ++i) {
-        SceneObject& row = e.create_child(list, "Item_" + std::to_string(i));
+        Scene_object& row = e.create_child(list, "Item_" + std::to_string(i));
         auto& r = row.add_component<Rect_transform>();
         r.set_anchors({0, 1}, {1, 1});
         r.set_pivot({0.5f, 1});
@@ -145,7 +145,7 @@ void Dropdown::show() {
         row.add_component<Ui_image>().color = i == value_ ? k_chosen_row_color : k_row_color;
         row.add_component<Dropdown_row>(*this, i);
 
-        SceneObject& label = e.create_child(row, "Label");
+        Scene_object& label = e.create_child(row, "Label");
         auto& lr = label.add_component<Rect_transform>();
         lr.set_anchors({0, 0}, {1, 1});
         lr.set_size_delta({-12, 0});
@@ -158,8 +158,8 @@ void Dropdown::show() {
 }
 
 void Dropdown::hide() {
-    if (SceneObject* l = list_.get()) engine().destroy(*l);
-    if (SceneObject* b = blocker_.get()) engine().destroy(*b);
+    if (Scene_object* l = list_.get()) engine().destroy(*l);
+    if (Scene_object* b = blocker_.get()) engine().destroy(*b);
     list_.reset();
     blocker_.reset();
 }

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-class SceneObject;
+class Scene_object;
 class Ui_text;
 
 class Dropdown : public Component {
@@ -61,8 +61,8 @@ class Dropdown : public Component {
 
     std::vector<std::string> options_;
     int value_ = 0;
-    Ref<SceneObject> list_;
-    Ref<SceneObject> blocker_;
+    Ref<Scene_object> list_;
+    Ref<Scene_object> blocker_;
 };
 
 }  // namespace platform

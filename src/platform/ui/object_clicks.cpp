@@ -45,7 +45,7 @@ void Object_clicks::click_at(Vec2 screen) {
     if (hit->rigid_body) send(hit->rigid_body->object());
 }
 
-bool Object_clicks::send(const SceneObject& target) {
+bool Object_clicks::send(const Scene_object& target) {
     std::vector<Entry> due;
     for (const Entry& e : entries_)
         if (Component* c = e.owner.get();

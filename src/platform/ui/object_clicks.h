@@ -27,7 +27,7 @@ class Object_clicks : public Subsystem {
   private:
     void click_at(Vec2 screen);
     // Runs the callbacks of owners on `target`; false when there are none.
-    bool send(const SceneObject& target);
+    bool send(const Scene_object& target);
 
     struct Entry {
         Ref<Component> owner;

@@ -13,8 +13,8 @@ namespace platform {
 namespace {
 
 // The nearest object from `from` up whose enabled components handle `hook`.
-SceneObject* handler_of(SceneObject* from, Hook_bits hook) {
-    for (SceneObject* o = from; o;
+Scene_object* handler_of(Scene_object* from, Hook_bits hook) {
+    for (Scene_object* o = from; o;
          o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
         for (auto& c : o->components())
             if (c->handles(hook) && c->is_active_and_enabled()) return o;
@@ -22,7 +22,7 @@ SceneObject* handler_of(SceneObject* from, Hook_bits hook) {
 }
 
 // Calls the hook on every enabled component of the object that handles it.
-void send(SceneObject* o, Hook_bits hook, const Pointer_event& e) {
+void send(Scene_object* o, Hook_bits hook, const Pointer_event& e) {
     if (!o || !o->alive()) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : o->components())
@@ -56,7 +56,7 @@ void send(SceneObject* o, Hook_bits hook, const Pointer_event& e) {
 }
 
 // Depth first in drawing order; the last hit is the topmost.
-void raycast_tree(SceneObject& o, Vec2 screen, const Camera* camera, Graphic*& hit) {
+void raycast_tree(Scene_object& o, Vec2 screen, const Camera* camera, Graphic*& hit) {
     if (!o.active_in_hierarchy()) return;
     for (auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
@@ -73,7 +73,7 @@ void raycast_tree(SceneObject& o, Vec2 screen, const Camera* camera, Graphic*& h
 Ui_system::Ui_system(Engine& engine) : Subsystem(engine), input_(&engine.subsystem<Input>()) {
     input_->set_object_locator(
         [this](std::string_view name) -> std::optional<Vec2> {
-            SceneObject* o = this->engine().find_object(name);
+            Scene_object* o = this->engine().find_object(name);
             return o ? screen_center_of(*o) : std::nullopt;
         });
 }
@@ -105,7 +105,7 @@ Graphic* Ui_system::raycast(Vec2 screen) const {
     return hit;
 }
 
-std::optional<Vec2> Ui_system::screen_center_of(const SceneObject& object) const {
+std::optional<Vec2> Ui_system::screen_center_of(const Scene_object& object) const {
     if (!object.active_in_hierarchy()) return std::nullopt;
     auto* rect = object.get_component<Rect_transform>();
     auto* canvas = object.get_component_in_parent<Canvas>();
@@ -139,21 +139,21 @@ Ui_system::Hover& Ui_system::hover_of(int pointer_id) {
     return hovers_.back();
 }
 
-void Ui_system::hover(int pointer_id, SceneObject* hit, const Pointer_event& e) {
-    std::vector<Ref<SceneObject>> chain;
-    for (SceneObject* o = hit; o;
+void Ui_system::hover(int pointer_id, Scene_object* hit, const Pointer_event& e) {
+    std::vector<Ref<Scene_object>> chain;
+    for (Scene_object* o = hit; o;
          o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
         chain.emplace_back(o);
-    auto contains = [](const std::vector<Ref<SceneObject>>& v, SceneObject* o) {
+    auto contains = [](const std::vector<Ref<Scene_object>>& v, Scene_object* o) {
         return std::any_of(v.begin(), v.end(),
-                           [&](const Ref<SceneObject>& r) { return r.get() == o; });
+                           [&](const Ref<Scene_object>& r) { return r.get() == o; });
     };
-    std::vector<Ref<SceneObject>> old = hover_of(pointer_id).chain;
+    std::vector<Ref<Scene_object>> old = hover_of(pointer_id).chain;
     hover_of(pointer_id).chain = chain;
     for (auto& r : old)
-        if (SceneObject* o = r.get(); o && !contains(chain, o)) send(o, hook_pointer_exit, e);
+        if (Scene_object* o = r.get(); o && !contains(chain, o)) send(o, hook_pointer_exit, e);
     for (auto& r : chain)
-        if (SceneObject* o = r.get(); o && !contains(old, o)) send(o, hook_pointer_enter, e);
+        if (Scene_object* o = r.get(); o && !contains(old, o)) send(o, hook_pointer_enter, e);
 }
 
 void Ui_system::dispatch(const Pointer_step& step) {
@@ -167,7 +167,7 @@ void Ui_system::dispatch(const Pointer_step& step) {
     e.press_position = step.position;
 
     Graphic* g = raycast(step.position);
-    SceneObject* hit = g ? &g->object() : nullptr;
+    Scene_object* hit = g ? &g->object() : nullptr;
     auto press_it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) {
         return p.pointer_id == step.pointer_id && p.button == step.button;
     });
@@ -179,7 +179,7 @@ void Ui_system::dispatch(const Pointer_step& step) {
             Press p{step.pointer_id, step.button, {}, {}, {}, step.position};
             p.click.reset(handler_of(hit, hook_pointer_click));
             p.drag.reset(handler_of(hit, hook_pointer_drag));
-            SceneObject* down = handler_of(hit, hook_pointer_down);
+            Scene_object* down = handler_of(hit, hook_pointer_down);
             p.press.reset(down ? down : p.click.get());
             presses_.push_back(p);
             if (down) send(down, hook_pointer_down, e);
@@ -203,7 +203,7 @@ void Ui_system::dispatch(const Pointer_step& step) {
                 presses_.erase(press_it);
                 e.press_position = p.press_position;
                 send(p.press.get(), hook_pointer_up, e);
-                SceneObject* release_click = handler_of(hit, hook_pointer_click);
+                Scene_object* release_click = handler_of(hit, hook_pointer_click);
                 if (p.click && p.click.get() == release_click)
                     send(release_click, hook_pointer_click, e);
             }

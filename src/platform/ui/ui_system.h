@@ -44,22 +44,22 @@ public:
     // The topmost raycast target under a screen point (pixels), or null. Valid for this call.
     Graphic* raycast(Vec2 screen) const;
     // The screen point (pixels) of the centre of an active object's rectangle, or nothing.
-    std::optional<Vec2> screen_center_of(const SceneObject& object) const;
+    std::optional<Vec2> screen_center_of(const Scene_object& object) const;
 
 private:
     struct Press {
         int pointer_id;
         Pointer_button button;
-        Ref<SceneObject> press, click, drag;
+        Ref<Scene_object> press, click, drag;
         Vec2 press_position;
     };
     struct Hover {
         int pointer_id;
-        std::vector<Ref<SceneObject>> chain;  // the object hit and its parents
+        std::vector<Ref<Scene_object>> chain;  // the object hit and its parents
     };
 
     void dispatch(const Pointer_step& step);
-    void hover(int pointer_id, SceneObject* hit, const Pointer_event& e);
+    void hover(int pointer_id, Scene_object* hit, const Pointer_event& e);
     Hover& hover_of(int pointer_id);
 
     Input* input_;

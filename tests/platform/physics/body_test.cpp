@@ -139,8 +139,8 @@ TEST(Transform_sync, DynamicBodiesWriteTheirPoseAndJumpWhenMovedFromCode) {
 
 TEST(Transform_sync, DynamicBodyUnderAMovingParentKeepsItsWorldPose) {
     Test_world w;
-    SceneObject& parent = w.object("Parent");
-    SceneObject& child = w.engine().create_child(parent, "Child");
+    Scene_object& parent = w.object("Parent");
+    Scene_object& child = w.engine().create_child(parent, "Child");
     child.transform().set_local_position({0, 1, 0});
     auto& rb = child.add_component<Rigid_body>();
     rb.set_use_gravity(false);
@@ -155,8 +155,8 @@ TEST(Transform_sync, DynamicBodyUnderAMovingParentKeepsItsWorldPose) {
 
 TEST(Transform_sync, KinematicBodiesFollowTheirTransformsAndParents) {
     Test_world w;
-    SceneObject& parent = w.object("Parent");
-    SceneObject& platform_object = w.engine().create_child(parent, "Platform");
+    Scene_object& parent = w.object("Parent");
+    Scene_object& platform_object = w.engine().create_child(parent, "Platform");
     platform_object.add_component<Rigid_body>().set_kinematic(true);
     platform_object.add_component<Box_collider>().set_size({2, 0.2f, 2});
     auto hits_at = [&](float x) {
@@ -174,7 +174,7 @@ TEST(Transform_sync, KinematicBodiesFollowTheirTransformsAndParents) {
 
 TEST(Transform_sync, KinematicBodyPushesADynamicOne) {
     Test_world w;
-    SceneObject& pusher = body_box(w, "Pusher", {-1.2f, 0, 0}, {1, 1, 1});
+    Scene_object& pusher = body_box(w, "Pusher", {-1.2f, 0, 0}, {1, 1, 1});
     pusher.get_component<Rigid_body>()->set_kinematic(true);
     Rigid_body& ball_body = *ball(w, "Ball", {0, 0, 0}, 0.5f).get_component<Rigid_body>();
     ball_body.set_use_gravity(false);

@@ -23,8 +23,8 @@ struct Drop : ::testing::Test {
           on_floor(floor.add_component<Contact_recorder>()),
           on_ball(ball_object.add_component<Contact_recorder>()) {}
     Test_world w;
-    SceneObject& floor;
-    SceneObject& ball_object;
+    Scene_object& floor;
+    Scene_object& ball_object;
     Contact_recorder& on_floor;
     Contact_recorder& on_ball;
 };
@@ -67,29 +67,29 @@ TEST_F(Drop, ABodyThatLeavesAndLandsAgainBeginsANewContact) {
 TEST_F(Drop, ABallTakenOutOfTheContactInsideTheReportHearsNothingStale) {
     struct Case {
         const char* name;
-        std::function<void(SceneObject&)> change;
+        std::function<void(Scene_object&)> change;
     };
     const Case cases[] = {
         {"collider disabled",
-         [](SceneObject& b) { b.get_component<Collider>()->set_enabled(false); }},
+         [](Scene_object& b) { b.get_component<Collider>()->set_enabled(false); }},
         {"body disabled",
-         [](SceneObject& b) { b.get_component<Rigid_body>()->set_enabled(false); }},
-        {"made a trigger", [](SceneObject& b) { b.get_component<Collider>()->set_trigger(true); }},
-        {"object deactivated", [](SceneObject& b) { b.set_active(false); }},
-        {"object destroyed", [](SceneObject& b) { b.engine().destroy(b); }},
+         [](Scene_object& b) { b.get_component<Rigid_body>()->set_enabled(false); }},
+        {"made a trigger", [](Scene_object& b) { b.get_component<Collider>()->set_trigger(true); }},
+        {"object deactivated", [](Scene_object& b) { b.set_active(false); }},
+        {"object destroyed", [](Scene_object& b) { b.engine().destroy(b); }},
         {"collider destroyed",
-         [](SceneObject& b) { b.engine().destroy(*b.get_component<Collider>()); }},
+         [](Scene_object& b) { b.engine().destroy(*b.get_component<Collider>()); }},
         {"body destroyed",
-         [](SceneObject& b) { b.engine().destroy(*b.get_component<Rigid_body>()); }},
+         [](Scene_object& b) { b.engine().destroy(*b.get_component<Rigid_body>()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Test_world world;
-        SceneObject& floor_object = static_box(world, "Floor", {0, -0.5f, 0}, {10, 1, 10});
-        SceneObject& b = ball(world, "Ball", {0, 1, 0});
+        Scene_object& floor_object = static_box(world, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+        Scene_object& b = ball(world, "Ball", {0, 1, 0});
         auto& floor_log = floor_object.add_component<Contact_recorder>();
         auto& ball_log = b.add_component<Contact_recorder>();
-        Ref<SceneObject> ball_ref(b);
+        Ref<Scene_object> ball_ref(b);
         bool changed = false;
         floor_log.action = [&](const Contact_recorder::Event& e) {
             if (e.kind == Kind::collision_enter && !changed) {
@@ -124,15 +124,15 @@ TEST_F(Drop, DisablingACollidingObjectBetweenStepsDropsItsContactSilently) {
 
 TEST(Compound_body, EachChildColliderReportsItsOwnContactsAndTheBodyHearsThemAll) {
     Test_world w;
-    SceneObject& floor = static_box(w, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Scene_object& floor = static_box(w, "Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto& at_floor = floor.add_component<Contact_recorder>();
     // A dumbbell: one body, two spheres on children, the left one lower so that it lands first.
-    SceneObject& bell = w.object("Dumbbell");
+    Scene_object& bell = w.object("Dumbbell");
     bell.transform().set_position({0, 1, 0});
     auto& body = bell.add_component<Rigid_body>();
     auto& at_body = bell.add_component<Contact_recorder>();
     for (auto [name, x, y] : {std::tuple{"Left", -1.0f, -0.2f}, std::tuple{"Right", 1.0f, 0.0f}}) {
-        SceneObject& end = w.engine().create_child(bell, name);
+        Scene_object& end = w.engine().create_child(bell, name);
         end.transform().set_local_position({x, y, 0});
         end.add_component<Sphere_collider>().set_radius(0.3f);
     }
@@ -159,8 +159,8 @@ TEST(Compound_body, EachChildColliderReportsItsOwnContactsAndTheBodyHearsThemAll
 
 TEST(Triggers, ABodyPassingThroughEntersOnceStaysEveryStepBetweenAndExitsOnce) {
     Test_world w;
-    SceneObject& gate = trigger_box(w, "Gate", {0, 0, 0}, {1, 1, 1});
-    SceneObject& runner = ball(w, "Runner", {-2, 0, 0}, 0.1f);
+    Scene_object& gate = trigger_box(w, "Gate", {0, 0, 0}, {1, 1, 1});
+    Scene_object& runner = ball(w, "Runner", {-2, 0, 0}, 0.1f);
     auto& rb = *runner.get_component<Rigid_body>();
     rb.set_use_gravity(false);
     rb.set_velocity({2, 0, 0});
@@ -188,16 +188,16 @@ TEST(Triggers, ABodyPassingThroughEntersOnceStaysEveryStepBetweenAndExitsOnce) {
 // turned trigger box is met where it is (its corners, not its bounding box).
 TEST(Triggers, EachPartOfACompoundBodyEntersAndLeavesOnItsOwn) {
     Test_world w;
-    SceneObject& gate = trigger_box(w, "Gate", {0, 0, 0}, {0.4f, 1, 2});
+    Scene_object& gate = trigger_box(w, "Gate", {0, 0, 0}, {0.4f, 1, 2});
     gate.transform().set_euler_angles({0, 30, 0});
     auto& at_gate = gate.add_component<Contact_recorder>();
-    SceneObject& bar = w.object("Bar");
+    Scene_object& bar = w.object("Bar");
     bar.transform().set_position({-3, 0, 0});
     auto& rb = bar.add_component<Rigid_body>();
     rb.set_use_gravity(false);
     auto& at_bar = bar.add_component<Contact_recorder>();
     for (auto [name, x] : {std::pair{"Front", 0.6f}, std::pair{"Back", -0.6f}}) {
-        SceneObject& part = w.engine().create_child(bar, name);
+        Scene_object& part = w.engine().create_child(bar, name);
         part.transform().set_local_position({x, 0, 0});
         part.add_component<Box_collider>().set_size({0.2f, 0.2f, 0.2f});
     }
@@ -231,9 +231,9 @@ TEST(Triggers, WhoTakesPartInAnOverlap) {
                           Case{"static collider", false, false, false, false}}) {
         SCOPED_TRACE(c.name);
         Test_world w;
-        SceneObject& zone = trigger_box(w, "Zone", {0, 0, 0}, {2, 2, 2});
+        Scene_object& zone = trigger_box(w, "Zone", {0, 0, 0}, {2, 2, 2});
         auto& log = zone.add_component<Contact_recorder>();
-        SceneObject& visitor = w.object("Visitor");
+        Scene_object& visitor = w.object("Visitor");
         visitor.transform().set_position({c.moved_by_transform ? -3.0f : 0.0f, 0, 0});
         if (c.body) {
             auto& rb = visitor.add_component<Rigid_body>();
@@ -251,7 +251,7 @@ TEST(Triggers, WhoTakesPartInAnOverlap) {
 
 TEST(Triggers, ASleepingBodyInsideKeepsStaying) {
     Test_world w;
-    SceneObject& zone = trigger_box(w, "Zone", {0, 0, 0}, {4, 4, 4});
+    Scene_object& zone = trigger_box(w, "Zone", {0, 0, 0}, {4, 4, 4});
     auto& log = zone.add_component<Contact_recorder>();
     auto& rb = *ball(w, "Sleeper", {0, 0, 0}, 0.2f).get_component<Rigid_body>();
     rb.set_use_gravity(false);
@@ -264,7 +264,7 @@ TEST(Triggers, ASleepingBodyInsideKeepsStaying) {
 
 TEST(Triggers, ATriggerMadeSolidMidOverlapEndsItWithoutAnExit) {
     Test_world w;
-    SceneObject& zone = trigger_box(w, "Zone", {0, 0, 0}, {2, 2, 2});
+    Scene_object& zone = trigger_box(w, "Zone", {0, 0, 0}, {2, 2, 2});
     auto& log = zone.add_component<Contact_recorder>();
     auto& rb = *ball(w, "Visitor", {0, 0, 0}, 0.2f).get_component<Rigid_body>();
     rb.set_use_gravity(false);
@@ -281,11 +281,11 @@ TEST(Triggers, ATriggerMadeSolidMidOverlapEndsItWithoutAnExit) {
 
 TEST(Triggers, ATriggerRidingABodyMovesWithIt) {
     Test_world w;
-    SceneObject& carrier = ball(w, "Carrier", {-3, 0, 0}, 0.2f);
+    Scene_object& carrier = ball(w, "Carrier", {-3, 0, 0}, 0.2f);
     auto& rb = *carrier.get_component<Rigid_body>();
     rb.set_use_gravity(false);
     rb.set_velocity({3, 0, 0});
-    SceneObject& sensor = w.engine().create_child(carrier, "Sensor");
+    Scene_object& sensor = w.engine().create_child(carrier, "Sensor");
     sensor.add_component<Sphere_collider>().set_trigger(true);
     auto& log = sensor.add_component<Contact_recorder>();
     auto& carrier_log = carrier.add_component<Contact_recorder>();

@@ -22,7 +22,7 @@ float turn_about_x(Quat q) {
 
 TEST(Hinge_joint, TurnsOnlyAboutItsAxisAndStopsAtItsLimits) {
     Test_world w;
-    SceneObject& door = body_box(w, "Door", {0, 0, 0}, {0.2f, 1, 1});
+    Scene_object& door = body_box(w, "Door", {0, 0, 0}, {0.2f, 1, 1});
     auto& rb = *door.get_component<Rigid_body>();
     rb.set_use_gravity(false);
     auto& hinge = door.add_component<Hinge_joint>();  // to the world
@@ -55,8 +55,8 @@ TEST(Hinge_joint, TurnsOnlyAboutItsAxisAndStopsAtItsLimits) {
 
 TEST(Cone_twist_joint, KeepsTwoBodiesTogetherWithinTheCone) {
     Test_world w;
-    SceneObject& upper = body_box(w, "Upper", {0, 0, 0}, {0.3f, 1, 0.3f});
-    SceneObject& lower = body_box(w, "Lower", {0, -1.1f, 0}, {0.3f, 1, 0.3f});
+    Scene_object& upper = body_box(w, "Upper", {0, 0, 0}, {0.3f, 1, 0.3f});
+    Scene_object& lower = body_box(w, "Lower", {0, -1.1f, 0}, {0.3f, 1, 0.3f});
     upper.get_component<Rigid_body>()->set_use_gravity(false);
     lower.get_component<Rigid_body>()->set_use_gravity(false);
     auto& joint = lower.add_component<Cone_twist_joint>();
@@ -83,9 +83,9 @@ TEST(Cone_twist_joint, KeepsTwoBodiesTogetherWithinTheCone) {
 
 TEST(Joint, ADestroyedConnectedBodyFreesTheJointAndItDoesNotFallBackToTheWorld) {
     Test_world w;
-    SceneObject& anchor = body_box(w, "Anchor", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Scene_object& anchor = body_box(w, "Anchor", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
     anchor.get_component<Rigid_body>()->set_kinematic(true);
-    SceneObject& hanging = body_box(w, "Hanging", {0, -1, 0}, {0.5f, 0.5f, 0.5f});
+    Scene_object& hanging = body_box(w, "Hanging", {0, -1, 0}, {0.5f, 0.5f, 0.5f});
     auto& joint = hanging.add_component<Cone_twist_joint>();
     joint.set_connected_body(anchor.get_component<Rigid_body>());
     joint.set_anchor({0, 0.5f, 0});

@@ -80,7 +80,7 @@ TEST_F(Line_of_objects, AHitGivesThePointNormalDistanceAndBody) {
 TEST_F(Line_of_objects, DisabledMovedAndResizedCollidersAreSeenAtOnce) {
     w.engine().find_object("Trigger")->get_component<Collider>()->set_enabled(false);
     EXPECT_EQ(first_hit(k_default_query_layers), "Wall");
-    SceneObject& wall = *w.engine().find_object("Wall");
+    Scene_object& wall = *w.engine().find_object("Wall");
     wall.transform().set_position({5, 0, -2});
     EXPECT_EQ(first_hit(1u), "nothing");
     wall.get_component<Box_collider>()->set_size({11, 1, 1});
@@ -96,11 +96,11 @@ TEST_F(Line_of_objects, DisabledMovedAndResizedCollidersAreSeenAtOnce) {
 TEST(Line_cast, ABodyMadeOfPartsIsHitOnlyByThePartsOnTheLayersAsked) {
     Test_world w;
     static_box(w, "Wall", {0, 0, 6}, {2, 2, 1}).set_layer(8);
-    SceneObject& body = w.object("Body");
+    Scene_object& body = w.object("Body");
     body.add_component<Rigid_body>().set_use_gravity(false);
     // Along the line: Near (layer 0), then Far (layer 9), then the wall behind them.
     for (auto [name, z, layer] : {std::tuple{"Near", -1.0f, 0}, std::tuple{"Far", 1.0f, 9}}) {
-        SceneObject& part = w.engine().create_child(body, name);
+        Scene_object& part = w.engine().create_child(body, name);
         part.transform().set_local_position({0, 0, z});
         part.add_component<Box_collider>().set_size({1, 1, 1});
         part.set_layer(layer);
@@ -129,8 +129,8 @@ TEST(Line_cast, AColliderTheLineStartsInsideIsNotReported) {
 TEST(Layers, TheCollisionMatrixDecidesWhichLayersMeet) {
     Test_world w;
     static_box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
-    SceneObject& kept = ball(w, "Kept", {-2, 1, 0});
-    SceneObject& ghost = ball(w, "Ghost", {2, 1, 0});
+    Scene_object& kept = ball(w, "Kept", {-2, 1, 0});
+    Scene_object& ghost = ball(w, "Ghost", {2, 1, 0});
     ghost.set_layer(9);
     physics(w).set_layers_collide(0, 9, false);
     EXPECT_FALSE(physics(w).layers_collide(9, 0));
@@ -163,7 +163,7 @@ TEST(Continuous_collision, FastBodiesStopAtThinWallsOfLayersTheyMeet) {
         SCOPED_TRACE(c.name);
         Test_world w;
         physics(w).set_layers_collide(0, 9, false);
-        SceneObject& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 0.1f});
+        Scene_object& wall = static_box(w, "Wall", {0, 0, 5}, {4, 4, 0.1f});
         wall.set_layer(c.wall_layer);
         wall.get_component<Collider>()->set_trigger(c.trigger_wall);
         auto& rb = *ball(w, "Bullet", {0, 0, 0}, 0.1f).get_component<Rigid_body>();
@@ -181,11 +181,11 @@ TEST(Continuous_collision, FastBodiesStopAtThinWallsOfLayersTheyMeet) {
 
 TEST(Mesh_collider, BodiesRestOnAStaticTriangleMeshAndDynamicMeshesAreRefused) {
     Test_world w;
-    SceneObject& ground = w.object("Ground");
+    Scene_object& ground = w.object("Ground");
     // A 10 x 10 square at y = 0 in two triangles.
     ground.add_component<Mesh_collider>().set_mesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
                                                    {0, 2, 1, 0, 3, 2});
-    SceneObject& b = ball(w, "Ball", {1, 2, 1}, 0.5f);
+    Scene_object& b = ball(w, "Ball", {1, 2, 1}, 0.5f);
     w.step_seconds(2, k_step);
     EXPECT_NEAR(b.transform().position().y, 0.5f, 0.05f);
     auto hit = physics(w).line_cast({-2, 3, -2}, {-2, -3, -2});
@@ -193,10 +193,10 @@ TEST(Mesh_collider, BodiesRestOnAStaticTriangleMeshAndDynamicMeshesAreRefused) {
     EXPECT_EQ(hit->collider->object().name(), "Ground");
 
     Log_capture log;
-    SceneObject& bad = w.object("Broken");
+    Scene_object& bad = w.object("Broken");
     bad.add_component<Mesh_collider>().set_mesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 7});
     EXPECT_TRUE(log.contains("vertex index 7")) << "a bad index is named";
-    SceneObject& dynamic_mesh = w.object("Dynamic_mesh");
+    Scene_object& dynamic_mesh = w.object("Dynamic_mesh");
     dynamic_mesh.add_component<Rigid_body>();
     dynamic_mesh.add_component<Mesh_collider>().set_mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
                                                          {0, 1, 2});

@@ -40,7 +40,7 @@ TEST(Physics_scene_fields, BodiesCollidersJointsAndWorldSettingsComeFromSceneFil
     EXPECT_FALSE(world.layers_collide(9, 0));
     EXPECT_TRUE(world.layers_collide(9, 9));
 
-    SceneObject& door = *find_by_path(s, "Door");
+    Scene_object& door = *find_by_path(s, "Door");
     auto& body = *door.get_component<Rigid_body>();
     EXPECT_EQ(body.mass(), 3);
     EXPECT_EQ(body.drag(), 0.5f);

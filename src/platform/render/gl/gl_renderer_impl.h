@@ -23,7 +23,7 @@ class Canvas;
 class Engine;
 class Renderer;
 class Rect_transform;
-class SceneObject;
+class Scene_object;
 class Ui_image;
 class Ui_text;
 class Video_player;
@@ -118,7 +118,7 @@ struct Gl_renderer::Impl {
     // --- UI (gl_ui_painter.cpp) ---
     void draw_canvases(const Camera* camera, const Mat4& view_projection, bool world_space);
     void draw_overlay_canvases();
-    void draw_canvas_tree(SceneObject& object, const Ui_space& space);
+    void draw_canvas_tree(Scene_object& object, const Ui_space& space);
     void draw_image(const Ui_image& image, const Ui_space& space);
     void draw_text(const Ui_text& text, const Ui_space& space);
     void draw_video(const Video_player& player, const Rect_transform& rect, const Ui_space& space);

@@ -64,7 +64,7 @@ void Gl_renderer::Impl::draw_canvases(const Camera* camera, const Mat4& view_pro
     active_space = nullptr;
 }
 
-void Gl_renderer::Impl::draw_canvas_tree(SceneObject& object, const Ui_space& space) {
+void Gl_renderer::Impl::draw_canvas_tree(Scene_object& object, const Ui_space& space) {
     if (!object.active_in_hierarchy()) return;
     for (const auto& c : object.components()) {
         if (!c->is_active_and_enabled()) continue;
