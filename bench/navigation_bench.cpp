@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_surface.h"
 #include "platform/navigation/navigation.h"

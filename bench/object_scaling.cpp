@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/scene_loader.h"
 #include "support/bench_support.h"
 

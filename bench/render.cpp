@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/game_types.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
 #include "platform/input/input.h"

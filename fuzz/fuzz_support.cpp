@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 namespace fuzz {
 namespace fs = std::filesystem;

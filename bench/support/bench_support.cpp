@@ -14,7 +14,7 @@
 #include "game/autoplay.h"
 #include "game/game_types.h"
 #include "launch/player_control.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/store/settings_store.h"
 
 namespace {

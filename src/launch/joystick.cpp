@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/game_administrator.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer_event.h"

@@ -1,7 +1,7 @@
 #include "localization/lang_manager.h"
 
 #include "core/save_storehold.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/streaming_assets.h"
 #include "platform/assets/xml_document.h"
 #include "platform/ui/ui_text.h"

@@ -2,7 +2,7 @@
 
 #include "hud/interface_administrator.h"
 #include "platform/app/application.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/cursor.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"

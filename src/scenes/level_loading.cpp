@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_image.h"
 #include "platform/video/video_player.h"

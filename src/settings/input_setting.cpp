@@ -1,6 +1,6 @@
 #include "settings/input_setting.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_text.h"

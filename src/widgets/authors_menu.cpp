@@ -1,6 +1,6 @@
 #include "widgets/authors_menu.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "widgets/author_element.h"
 
 void Authors_menu::on_start() {

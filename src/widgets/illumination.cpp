@@ -1,6 +1,6 @@
 #include "widgets/illumination.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/ui_image.h"
 
 void Illumination::on_start() {

@@ -5,7 +5,7 @@
 
 #include "characters/ai_enemy_standart.h"
 #include "characters/health.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/navigation/nav_surface.h"
 #include "support/physics_builders.h"
 #include "support/fixed_step.h"

@@ -8,7 +8,7 @@
 #include "characters/ps_bullet.h"
 #include "characters/trigger_damage.h"
 #include "game/game_types.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/math/rotation.h"
 #include "platform/scene/object_pool.h"
 #include "platform/scene/scene_loader.h"

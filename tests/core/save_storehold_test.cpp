@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/save_storehold.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "support/test_world.h"
 
 using test_support::Test_world;

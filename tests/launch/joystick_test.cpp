@@ -8,7 +8,7 @@
 #include "core/game_administrator.h"
 #include "game/game_types.h"
 #include "launch/fixed_joystick.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"

@@ -5,7 +5,7 @@
 #include "launch/camera_control.h"
 #include "launch/fixed_joystick.h"
 #include "launch/player_control.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "support/level_fixture.h"
 #include "support/test_world.h"

@@ -5,7 +5,7 @@
 #include "core/save_storehold.h"
 #include "game/game_types.h"
 #include "localization/lang_manager.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_text.h"
 #include "settings/setting_menu.h"

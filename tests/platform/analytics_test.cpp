@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/analytics.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/animation/animator.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "support/test_world.h"
 
 using namespace platform;

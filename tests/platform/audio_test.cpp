@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/app/data_dir.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "support/temp_dir.h"
 #include "support/env_override.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/render/debug_overlay.h"
 #include "support/test_world.h"
 

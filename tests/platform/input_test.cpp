@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/cursor.h"
 #include "platform/input/input.h"
 #include "platform/input/key_code.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
 #include "platform/scene/scene_dump.h"

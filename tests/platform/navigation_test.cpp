@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_surface.h"
 #include "platform/navigation/navigation.h"

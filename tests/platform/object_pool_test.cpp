@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/object_pool.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"

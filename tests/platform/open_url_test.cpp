@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/app/open_url.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/post_render.h"

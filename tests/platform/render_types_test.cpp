@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/animator.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/render_types.h"
 #include "platform/render/renderer.h"

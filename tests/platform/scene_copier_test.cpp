@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/scene_copier.h"
 #include "platform/scene/scene_loader.h"
 #include "scene_probe.h"

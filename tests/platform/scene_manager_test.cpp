@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 #include "scene_probe.h"

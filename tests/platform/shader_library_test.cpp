@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/render/shader_library.h"
 #include "platform/scene/scene_manager.h"
 #include "support/asset_folder.h"

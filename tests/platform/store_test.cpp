@@ -14,7 +14,7 @@
 #include <thread>
 #include <variant>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/store/settings_store.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"

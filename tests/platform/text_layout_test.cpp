@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/render/font_library.h"
 #include "platform/render/text_layout.h"
 #include "support/temp_dir.h"

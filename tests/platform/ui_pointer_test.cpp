@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/ui/button.h"

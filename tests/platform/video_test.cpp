@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/scene/behaviour.h"
 #include "platform/video/video_clip.h"

@@ -15,7 +15,7 @@
 
 #include "game/game_types.h"
 #include "localization/lang_manager.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/scene_dump.h"

@@ -21,7 +21,7 @@
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
 #include "platform/app/analytics.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/store/settings_store.h"
 #include "support/temp_dir.h"

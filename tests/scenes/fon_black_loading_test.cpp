@@ -2,7 +2,7 @@
 
 #include "flow_fixture.h"
 #include "platform/app/application.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/ui_image.h"
 #include "scenes/fon_black_loading.h"
 

@@ -3,7 +3,7 @@
 #include "flow_fixture.h"
 #include "hud/interface_administrator.h"
 #include "platform/app/application.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/cursor.h"
 #include "scenes/fon_black_loading.h"
 #include "scenes/game_menu.h"

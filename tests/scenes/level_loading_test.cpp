@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "flow_fixture.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/ui_image.h"
 #include "platform/video/video_player.h"
 #include "scenes/level_loading.h"

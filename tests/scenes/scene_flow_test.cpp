@@ -9,7 +9,7 @@
 #include "platform/app/app_commands.h"
 #include "platform/app/app_version.h"
 #include "platform/app/application.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/json_file.h"
 #include "platform/input/cursor.h"
 #include "platform/render/screen.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_text.h"
 #include "settings/input_setting.h"

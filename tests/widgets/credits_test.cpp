@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game_types.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/app/open_url.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"

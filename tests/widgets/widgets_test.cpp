@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/app/app_version.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/app/open_url.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"

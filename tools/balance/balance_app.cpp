@@ -11,7 +11,7 @@
 #include "balance/balance_table.h"
 #include "platform/app/app_commands.h"
 #include "platform/app/command_line.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 namespace balance {
 

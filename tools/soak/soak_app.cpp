@@ -17,7 +17,7 @@
 #include "launch/cannon.h"
 #include "platform/app/app_commands.h"
 #include "platform/app/command_line.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 

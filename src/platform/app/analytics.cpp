@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 #include "platform/app/user_data.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 namespace platform {
 

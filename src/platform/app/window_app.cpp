@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "platform/app/application.h"
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
 #include "platform/audio/mixer.h"

@@ -1,6 +1,6 @@
 #include "platform/audio/audio_types.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/audio/audio_device.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/navigation/nav_surface.h"
 
 namespace platform {

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/app/random.h"
+#include "platform/base/random.h"
 #include "platform/math/vec.h"
 #include "platform/physics/physics_types.h"
 #include "platform/scene/component.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_impl.h"
 #include "platform/scene/scene_object.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"

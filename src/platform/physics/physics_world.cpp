@@ -1,6 +1,6 @@
 #include "platform/physics/physics_world.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/world_impl.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 

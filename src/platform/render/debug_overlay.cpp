@@ -3,6 +3,13 @@
 #include "platform/scene/scene_object.h"
 
 namespace platform {
+namespace {
+// Linked in with every program that draws (the renderer and the window read the overlay), so
+// editor mode brings the overlay wherever it can be seen.
+[[maybe_unused]] const bool registered = (Engine::register_editor_subsystem(
+                             [](Engine& engine) { engine.subsystem<Debug_overlay>(); }),
+                         true);
+}  // namespace
 
 void Debug_overlay::render() {
     draw_.clear();

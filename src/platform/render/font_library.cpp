@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/assets/media_paths.h"
 

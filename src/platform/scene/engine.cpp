@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/app/log.h"
-#include "platform/render/debug_overlay.h"
+#include "platform/base/log.h"
 
 namespace platform {
 namespace {
 thread_local Engine* g_current = nullptr;
+
+std::vector<Engine::Editor_subsystem_maker>& editor_subsystem_makers() {
+    static std::vector<Engine::Editor_subsystem_maker> makers;
+    return makers;
+}
 }  // namespace
 
 Engine::Engine() : scheduler_(time_) {
@@ -33,7 +37,13 @@ Engine* Engine::current_or_null() { return g_current; }
 
 void Engine::set_editor_mode(bool on) {
     editor_mode_ = on;
-    if (on) subsystem<Debug_overlay>();
+    if (on)
+        for (Editor_subsystem_maker make : editor_subsystem_makers()) make(*this);
+}
+
+void Engine::register_editor_subsystem(Editor_subsystem_maker make) {
+    auto& makers = editor_subsystem_makers();
+    if (std::find(makers.begin(), makers.end(), make) == makers.end()) makers.push_back(make);
 }
 
 void Engine::add_subsystem(std::type_index key, std::unique_ptr<Subsystem> s) {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/app/random.h"
+#include "platform/base/random.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/template_ref.h"
@@ -146,8 +146,13 @@ public:
 
     // True in editor mode (debug overlays drawn).
     bool editor_mode() const { return editor_mode_; }
-    // Turning it on makes the debug overlay (render/debug_overlay.h) take part in the frame.
+    // Turning it on makes every registered editor subsystem take part in the frame.
     void set_editor_mode(bool on);
+    // Rooms above the scene (the render side's debug overlay) register here what editor mode
+    // brings into an engine; the maker makes its subsystem on that engine (on first use).
+    // Process-wide; call before editor mode is turned on, from any thread that makes no engine.
+    using Editor_subsystem_maker = void (*)(Engine&);
+    static void register_editor_subsystem(Editor_subsystem_maker make);
 
     // --- Used by Scene_object and Component ---------------------------------------------
     void component_attached(Component& c);

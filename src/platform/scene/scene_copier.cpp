@@ -3,7 +3,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/type_registry.h"

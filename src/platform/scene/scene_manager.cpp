@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/scene_copier.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/engine.h"
 
 namespace platform {

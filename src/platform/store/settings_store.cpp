@@ -10,7 +10,7 @@
 #include <set>
 #include <variant>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 
 namespace platform {
 namespace fs = std::filesystem;

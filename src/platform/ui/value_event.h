@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/callback_list.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"

@@ -1,6 +1,6 @@
 #include "platform/video/video_clip.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/scene/engine.h"
 

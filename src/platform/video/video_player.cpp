@@ -1,6 +1,6 @@
 #include "platform/video/video_player.h"
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/video/video_decoder.h"

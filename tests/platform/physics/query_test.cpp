@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "support/contact_recorder.h"
 #include "support/physics_builders.h"
 #include "support/fixed_step.h"

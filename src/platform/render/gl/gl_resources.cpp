@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/log.h"
+#include "platform/base/log.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/render/font.h"
 #include "platform/render/mesh.h"

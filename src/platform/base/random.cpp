@@ -1,4 +1,4 @@
-#include "platform/app/random.h"
+#include "platform/base/random.h"
 
 #include <utility>
 
