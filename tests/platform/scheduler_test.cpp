@@ -61,13 +61,14 @@ public:
         co_await Wait_seconds{0};
         ran.push_back(name + " 2");
     }
-    // Loops, so a stop that did not take would show as a second entry.
+    // Loops a frame at a time, so a stop that did not take shows in the next pass.
     Routine stops_itself(std::string name, float seconds) {
+        co_await Wait_seconds{seconds};
         for (;;) {
-            co_await Wait_seconds{seconds};
             ran.push_back(name);
             stop_routine(handles[name]);
             ran.push_back(name + " to its wait");
+            co_await Next_frame{};
         }
     }
     Routine stops_other(std::string name, float seconds, std::string other) {
