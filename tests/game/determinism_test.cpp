@@ -13,20 +13,22 @@
 
 // Stored results of fixed runs, so that a build, compiler, machine or library that plays the
 // simulation differently is seen, and not only a second run of the same binary. A change to the
-// physics, the figure, the cannon, the steering, the scoring or Level_1 and the templates it uses
-// changes them too: then check that the new play is intended and store the new values.
+// physics or its order of work, the figure, the cannon and its aim, the steering, the scoring, the
+// results panel's tally, or Level_1 and the templates it uses changes them too: then check that
+// the new play is intended and store the new values.
 
 namespace {
 
-// The figures line of the Level_1 run of seed 1 aimed at 0. The new value is printed by
+// The figures line of the Level_1 run of seed 1 aimed at 0, from a new game's store (saved
+// progress changes a run). The new value is printed by
 //   build/app/ragshot --headless --scene Level_1 --autoplay --seed 1 --data-dir "$(mktemp -d)"
 constexpr const char* k_level_1_seed_1_figures =
     R"({"scene":"Level_1","outcome":"win","distance":312,"distance_money":312,"collision_money":20,)"
     R"("bonus":34,"total":366,"money":354,"super_shot":true,"frames":677,"seconds":11.283})";
 
 // The hash of every body's pose and velocities at the end of the steered Level_1 run of seed 4
-// aimed at 0.3. The new value is printed by the failing test:
-//   build/tests/game_tests --gtest_filter=Determinism.*
+// aimed at 0.3. The failing test prints the new value:
+//   ctest --test-dir build -R Determinism --output-on-failure
 constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0x0049300354f54b19;
 
 struct Pinned_run {
