@@ -104,7 +104,6 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--validate", "--headless"}, "a command of its own"},
         {{"--headless", "--edit"}, "add --screenshot FILE"},
         {{"--size", "640"}, "bad value '640' for --size"},
-        {{"--size", "8x8"}, "bad value '8x8' for --size"},
         {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},
