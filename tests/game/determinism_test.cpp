@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
