@@ -247,7 +247,14 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
         {"fraction for a whole number", probe_scene(R"("Count": 1.5)"), T, "A", "Probe", "Count",
          "expected a whole number"},
         {"whole number out of range", probe_scene(R"("Count": 3000000000)"), T, "A", "Probe",
-         "Count", "out of range"},
+         "Count",
+         "whole number 3000000000 is out of range (a whole number from -2147483648 to "
+         "2147483647)"},
+        {"digits beyond 64 bits", probe_scene(R"("Count": 99999999999999999999)"), T, "A",
+         "Probe", "Count",
+         "number 1e+20 is out of range (a whole number from -2147483648 to 2147483647)"},
+        {"whole-valued fraction syntax in range", probe_scene(R"("Count": 5.0)"), T, "A", "Probe",
+         "Count", "expected a whole number, found number 5.0"},
         {"unknown enum name", probe_scene(R"("Mode": "Medium")"), T, "A", "Probe", "Mode",
          "is not a Probe_mode"},
         {"unknown enum value", probe_scene(R"("Mode": 3)"), T, "A", "Probe", "Mode",
@@ -335,6 +342,93 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
             EXPECT_NE(r.errors[0].used_in.find("scenes/T.json, object 'A'"), std::string::npos)
                 << "an error inside a template says where it was used";
         }
+    }
+}
+
+// A chain of `depth` objects named L1, L2, ... from the root down.
+std::string chain(int depth) {
+    std::string text;
+    for (int i = 1; i <= depth; ++i)
+        text += R"({"name": "L)" + std::to_string(i) + "\"" + (i < depth ? R"(, "children": [)" : "");
+    for (int i = 1; i <= depth; ++i) text += i < depth ? "}]" : "}";
+    return text;
+}
+
+std::string chain_path(int depth) {
+    std::string path = "L1";
+    for (int i = 2; i <= depth; ++i) path += "/L" + std::to_string(i);
+    return path;
+}
+
+TEST_F(Scene_files, ObjectsNestUpToTheLimitAndDeeperFilesAreRefusedNamingTheObject) {
+    Scene& s = load(scene_text(chain(64)));
+    EXPECT_NE(find_by_path(s, chain_path(64)), nullptr);
+
+    for (int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        Scene_read r = loader.read_scene_text(scene_text(chain(depth)), "scenes/T.json");
+        ASSERT_EQ(r.errors.size(), 1u) << to_string(r.errors);
+        EXPECT_EQ(r.errors[0].file, "scenes/T.json");
+        EXPECT_EQ(r.errors[0].object, chain_path(64) + "/children[0]");
+        EXPECT_EQ(r.errors[0].message, "objects nest deeper than the limit of 64 levels here");
+    }
+
+    // A template copy counts with its own levels: Shell (2 deep) under 63 levels reaches 65.
+    std::string deep_use = chain(63);
+    deep_use.replace(deep_use.find(R"("L63")"), 5, R"("L63", "children": [{"template": "Shell"}])");
+    Scene_read r = loader.read_scene_text(scene_text(deep_use), "scenes/T.json");
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0].object, chain_path(63) + "/Shell");
+    EXPECT_EQ(r.errors[0].field, "template");
+    EXPECT_NE(r.errors[0].message.find("nest 65 levels deep here, beyond the limit of 64"),
+              std::string::npos)
+        << r.errors[0].message;
+}
+
+TEST_F(Scene_files, ATemplateChainDeeperThanTheLimitIsRefused) {
+    // X0 uses X1 at its root, X1 uses X2, ...: no object is deep, but the files are.
+    auto write_chain = [&](const std::string& prefix, int files) {
+        for (int i = 0; i < files; ++i)
+            folder.write_template(prefix + std::to_string(i),
+                                  i + 1 < files
+                                      ? R"({"template": ")" + prefix + std::to_string(i + 1) + "\"}"
+                                      : R"({"name": "End"})");
+    };
+    write_chain("A", 32);
+    write_chain("B", 33);
+    Scene_read r = loader.read_scene_text(scene_text(R"({"template": "A0", "name": "A"})"), "T.json");
+    EXPECT_TRUE(r.ok()) << "32 files deep is the limit: " << to_string(r.errors);
+    r = loader.read_scene_text(scene_text(R"({"template": "B0", "name": "A"})"), "T.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(to_string(r.errors).find("more than 32 deep here (B0 -> ... -> B31 -> B32)"),
+              std::string::npos)
+        << to_string(r.errors);
+}
+
+TEST_F(Scene_files, AQuotedValueIsCutShortHoweverDeepOrLongItIs) {
+    std::string many = "[", many_cut = "[";
+    for (int i = 0; i < 100000; ++i) many += "1, ";
+    many += "1]";
+    for (int i = 0; i < 26; ++i) many_cut += "1, ";
+    many_cut += "1...";  // 80 bytes, then the mark
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"100,000 nested lists", std::string(100000, '[') + std::string(100000, ']'),
+         "list [[[...]]]"},
+        {"a shallow object", R"({"a": [1, {"b": 2}]})", R"(object {"a": [1, {...}]})"},
+        {"a long list", many, "list " + many_cut},
+        {"a long text", "\"" + std::string(100000, 'x') + "\"",
+         "text \"" + std::string(79, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene_read r = loader.read_scene_text(probe_scene(R"("Offset": )" + c.value), "T.json");
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0].message, "expected [x, y, z], found " + c.found);
     }
 }
 

@@ -407,6 +407,10 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         return k_exit_usage;
     }
     User_data_session user_data(o.data_dir);
+    if (user_data.in_use_elsewhere()) {
+        err << "ragshot: " << user_data.in_use_message() << "\n";
+        return k_exit_data_folder_in_use;
+    }
     Engine engine;
     engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
     engine.set_editor_mode(o.editor);

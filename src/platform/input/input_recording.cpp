@@ -238,7 +238,7 @@ Input_recording::Parsed Input_recording::parse(std::string_view text) {
     if (!j.contains("replay") || !j["replay"].is_number_integer())
         return fail("no 'replay' format number: not a recording of a run");
     if (j["replay"].get<long long>() != k_format)
-        return fail("format " + j["replay"].dump() + " is not the one this program reads (" +
+        return fail("format " + json_quote(j["replay"]) + " is not the one this program reads (" +
                     std::to_string(k_format) + ")");
 
     Input_recording r;

@@ -18,6 +18,13 @@
 
 namespace platform {
 
+// Objects of a scene or template, template copies included, nest at most this deep (a root
+// object is level 1). Deeper files are refused: loading, building, copying and dumping follow
+// the object tree.
+inline constexpr int k_max_object_depth = 64;
+// A template may use templates that use templates... at most this many files deep.
+inline constexpr int k_max_template_chain = 32;
+
 class Engine;
 class Scene;
 class Scene_object;
