@@ -404,6 +404,43 @@ TEST(Settings_store, AFailedSaveKeepsTheChangesAndALaterSaveWritesThem) {
     EXPECT_FALSE(s.has_key("kept"));
 }
 
+TEST(Settings_store, AStoreThatCannotBeWrittenAtOpenIsReadWithOneWarning) {
+    Temp_dir dir;
+    const fs::path path = dir / "settings.sqlite";
+    {
+        Settings_store s;
+        ASSERT_TRUE(s.open(path));
+        s.set_int("Money_value1", 354);
+        s.set_string("Jump", "Space");
+        ASSERT_TRUE(s.save());
+    }
+    const std::string before = read_file(path);
+    // No file may grow by a byte, as on a disk that is already full.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        set_log_to_stderr(false);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(12);
+        Log_capture log;
+        Settings_store s;
+        if (s.open(path)) _exit(10);
+        if (s.get_int("Money_value1") != 354 || s.get_string("Jump") != "Space") _exit(11);
+        if (log.lines().size() != 1) _exit(13);
+        const std::string line = log.lines()[0];
+        if (line.find(path.string() + " cannot be written") == std::string::npos ||
+            line.find("nothing of this session will be saved") == std::string::npos ||
+            line.find("not an error") != std::string::npos)
+            _exit(14);
+        s.set_int("Money_value1", 400);
+        if (s.save() || log.lines().size() != 1) _exit(15);
+        _exit(0);
+    }
+    ASSERT_EQ(wait_child(pid), 0);
+    EXPECT_EQ(read_file(path), before) << "the saved progress is left as it was";
+}
+
 TEST(Settings_store, ASaveThatReturnedSurvivesAKillDuringLaterSaves) {
     Temp_dir dir;
     const fs::path path = dir / "settings.sqlite";
