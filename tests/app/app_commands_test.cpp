@@ -4,6 +4,7 @@
 
 #include "game/game_types.h"
 #include "platform/app/app_commands.h"
+#include "platform/app/command_line.h"
 #include "ragshot_run.h"
 #include "platform/assets/json_file.h"
 #include "platform/scene/build_list.h"
@@ -92,7 +93,7 @@ TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
 TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"--nope"}, "unknown argument '--nope'"},
@@ -103,20 +104,56 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--headless", "--edit"}, "add --screenshot FILE"},
         {{"--size", "640"}, "bad value '640' for --size"},
         {{"--size", "8x8"}, "bad value '8x8' for --size"},
+        {{"--headless", "--frames", "100000001"},
+         "bad value '100000001' for --frames (N: a whole number from 0 to 100000000)"},
+        {{"--headless", "--frames", "-1"}, "(N: a whole number from 0 to 100000000)"},
+        {{"--size", "16384x16384"},
+         "bad value '16384x16384' for --size (WxH: WxH, each side from 16 to 7680 pixels and at "
+         "most 7680x4320 (33177600 pixels) in all)"},
+        {{"--headless", "--autoplay", "--aim", "1.5"},
+         "bad value '1.5' for --aim (X: a number from -1 to 1)"},
+        {{"--seed", "-3"}, "bad value '-3' for --seed (N: a whole number from 0 to 2147483647)"},
         {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},
         {{"--headless", "--scene", "999"}, "--scene 999: no such scene in the build"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1].substr(0, 40) : ""));
         Outcome run = ragshot(c.args);
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+    // Long values are cut in the message.
+    Outcome long_value = ragshot({"--frames", std::string(100000, '9')});
+    EXPECT_EQ(long_value.code, 2);
+    EXPECT_NE(long_value.err.find("bad value '" + std::string(80, '9') + "...' for --frames"),
+              std::string::npos);
+    EXPECT_LT(long_value.err.size(), 300u);
+
     Outcome help = ragshot({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--dump-scene"), std::string::npos);
+}
+
+TEST(App_commands, ScreenSizesAreBoundedOnEachSideAndInAll) {
+    struct Case {
+        const char* size;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"16x16", true},      {"15x16", false},     {"16x15", false},
+        {"7680x4320", true},  {"4320x7680", true},  {"7681x16", false},
+        {"16x7681", false},   {"7680x4321", false}, {"4321x7680", false},
+        {"5760x5760", true},  {"5761x5760", false},  // 33,177,600 and 33,183,360 pixels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        App_options o;
+        Command_line cl("ragshot", "");
+        declare_app_options(cl, o);
+        EXPECT_EQ(!cl.parse(std::vector<std::string>{"--size", c.size}).has_value(), c.taken);
+    }
 }
 
 }  // namespace

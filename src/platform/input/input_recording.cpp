@@ -289,6 +289,9 @@ Input_recording::Parsed Input_recording::parse(std::string_view text) {
         r.settings.push_back(std::move(s));
     }
     if (!j.contains("events") || !j["events"].is_array()) return fail("'events' must be a list");
+    if (j["events"].size() > k_max_script_events)
+        return fail("'events' holds " + std::to_string(j["events"].size()) + " events, more than the " +
+                    std::to_string(k_max_script_events) + " a run may have");
     long long last_frame = 0;
     for (size_t i = 0; i < j["events"].size(); ++i) {
         Input_script::Entry entry;
