@@ -141,6 +141,27 @@ TEST(Hostile_files, AClipHoldsAtMostTwoToTheTwentyFourSamples) {
               "have (about 3 minutes of 44.1 kHz stereo)");
 }
 
+TEST(Hostile_files, ALanguageFileThatIsNotWellFormedLeavesTheTextsAsTheyWere) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    const std::string file = "StreamingAssets/Languages/Settings/Eng.xml";
+    std::string xml = assets.read(file);
+    // A second title after the first: a repeated attribute, which the reader alone lets through.
+    ASSERT_NE(xml.find("Title=\"Settings\""), std::string::npos);
+    xml.replace(xml.find("Title=\"Settings\""), 16, "Title=\"Settings\" Title=\"Hacked\"");
+    assets.write(file, xml);
+    Temp_dir data;
+    Finished run = run_ragshot({"--headless", "--scene", "Main_menu", "--frames", "10", "--input",
+                                "3 tap Settings_button", "--dump-scene", "--data-dir",
+                                (data / "d").string(), "--assets", assets.root().string()});
+    EXPECT_EQ(run.exit_code, 0) << run.output.substr(0, 2000);
+    EXPECT_FALSE(has(run.output, "Hacked"));
+    EXPECT_TRUE(has(run.output, "text 'Title': " + (assets.root() / file).string() +
+                                    ":3:4: malformed XML: the attribute 'Title' twice in "
+                                    "<Settings>; text left as it was"))
+        << run.output.substr(0, 2000);
+}
+
 // A data folder after one autoplay run, holding its money.
 struct Played_folder {
     Played_folder() {
