@@ -394,13 +394,13 @@ TEST_F(Scene_files, ATemplateChainDeeperThanTheLimitIsRefused) {
                                       ? R"({"template": ")" + prefix + std::to_string(i + 1) + "\"}"
                                       : R"({"name": "End"})");
     };
-    write_chain("A", 32);
-    write_chain("B", 33);
+    write_chain("A", 16);
+    write_chain("B", 17);
     Scene_read r = loader.read_scene_text(scene_text(R"({"template": "A0", "name": "A"})"), "T.json");
-    EXPECT_TRUE(r.ok()) << "32 files deep is the limit: " << to_string(r.errors);
+    EXPECT_TRUE(r.ok()) << "16 files deep is the limit: " << to_string(r.errors);
     r = loader.read_scene_text(scene_text(R"({"template": "B0", "name": "A"})"), "T.json");
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(to_string(r.errors).find("more than 32 deep here (B0 -> ... -> B31 -> B32)"),
+    EXPECT_NE(to_string(r.errors).find("more than 16 deep here (B0 -> ... -> B15 -> B16)"),
               std::string::npos)
         << to_string(r.errors);
 }
