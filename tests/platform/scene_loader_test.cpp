@@ -385,6 +385,24 @@ TEST_F(Scene_files, ObjectsNestUpToTheLimitAndDeeperFilesAreRefusedNamingTheObje
         << r.errors[0].message;
 }
 
+TEST_F(Scene_files, AnErrorKeepsTheEndOfALongPathAndTheStartOfALongMessage) {
+    // 65 levels of 10,000-byte names: the path of the object past the limit is 640 KB.
+    const std::string name(10000, 'n');
+    std::string text;
+    for (int i = 0; i < 65; ++i) text += R"({"name": ")" + name + R"(", "children": [)";
+    text += R"({"name": "Last"})";
+    for (int i = 0; i < 65; ++i) text += "]}";
+    Scene_read r = loader.read_scene_text(scene_text(text), "T.json");
+    ASSERT_EQ(r.errors.size(), 1u);
+    // The last 2,048 bytes: "/children[0]" and 2,036 bytes of the name above it.
+    EXPECT_EQ(r.errors[0].object, "..." + std::string(2036, 'n') + "/children[0]");
+
+    Scene_read slash = loader.read_scene_text(
+        scene_text(R"({"name": "a/)" + std::string(100000, 'b') + R"("})"), "T.json");
+    ASSERT_FALSE(slash.errors.empty());
+    EXPECT_EQ(slash.errors[0].message, "'a/" + std::string(2048 - 3, 'b') + "...");
+}
+
 TEST_F(Scene_files, ATemplateChainDeeperThanTheLimitIsRefused) {
     // X0 uses X1 at its root, X1 uses X2, ...: no object is deep, but the files are.
     auto write_chain = [&](const std::string& prefix, int files) {

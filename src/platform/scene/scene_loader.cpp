@@ -68,6 +68,26 @@ size_t Scene_data::object_count() const {
 namespace {
 
 constexpr size_t k_max_errors = 200;
+// The longest object path or message an error keeps, in bytes.
+constexpr size_t k_max_shown = 2048;
+
+// `text` cut to about `max` bytes, at a character's start, with "..." where it was cut: its end
+// when `keep_end` (a path, whose last names say most), else its start.
+std::string cut(std::string text, size_t max, bool keep_end = false) {
+    if (text.size() <= max) return text;
+    auto continuation = [&](size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    if (keep_end) {
+        size_t from = text.size() - max;
+        while (from < text.size() && continuation(from)) ++from;
+        return "..." + text.substr(from);
+    }
+    size_t to = max;
+    while (to > 0 && continuation(to)) --to;
+    text.resize(to);
+    return text + "...";
+}
 
 void shift(Data_value& value, int delta) {
     if (auto* o = std::get_if<Object_link>(&value.v)) o->node += delta;
@@ -279,28 +299,36 @@ class File_compiler {
                     {file_, {}, {}, {}, "too many errors; the rest are not shown", used_in_});
             return;
         }
-        errors_.push_back({file_, object, component, field, std::move(message), used_in_});
+        // Names and keys come from the file: an error keeps a bounded part of each.
+        errors_.push_back({file_, cut(object, k_max_shown, true), cut(component, 256),
+                           cut(field, 256), cut(std::move(message), k_max_shown), used_in_});
     }
     void error(const Where& w, std::string message) {
         error(path_of(w.node), w.component, w.field, std::move(message));
     }
 
-    const std::string& path_of(int node) const { return paths_[static_cast<size_t>(node)]; }
+    // Built in one pass from the names up the tree, in time linear in its length; not kept, as
+    // the paths of a deep file together would be far larger than the file.
+    std::string path_of(int node) const {
+        std::vector<const std::string*> names;
+        size_t length = 0;
+        for (int n = node; n >= 0; n = tree.nodes[static_cast<size_t>(n)].parent) {
+            names.push_back(&tree.nodes[static_cast<size_t>(n)].name);
+            length += names.back()->size() + 1;
+        }
+        std::string out;
+        out.reserve(length);
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            out.append(out.empty() ? "" : "/").append(**it);
+        return out;
+    }
     int depth_of(int node) const { return node < 0 ? 0 : depths_[static_cast<size_t>(node)]; }
-    // Paths and depths of the nodes from `first` on, once their names are final; each from its
-    // parent's, which comes earlier.
+    // Depths of the nodes from `first` on; each from its parent's, which comes earlier.
     void index_nodes_from(size_t first) {
-        paths_.resize(tree.nodes.size());
         depths_.resize(tree.nodes.size());
         for (size_t i = first; i < tree.nodes.size(); ++i) {
-            const Node_data& n = tree.nodes[i];
-            if (n.parent < 0) {
-                paths_[i] = n.name;
-                depths_[i] = 1;
-            } else {
-                paths_[i] = paths_[static_cast<size_t>(n.parent)] + "/" + n.name;
-                depths_[i] = depths_[static_cast<size_t>(n.parent)] + 1;
-            }
+            const int parent = tree.nodes[i].parent;
+            depths_[i] = parent < 0 ? 1 : depths_[static_cast<size_t>(parent)] + 1;
         }
     }
     std::string here_for_template(const std::string& object) const {
@@ -334,8 +362,7 @@ class File_compiler {
     std::vector<Pending> pending_;
     std::vector<int> roots_;
     std::vector<std::vector<int>> children_;
-    std::vector<std::string> paths_;  // of each node of `tree`
-    std::vector<int> depths_;         // a root is 1
+    std::vector<int> depths_;  // of each node of `tree`; a root is 1
 };
 
 int File_compiler::insert_template(const Template_data& t, int parent) {
