@@ -9,6 +9,7 @@
 #include "platform/assets/json_file.h"
 #include "platform/scene/build_list.h"
 #include "support/asset_folder.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 using test_support::Asset_folder;
@@ -78,9 +79,12 @@ TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
     std::vector<Load_error> errors;
     Build_list build = Build_list::read(Asset_paths(shipped_assets()).build_file(), errors);
     ASSERT_GT(build.size(), 0);
-    Outcome by_name =
-        ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames", "3"});
-    Outcome by_index = ragshot({"--headless", "--scene", "0", "--dump-scene", "--frames", "3"});
+    // A folder of its own: the player's may be held by a running game.
+    test_support::Temp_dir data;
+    Outcome by_name = ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames",
+                               "3", "--data-dir", data.path().string()});
+    Outcome by_index = ragshot({"--headless", "--scene", "0", "--dump-scene", "--frames", "3",
+                                "--data-dir", data.path().string()});
     ASSERT_EQ(by_name.code, 0) << by_name.err;
     EXPECT_EQ(by_name.out, by_index.out);
     std::string why;
