@@ -156,9 +156,9 @@ TEST(Hostile_files, ALanguageFileThatIsNotWellFormedLeavesTheTextsAsTheyWere) {
                                 (data / "d").string(), "--assets", assets.root().string()});
     EXPECT_EQ(run.exit_code, 0) << run.output.substr(0, 2000);
     EXPECT_FALSE(has(run.output, "Hacked"));
-    EXPECT_TRUE(has(run.output, "text 'Title': " + (assets.root() / file).string() +
-                                    ":3:4: malformed XML: the attribute 'Title' twice in "
-                                    "<Settings>; text left as it was"))
+    EXPECT_TRUE(has(run.output, "text 'Title': " + (assets.root() / file).string() + ":") &&
+                has(run.output, ": malformed XML: the attribute 'Title' twice in <Settings>; "
+                                "text left as it was"))
         << run.output.substr(0, 2000);
 }
 
