@@ -112,7 +112,7 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
          "bad value '100000001' for --frames (N: a whole number from 0 to 100000000)"},
         {{"--headless", "--frames", "-1"}, "(N: a whole number from 0 to 100000000)"},
         {{"--size", "16384x16384"},
-         "bad value '16384x16384' for --size (WxH: WxH, each side from 16 to 7680 pixels and at "
+         "bad value '16384x16384' for --size (WxH: each side from 16 to 7680 pixels and at "
          "most 7680x4320 (33177600 pixels) in all)"},
         {{"--headless", "--autoplay", "--aim", "1.5"},
          "bad value '1.5' for --aim (X: a number from -1 to 1)"},

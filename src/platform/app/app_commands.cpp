@@ -29,7 +29,7 @@ namespace {
 constexpr int k_min_side = 16;
 constexpr int k_max_side = 7680;
 constexpr long long k_max_pixels = 7680LL * 4320;
-const std::string k_size_allowed = "WxH, each side from 16 to 7680 pixels and at most 7680x4320 "
+const std::string k_size_allowed = "each side from 16 to 7680 pixels and at most 7680x4320 "
                                    "(33177600 pixels) in all";
 
 // The whole of a file of at most `max_bytes`; nothing, with `error` set, when it cannot be read
