@@ -6,6 +6,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/video/video_player.h"
 #include "platform/video/video_types.h"
+#include "scenes/first_start_intro.h"
 #include "scenes/fon_black_loading.h"
 #include "scenes/game_menu.h"
 #include "scenes/level_loading.h"
@@ -14,6 +15,7 @@
 #include "scenes/lvl_manager.h"
 #include "scenes/main_menu.h"
 #include "scenes/play_video.h"
+#include "scenes/saved_money_text.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ void register_scenes_types(platform::Type_registry& registry) {
         .field("Exit_key", &GameMenu::Exit_key)
         .field("Bookmark", &GameMenu::Bookmark)
         .field("Cursor_active", &GameMenu::Cursor_active)
+        .field("Shown_event", &GameMenu::Shown_event)
+        .field("Hidden_event", &GameMenu::Hidden_event)
         .method("Continue", &GameMenu::Continue)
         .method("Restart_scene", &GameMenu::Restart_scene)
         .method("Load_main_menu", &GameMenu::Load_main_menu)
@@ -46,6 +50,14 @@ void register_scenes_types(platform::Type_registry& registry) {
         .method("Exit_game", &GameMenu::Exit_game);
 
     registry.add<Main_menu>("Main_menu");
+
+    registry.add<First_start_intro>("First_start_intro")
+        .field("Intro_scene", &First_start_intro::Intro_scene)
+        .field("Seen_key", &First_start_intro::Seen_key);
+
+    registry.add<Saved_money_text>("Saved_money_text")
+        .field("Index_lvl", &Saved_money_text::Index_lvl)
+        .field("Money_text", &Saved_money_text::Money_text);
 
     registry.add<Lvl_manager>("Lvl_manager")
         .field("Lvl", &Lvl_manager::Lvl)
@@ -92,5 +104,6 @@ void register_scenes_types(platform::Type_registry& registry) {
         .field("Scene_name", &PlayVideo::Scene_name)
         .field("Video_player", &PlayVideo::Video_player)
         .field("Video_clip", &PlayVideo::Video_clip)
-        .field("Active", &PlayVideo::Active);
+        .field("Active", &PlayVideo::Active)
+        .method("Skip", &PlayVideo::Skip);
 }
