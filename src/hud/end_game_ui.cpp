@@ -8,6 +8,7 @@
 #include "core/money_bonus.h"
 #include "core/save_storehold.h"
 #include "hud/number_text.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -46,6 +47,7 @@ void End_game_UI::Preparation() {
 }
 
 void End_game_UI::Delay_Preparation_value_coroutine() {
+    if (Results_panel) Results_panel->set_active(true);
     start_routine(Preparation_value_coroutine());
 }
 

@@ -9,6 +9,7 @@
 #include "scenes/first_start_intro.h"
 #include "scenes/fon_black_loading.h"
 #include "scenes/game_menu.h"
+#include "scenes/game_menu_button.h"
 #include "scenes/level_loading.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
@@ -48,6 +49,12 @@ void register_scenes_types(platform::Type_registry& registry) {
         .method<const std::string&>("Load_scene", &GameMenu::Load_scene)
         .method("Next_scene", &GameMenu::Next_scene)
         .method("Exit_game", &GameMenu::Exit_game);
+
+    registry.add<Game_menu_button>("Game_menu_button")
+        .method("Restart_scene", &Game_menu_button::Restart_scene)
+        .method("Next_scene", &Game_menu_button::Next_scene)
+        .method("Load_main_menu", &Game_menu_button::Load_main_menu)
+        .method<void>("Load_scene", &Game_menu_button::Load_scene);
 
     registry.add<Main_menu>("Main_menu");
 
