@@ -171,6 +171,15 @@ TEST_F(Level_scene, TheMenuButtonPausesTheGameAndResumeGoesOn) {
     tap("Resume_button");
     EXPECT_FALSE(ui->Game_menu_bool);
     EXPECT_EQ(world.engine().time().time_scale, 1);
+    // The menu's key pauses and resumes as its buttons do.
+    for (float scale : {0.0f, 1.0f}) {
+        const long long now = world.engine().time().frame;
+        world.engine().subsystem<Input>().set_script(
+            Input_script().key_press(now + 1, Key_code::Escape));
+        world.step_frames(2);
+        EXPECT_EQ(world.engine().time().time_scale, scale);
+        EXPECT_EQ(ui->Game_menu_bool, scale == 0);
+    }
 }
 
 TEST_F(Level_scene, TheEndCanvasesLeaveThroughTheGameMenuAndKeepTheMenuButtonReachable) {
