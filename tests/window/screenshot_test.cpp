@@ -218,6 +218,17 @@ TEST(Screenshot, TheFirstSceneOfTheBuildShowsEachOfItsTextsInItsColour) {
     }
 }
 
+TEST(Screenshot, TheLoadingSceneMovesOnAsInAHeadlessRun) {
+    // The loading scene, handed nothing, reads build index 0 in the background and shows it.
+    Shot shot = screenshot(120, {"--scene", "Loading"});
+    ASSERT_SHOT(shot);
+    Replay menu("Main_menu", "", 120);
+    const Ui_image& play = *menu.at("Canvas/Play_button")->get_component<Ui_image>();
+    const Area area = area_of(*play.rect_transform());
+    EXPECT_GE(count_close(shot.image, area, play.color) * 2, area.size())
+        << "the main menu's play button is drawn, not the loading scene";
+}
+
 TEST(Screenshot, ALevelWhileAimingShowsItsHudAndTheCursorMovesAlongTheTrack) {
     constexpr int first = 60, second = 75;
     Shot a = screenshot(first, {"--scene", "Level_1"});
