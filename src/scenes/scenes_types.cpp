@@ -4,6 +4,7 @@
 
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
 #include "platform/video/video_types.h"
 #include "scenes/first_start_intro.h"
