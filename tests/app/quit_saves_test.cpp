@@ -54,16 +54,26 @@ TEST(Quitting, SigtermEndsTheRunAfterItsFrameAndSavesWhatChanged) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // The alert switch saves at once, just before the rebinding, which does not.
         std::ostringstream out, err;
         const int code =
             run_app({"--headless", "--frames", "100000000", "--data-dir", data.path().string(),
-                     "--input", k_rebind},
+                     "--input", "5 tap Settings_button; 8 tap Alert_toggle; 10 tap Fire_key; 14 key K"},
                     game_registry(), out, err);
         _exit(code);
     }
-    // Long past the rebinding, long before the frames run out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Once the switch is on disk the run is past its frame 8; frame 14 follows within
+    // milliseconds, the run's 100 million frames take far longer.
+    bool switched = false;
+    for (int i = 0; i < 200 && !switched; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Settings_store peek;
+        peek.open(data.path() / "settings.sqlite");
+        switched = peek.get_int("Alert_bool", 1) == 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(child, SIGTERM);
+    ASSERT_TRUE(switched) << "the run never got to its frame 8";
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, status " << status;
