@@ -9,6 +9,7 @@
 #include "platform/app/analytics.h"
 #include "platform/app/app_version.h"
 #include "platform/app/application.h"
+#include "platform/app/termination.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window_app.h"
 #include "platform/input/input.h"
@@ -284,7 +285,8 @@ int play(Engine& engine, const Type_registry& registry, const App_options& o, in
     // however fast the worker thread is.
     int frames = 0;
     bool quit = false;
-    while (frames < o.frames && !quit) {
+    const Termination_guard termination;
+    while (frames < o.frames && !quit && !termination_requested()) {
         engine.step_frame(1.0f / 60.0f);
         scenes.wait_for_background_work();
         ++frames;

@@ -25,6 +25,9 @@ User_data_session::User_data_session(std::string_view override_dir)
 }
 
 User_data_session::~User_data_session() {
+    // Some changes are stored without a save (a rebound key); quitting must not lose them.
+    if (store_.has_unsaved_changes() && !store_.save())
+        log_warning("the last changes to the settings could not be saved");
     set_current_analytics(previous_analytics_);
     set_current_settings(previous_store_);
     if (log_open_) close_log_file();
