@@ -103,7 +103,7 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--headless", "--edit"}, "add --screenshot FILE"},
         {{"--size", "640"}, "bad value '640' for --size"},
         {{"--size", "8x8"}, "bad value '8x8' for --size"},
-        {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
+        {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: no such folder or file"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},
         {{"--headless", "--scene", "999"}, "--scene 999: no such scene in the build"},

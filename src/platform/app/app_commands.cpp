@@ -44,8 +44,9 @@ bool parse_size(const std::string& text, int& width, int& height) {
 
 void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--help", "show this help and exit", &o.help);
-    cl.option("--assets", "DIR",
-              "the assets folder (default: beside the executable, or the source tree's)",
+    cl.option("--assets", "DIR|PACK",
+              "the assets folder or a pack made by ragshot-pack (default: beside the "
+              "executable, or the source tree's)",
               &o.assets);
     cl.flag("--validate", "check every scene and template of the build without running them",
             &o.validate);
@@ -150,11 +151,14 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     Scene_loader loader(registry, assets);
     for (const std::string& name : build.names()) report(loader.read_scene(name).errors);
 
-    std::vector<std::filesystem::path> templates;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(assets.templates_folder(), ec))
-        if (entry.path().extension() == ".json") templates.push_back(entry.path());
-    std::sort(templates.begin(), templates.end());
+    // The .json files directly in a folder of the assets, sorted.
+    auto json_files = [](const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> out;
+        for (auto& file : list_assets(folder))
+            if (file.extension() == ".json" && file.parent_path() == folder) out.push_back(file);
+        return out;
+    };
+    std::vector<std::filesystem::path> templates = json_files(assets.templates_folder());
     for (auto& file : templates) {
         std::string name = file.stem().string();
         if (!is_valid_asset_name(name)) {
@@ -172,10 +176,9 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
         report(template_errors);
     }
 
-    for (auto& entry : std::filesystem::directory_iterator(assets.scenes_folder(), ec))
-        if (entry.path().extension() == ".json" &&
-            build.index_of(entry.path().stem().string()) < 0 && build_errors.empty())
-            err << "warning: " << entry.path().string()
+    for (auto& file : json_files(assets.scenes_folder()))
+        if (build.index_of(file.stem().string()) < 0 && build_errors.empty())
+            err << "warning: " << file.string()
                 << " is not in the build list and was not checked\n";
 
     if (errors) {
@@ -477,17 +480,20 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         err << "ragshot: " << *error << "\n";
         return k_exit_usage;
     }
-    std::error_code ec;
-    Asset_paths assets = o.assets.empty() ? Asset_paths() : Asset_paths(o.assets);
-    if (!std::filesystem::is_directory(assets.root(), ec)) {
+    std::string why;
+    std::optional<Asset_paths> opened =
+        Asset_paths::open(
+            o.assets.empty() ? Asset_paths::default_root() : std::filesystem::path(o.assets), why);
+    if (!opened) {
         if (!o.assets.empty()) {
-            err << "ragshot: --assets " << o.assets << ": not a folder\n";
+            err << "ragshot: --assets " << why << "\n";
             return k_exit_usage;
         }
-        err << "ragshot: no assets folder found (looked for " << assets.root().string()
-            << "); give one with --assets DIR\n";
+        err << "ragshot: no assets folder found (" << why
+            << "); give one with --assets DIR or a pack file\n";
         return k_exit_failure;
     }
+    const Asset_paths& assets = *opened;
     if (o.validate) return run_validate(registry, assets, out, err);
     if (o.headless && o.screenshot.empty()) return run_headless(registry, o, assets, out, err, autoplay);
     return run_window(registry, o, assets, out, err, autoplay);

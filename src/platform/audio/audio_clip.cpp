@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/assets/media_paths.h"
 
 namespace platform {
@@ -171,23 +172,16 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
 
 Audio_clip_result load_wav_file(const std::filesystem::path& path) {
     const std::string shown = path.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return {nullptr,
-                "audio file '" + shown +
-                    "': " + (std::filesystem::exists(path, ec) ? "is not a file" : "no such file")};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::byte> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        auto size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-        }
+    std::string why;
+    std::optional<std::string> read = read_asset(path, &why);
+    if (!read) {
+        // The reason is what follows "<path>: ".
+        const std::string reason =
+            why.starts_with(shown + ": ") ? why.substr(shown.size() + 2) : "cannot be read";
+        return {nullptr, "audio file '" + shown + "': " + reason};
     }
-    if (!in) return {nullptr, "audio file '" + shown + "': cannot be read"};
+    std::vector<std::byte> bytes(read->size());
+    if (!read->empty()) std::memcpy(bytes.data(), read->data(), read->size());
     return parse_wav(bytes, shown, path.stem().string());
 }
 
