@@ -88,6 +88,14 @@ void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--editor", "draw the debug overlays (collider meshes, paths)", &o.editor);
     cl.flag("--edit", "show the scene as an editor does, without starting it (implies --editor)",
             &o.edit);
+    cl.option("--gl", "API",
+              "the window's OpenGL: desktop (3.3 core), es3 (OpenGL ES 3.0, as phones have) or "
+              "auto (desktop, else ES; the default)",
+              [&o](const std::string& v) {
+                  if (v != "auto" && v != "desktop" && v != "es3") return false;
+                  o.gl = v;
+                  return true;
+              });
     cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
               [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
     cl.option("--record", "FILE",

@@ -39,6 +39,7 @@ struct App_options {
     std::string screenshot;  // --screenshot FILE: render --frames frames and write a PNG
     bool editor = false;     // --editor: draw the debug overlays
     bool edit = false;       // --edit: show the scene without starting it
+    std::string gl = "auto";  // --gl auto|desktop|es3: the window's OpenGL
     int width = 1280;        // --size WxH: the window's (or screenshot's) size in pixels
     int height = 720;
     std::string record;      // --record FILE: write the run's recording (input_recording.h)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/app/window_input.h"
+#include "platform/render/gl/gl.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
@@ -17,6 +18,7 @@ struct Window::Impl {
     std::unique_ptr<Window_input> input;
     Input* input_of = nullptr;
     Cursor_lock_mode cursor = Cursor_lock_mode::none;
+    bool es = false;
 
     bool opened = false;
 
@@ -73,9 +75,14 @@ Window_open_result Window::open(const Window_settings& s) {
         result.no_display = true;
         return result;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    using Api = Window_settings::Gl_api;
+    auto ask_for = [](bool es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    };
+    ask_for(s.gl == Api::es3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -88,8 +95,21 @@ Window_open_result Window::open(const Window_settings& s) {
         return result;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
+    impl->es = s.gl == Api::es3;
+    if (!impl->context && s.gl == Api::automatic) {
+        // Phones and some drivers have only OpenGL ES.
+        const std::string desktop_error = SDL_GetError();
+        ask_for(true);
+        impl->context = SDL_GL_CreateContext(impl->window);
+        impl->es = true;
+        if (!impl->context)
+            SDL_SetError("%s; nor OpenGL ES 3.0: %s", desktop_error.c_str(), SDL_GetError());
+    }
     if (!impl->context) {
-        result.error = std::string("cannot get an OpenGL 3.3 core context for the window (") +
+        const char* wanted = s.gl == Api::es3        ? "an OpenGL ES 3.0"
+                             : s.gl == Api::desktop ? "an OpenGL 3.3 core"
+                                                    : "an OpenGL 3.3 core or ES 3.0";
+        result.error = std::string("cannot get ") + wanted + " context for the window (" +
                        SDL_GetError() + "); software rendering needs libgl1-mesa-dri";
         return result;
     }
@@ -106,6 +126,17 @@ Vec2 Window::drawable_size() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Window::is_gl_es() const {
+    return impl_->es;
+}
+
+std::string Window::gl_version() const {
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string version = v ? v : "";
+    // ES contexts name themselves; desktop ones give only the number.
+    return version.starts_with("OpenGL") ? version : "OpenGL " + version;
 }
 
 std::string Window::video_driver() const {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's window: an SDL window with an OpenGL 3.3 core context. It feeds the engine's input
+// The game's window: an SDL window with an OpenGL 3.3 core or OpenGL ES 3.0 context. It feeds the engine's input
 // (through Window_input) and screen size, applies the cursor lock mode, and shows frames.
 
 #include <memory>
@@ -22,6 +22,9 @@ struct Window_settings {
     // Accept SDL's display-less video drivers (off-screen rendering): fine for screenshots,
     // useless for a player.
     bool allow_offscreen = false;
+    // Which OpenGL context: auto takes desktop 3.3 core and falls back to ES 3.0.
+    enum class Gl_api { automatic, desktop, es3 };
+    Gl_api gl = Gl_api::automatic;
 };
 
 struct Window_open_result;
@@ -46,6 +49,11 @@ class Window {
     Vec2 drawable_size() const;
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string video_driver() const;
+    // True when the context is OpenGL ES.
+    bool is_gl_es() const;
+    // The context's kind and version ("OpenGL 4.5 (Core Profile) Mesa 22.3.6",
+    // "OpenGL ES 3.2 Mesa 22.3.6").
+    std::string gl_version() const;
 
   private:
     struct Impl;

@@ -66,6 +66,9 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     settings.height = o.height;
     settings.visible = !screenshot;
     settings.allow_offscreen = screenshot;
+    settings.gl = o.gl == "es3"       ? Window_settings::Gl_api::es3
+                  : o.gl == "desktop" ? Window_settings::Gl_api::desktop
+                                      : Window_settings::Gl_api::automatic;
     Window_open_result opened = Window::open(settings);
     if (!opened.window) {
         if (screenshot) {
@@ -118,12 +121,13 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
             return k_exit_failure;
         }
         out << "screenshot " << o.screenshot << ": " << image.width() << "x" << image.height()
-            << " after " << frames << (frames == 1 ? " frame" : " frames") << "\n";
+            << " after " << frames << (frames == 1 ? " frame" : " frames") << " on "
+            << window.gl_version() << "\n";
         return k_exit_ok;
     }
 
     if (!o.edit) engine.subsystem<Mixer>().open_sound_card();
-    log_info("window: " + window.video_driver() + ", " + std::to_string(screen.width()) + "x" +
+    log_info("window: " + window.video_driver() + ", " + window.gl_version() + ", " + std::to_string(screen.width()) + "x" +
              std::to_string(screen.height()));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
