@@ -25,6 +25,21 @@ struct Window_settings {
     // Which OpenGL context: auto takes desktop 3.3 core and falls back to ES 3.0.
     enum class Gl_api { automatic, desktop, es3 };
     Gl_api gl = Gl_api::automatic;
+    // A terminal's suspend (SIGTSTP, Ctrl+Z) pauses the app and then stops the process until it
+    // is continued; false only pauses and resumes at once (tests).
+    bool stop_on_suspend = true;
+};
+
+// What the system says about the app, as the window hears it (see Window::post).
+enum class App_event {
+    will_enter_background,
+    did_enter_background,
+    will_enter_foreground,
+    did_enter_foreground,
+    low_memory,
+    focus_lost,
+    focus_gained,
+    suspend,  // a terminal's SIGTSTP
 };
 
 struct Window_open_result;
@@ -37,9 +52,18 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Reads every pending event into the engine's input and, when the size changed, its screen.
-    // False once the player closed the window.
+    // Reads every pending event into the engine's input and, when the size changed, its screen;
+    // the app's trips to the background and the system's low-memory call go to the engine's
+    // Application. False once the player closed the window.
     bool pump(Engine& engine);
+    // Between the background events of a phone: the surface may be gone, so nothing is stepped
+    // or drawn.
+    bool in_background() const;
+    // Waits up to `milliseconds` for an event (the loop's pace while in the background).
+    void wait_for_event(int milliseconds);
+    // Puts the event in the window's queue as the system would, for the next pump (tests, and
+    // tools that play a phone's life on the desktop).
+    void post(App_event event);
     // Shows the drawn frame (waits for the display's refresh where it can); while the window is
     // minimised, waits a few milliseconds instead.
     void swap();

@@ -132,11 +132,20 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     while (window.pump(engine)) {
-        window.apply_cursor(cursor_lock_mode());
+        if (window.in_background()) {
+            // Nothing runs or draws until the app is back; its time does not pass either.
+            window.wait_for_event(100);
+            last = Clock::now();
+            continue;
+        }
+        const bool paused = engine.subsystem<Application>().paused();
+        window.apply_cursor(paused ? Cursor_lock_mode::none : cursor_lock_mode());
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (o.edit)
+        // A paused app (the window without focus) shows its frame, its menu open, but the level's
+        // time stands until the player is back.
+        if (o.edit || paused)
             draw_still_frame(engine);
         else
             engine.step_frame(dt, true);

@@ -508,6 +508,10 @@ void Gl_renderer::component_destroyed(Component& c) {
     if (auto* text = dynamic_cast<const Ui_text*>(&c)) impl_->texts.erase(text);
 }
 
+void Gl_renderer::release_unused() {
+    impl_->sprites.reset();
+}
+
 Rgba_image Gl_renderer::read_frame() const {
     const Gl_target& t = impl_->targets[impl_->current];
     if (!impl_->ready || !t.framebuffer) return {};
