@@ -103,6 +103,11 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--headless", "--edit"}, "add --screenshot FILE"},
         {{"--size", "640"}, "bad value '640' for --size"},
         {{"--size", "8x8"}, "bad value '8x8' for --size"},
+        {{"--safe-area", "1,2,3"}, "bad value '1,2,3' for --safe-area"},
+        {{"--safe-area", "1,2,3,4,5"}, "bad value '1,2,3,4,5' for --safe-area"},
+        {{"--safe-area", "0,-1,0,0"}, "bad value '0,-1,0,0' for --safe-area"},
+        {{"--safe-area", "0,0,0,16385"}, "bad value '0,0,0,16385' for --safe-area"},
+        {{"--gl", "vulkan"}, "bad value 'vulkan' for --gl"},
         {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: no such folder or file"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},
@@ -114,6 +119,8 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+    // The largest insets and the known APIs are taken.
+    EXPECT_EQ(ragshot({"--validate", "--safe-area", "0,0,0,16384", "--gl", "es3"}).code, 0);
     Outcome help = ragshot({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--dump-scene"), std::string::npos);

@@ -538,11 +538,4 @@ TEST(Screenshot, WithoutDesktopOpenGl33TheWindowFallsBackToEs) {
     EXPECT_NE(automatic.output.find("on OpenGL ES 3."), std::string::npos) << automatic.output;
 }
 
-// An OpenGL the option does not know is a bad argument.
-TEST(Screenshot, AnUnknownOpenGlIsABadArgument) {
-    Shot shot = screenshot(1, {"--gl", "vulkan"});
-    EXPECT_EQ(shot.code, 2) << shot.output;
-    EXPECT_NE(shot.output.find("--gl"), std::string::npos) << shot.output;
-}
-
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
+#include "platform/render/screen.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
@@ -37,6 +38,26 @@ bool parse_size(const std::string& text, int& width, int& height) {
     if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
     width = w;
     height = h;
+    return true;
+}
+
+// "L,T,R,B": four whole numbers of pixels, none negative.
+bool parse_insets(const std::string& text, std::array<int, 4>& out) {
+    std::array<int, 4> v{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        auto [next, ec] = std::from_chars(at, end, v[static_cast<size_t>(i)]);
+        if (ec != std::errc() || v[static_cast<size_t>(i)] < 0 || v[static_cast<size_t>(i)] > 16384)
+            return false;
+        at = next;
+        if (i < 3) {
+            if (at == end || *at != ',') return false;
+            ++at;
+        }
+    }
+    if (at != end) return false;
+    out = v;
     return true;
 }
 
@@ -98,6 +119,10 @@ void declare_app_options(Command_line& cl, App_options& o) {
               });
     cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
               [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
+    cl.option("--safe-area", "L,T,R,B",
+              "pixels at the left, top, right and bottom edges that a phone's notch or bars "
+              "cover; the screen canvases keep inside the rest (default 0,0,0,0)",
+              [&o](const std::string& v) { return parse_insets(v, o.safe_area); });
     cl.option("--record", "FILE",
               "with --headless: write the run (seed, settings, every input event) to FILE",
               &o.record);
@@ -392,6 +417,8 @@ bool can_write(const std::filesystem::path& path) {
 
 int load_start_scene(Engine& engine, const Type_registry& registry, const App_options& o,
                      const Asset_paths& assets, std::ostream& err) {
+    engine.subsystem<Screen>().set_safe_area_insets(
+        {o.safe_area[0], o.safe_area[1], o.safe_area[2], o.safe_area[3]});
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
     if (!scenes.configure(registry, assets).empty()) {
         err << "ragshot: the build list " << assets.build_file().string()
