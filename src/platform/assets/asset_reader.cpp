@@ -299,9 +299,11 @@ std::string encode_asset_pack(std::vector<std::pair<std::string, std::string>> f
 std::shared_ptr<const Asset_reader> open_assets(const fs::path& root, std::string& error) {
     std::error_code ec;
     if (fs::is_directory(root, ec)) return make_folder_reader(root);
-    if (!fs::is_regular_file(root, ec)) {
-        error = root.string() + ": " +
-                (fs::exists(root, ec) ? "neither a folder nor a pack file" : "no such folder or file");
+    // A pack need not be a file of the file system: SDL also finds one inside an Android
+    // package's own assets by its relative name.
+    const bool on_disk = fs::is_regular_file(root, ec);
+    if (!on_disk && fs::exists(root, ec)) {
+        error = root.string() + ": neither a folder nor a pack file";
         return nullptr;
     }
     const fs::path key = normal_absolute(root);
@@ -314,7 +316,8 @@ std::shared_ptr<const Asset_reader> open_assets(const fs::path& root, std::strin
 
     SDL_RWops* file = SDL_RWFromFile(root.c_str(), "rb");
     if (!file) {
-        error = root.string() + ": cannot be opened (" + SDL_GetError() + ")";
+        error = root.string() + (on_disk ? ": cannot be opened (" + std::string(SDL_GetError()) + ")"
+                                         : std::string(": no such folder or file"));
         return nullptr;
     }
     const Sint64 size = SDL_RWsize(file);

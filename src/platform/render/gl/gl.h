@@ -4,10 +4,20 @@
 // dispatches them to ES contexts too, so no loader is needed. Only files under platform/render/gl and platform/app/window*
 // include this.
 
+// Phones have only the ES headers and library; RAGSHOT_GLES_HEADERS builds against them here.
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+#if defined(__ANDROID__) || defined(RAGSHOT_GLES_HEADERS)
+#include <GLES3/gl3.h>
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+#include <OpenGLES/ES3/gl.h>
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 
