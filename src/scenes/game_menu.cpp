@@ -28,7 +28,7 @@ void Set_menu_shown(bool shown) {
 
 void GameMenu::on_start() {
     engine().subsystem<platform::Application>().pause_changed.add(this,
-                                                                 &GameMenu::Application_pause);
+                                                                  &GameMenu::Application_pause);
 }
 
 void GameMenu::Application_pause(bool paused) {

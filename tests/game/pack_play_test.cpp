@@ -38,7 +38,7 @@ TEST(Pack_play, TheShippedAssetsValidateAndPlayLevel1FromAPackAsFromTheFolder) {
         // Whatever looks for the default assets finds them where this run's are.
         test_support::Env_override env("RAGSHOT_ASSETS", assets);
         return run_ragshot({"--headless", "--scene", "Level_1", "--autoplay", "--seed", "7",
-                        "--assets", assets, "--data-dir", data.path().string()});
+                            "--assets", assets, "--data-dir", data.path().string()});
     };
     Pack_outcome folder = play(test_support::shipped_assets().string());
     Pack_outcome packed = play(pack_file);
@@ -50,8 +50,9 @@ TEST(Pack_play, TheShippedAssetsValidateAndPlayLevel1FromAPackAsFromTheFolder) {
 
     Pack_outcome valid = run_ragshot({"--validate", "--assets", pack_file});
     EXPECT_EQ(valid.code, 0) << valid.err;
-    EXPECT_NE(valid.out.find("validated 11 scenes and 14 templates in " + pack_file + ": no errors"),
-              std::string::npos)
+    EXPECT_NE(
+        valid.out.find("validated 11 scenes and 14 templates in " + pack_file + ": no errors"),
+        std::string::npos)
         << valid.out;
 }
 

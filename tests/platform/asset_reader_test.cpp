@@ -27,10 +27,12 @@ std::string le(std::uint64_t v, int width) {
 }
 
 // A pack written by hand: the index of (name, offset, size) entries, then `data`.
-std::string hand_pack(const std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t>>& entries,
-                      const std::string& data, std::uint32_t count_override = 0) {
+std::string hand_pack(
+    const std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t>>& entries,
+    const std::string& data, std::uint32_t count_override = 0) {
     std::string out = "RSPACK1\n" + le(count_override ? count_override : entries.size(), 4);
-    for (auto& [name, offset, size] : entries) out += le(name.size(), 2) + name + le(offset, 8) + le(size, 8);
+    for (auto& [name, offset, size] : entries)
+        out += le(name.size(), 2) + name + le(offset, 8) + le(size, 8);
     return out + data;
 }
 
@@ -56,7 +58,7 @@ TEST(Asset_pack, APackedFolderReadsBackByteForByteAndAnswersForPathsUnderIt) {
     auto pack = open_assets(dir / "game.pak", error);
     ASSERT_TRUE(pack) << error;
     EXPECT_EQ(pack->list(""), (std::vector<std::string>{"build.json", "scenes/A.json",
-                                                         "shaders/Hidden/Empty.glsl"}));
+                                                        "shaders/Hidden/Empty.glsl"}));
     EXPECT_EQ(pack->list("shaders"), (std::vector<std::string>{"shaders/Hidden/Empty.glsl"}));
     EXPECT_EQ(pack->read("scenes/A.json"), R"({"name": "A", "objects": []})");
     EXPECT_EQ(pack->read("shaders/Hidden/Empty.glsl"), "");
@@ -76,7 +78,8 @@ TEST(Asset_pack, APackedFolderReadsBackByteForByteAndAnswersForPathsUnderIt) {
 
     struct Case {
         std::string name, reason;
-    } misses[] = {{"scenes/B.json", "no such file"}, {"scenes", "is not a file"},
+    } misses[] = {{"scenes/B.json", "no such file"},
+                  {"scenes", "is not a file"},
                   {".git/HEAD", "no such file"}};
     for (auto& c : misses) {
         SCOPED_TRACE(c.name);

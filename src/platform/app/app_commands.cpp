@@ -516,9 +516,8 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         return k_exit_usage;
     }
     std::string why;
-    std::optional<Asset_paths> opened =
-        Asset_paths::open(
-            o.assets.empty() ? Asset_paths::default_root() : std::filesystem::path(o.assets), why);
+    std::optional<Asset_paths> opened = Asset_paths::open(
+        o.assets.empty() ? Asset_paths::default_root() : std::filesystem::path(o.assets), why);
     if (!opened) {
         if (!o.assets.empty()) {
             err << "ragshot: --assets " << why << "\n";

@@ -8,8 +8,8 @@
 
 #include "platform/app/application.h"
 #include "platform/app/window_input.h"
-#include "platform/render/gl/gl.h"
 #include "platform/input/input.h"
+#include "platform/render/gl/gl.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
 
@@ -45,7 +45,9 @@ namespace {
 
 // Set by the SIGTSTP handler, read by the next pump (a handler may do nothing else safely).
 std::atomic<bool> g_suspend_asked{false};
-extern "C" void on_suspend_signal(int) { g_suspend_asked = true; }
+extern "C" void on_suspend_signal(int) {
+    g_suspend_asked = true;
+}
 
 bool display_less(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
@@ -118,7 +120,7 @@ Window_open_result Window::open(const Window_settings& s) {
             SDL_SetError("%s; nor OpenGL ES 3.0: %s", desktop_error.c_str(), SDL_GetError());
     }
     if (!impl->context) {
-        const char* wanted = s.gl == Api::es3        ? "an OpenGL ES 3.0"
+        const char* wanted = s.gl == Api::es3       ? "an OpenGL ES 3.0"
                              : s.gl == Api::desktop ? "an OpenGL 3.3 core"
                                                     : "an OpenGL 3.3 core or ES 3.0";
         result.error = std::string("cannot get ") + wanted + " context for the window (" +

@@ -1,6 +1,7 @@
 #pragma once
-// The game's window: an SDL window with an OpenGL 3.3 core or OpenGL ES 3.0 context. It feeds the engine's input
-// (through Window_input) and screen size, applies the cursor lock mode, and shows frames.
+// The game's window: an SDL window with an OpenGL 3.3 core or OpenGL ES 3.0 context. It feeds the
+// engine's input (through Window_input) and screen size, applies the cursor lock mode, and shows
+// frames.
 
 #include <memory>
 #include <string>

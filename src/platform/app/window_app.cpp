@@ -127,8 +127,8 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     }
 
     if (!o.edit) engine.subsystem<Mixer>().open_sound_card();
-    log_info("window: " + window.video_driver() + ", " + window.gl_version() + ", " + std::to_string(screen.width()) + "x" +
-             std::to_string(screen.height()));
+    log_info("window: " + window.video_driver() + ", " + window.gl_version() + ", " +
+             std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     while (window.pump(engine)) {

@@ -51,16 +51,16 @@ class Folder_reader final : public Asset_reader {
         std::vector<std::string> out;
         const fs::path base = disk_path(folder);
         std::error_code ec;
-        auto it = fs::recursive_directory_iterator(
-            base,
-            fs::directory_options::follow_directory_symlink |
-                fs::directory_options::skip_permission_denied,
-            ec);
+        auto it =
+            fs::recursive_directory_iterator(base,
+                                             fs::directory_options::follow_directory_symlink |
+                                                 fs::directory_options::skip_permission_denied,
+                                             ec);
         for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             std::error_code file_ec;
             if (!it->is_regular_file(file_ec)) continue;
-            std::string name = it->path().lexically_relative(root().empty() ? "." : root())
-                                   .generic_string();
+            std::string name =
+                it->path().lexically_relative(root().empty() ? "." : root()).generic_string();
             out.push_back(std::move(name));
         }
         std::sort(out.begin(), out.end());
@@ -90,9 +90,9 @@ class Pack_reader final : public Asset_reader {
         SDL_RWops* file = SDL_RWFromFile(root().c_str(), "rb");
         if (!file) return fail(std::string("the pack cannot be opened: ") + SDL_GetError());
         std::string bytes(entry->size, '\0');
-        bool ok = SDL_RWseek(file, static_cast<Sint64>(entry->offset), RW_SEEK_SET) >= 0 &&
-                  (entry->size == 0 ||
-                   SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size());
+        bool ok =
+            SDL_RWseek(file, static_cast<Sint64>(entry->offset), RW_SEEK_SET) >= 0 &&
+            (entry->size == 0 || SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size());
         SDL_RWclose(file);
         if (!ok) return fail("the pack is cut short");
         return bytes;
@@ -113,14 +113,16 @@ class Pack_reader final : public Asset_reader {
 
   private:
     const Pack_entry* find(std::string_view name) const {
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                   [](const Pack_entry& e, std::string_view n) { return e.name < n; });
+        auto it =
+            std::lower_bound(entries_.begin(), entries_.end(), name,
+                             [](const Pack_entry& e, std::string_view n) { return e.name < n; });
         return it != entries_.end() && it->name == name ? &*it : nullptr;
     }
     bool is_folder(std::string_view name) const {
         const std::string prefix = std::string(name) + "/";
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix,
-                                   [](const Pack_entry& e, const std::string& n) { return e.name < n; });
+        auto it =
+            std::lower_bound(entries_.begin(), entries_.end(), prefix,
+                             [](const Pack_entry& e, const std::string& n) { return e.name < n; });
         return it != entries_.end() && it->name.starts_with(prefix);
     }
 
@@ -188,9 +190,8 @@ bool is_valid_pack_name(std::string_view name) {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = name.find('/', start);
-        std::string_view part = name.substr(start, slash == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : slash - start);
+        std::string_view part = name.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
@@ -316,8 +317,9 @@ std::shared_ptr<const Asset_reader> open_assets(const fs::path& root, std::strin
 
     SDL_RWops* file = SDL_RWFromFile(root.c_str(), "rb");
     if (!file) {
-        error = root.string() + (on_disk ? ": cannot be opened (" + std::string(SDL_GetError()) + ")"
-                                         : std::string(": no such folder or file"));
+        error =
+            root.string() + (on_disk ? ": cannot be opened (" + std::string(SDL_GetError()) + ")"
+                                     : std::string(": no such folder or file"));
         return nullptr;
     }
     const Sint64 size = SDL_RWsize(file);
@@ -326,7 +328,8 @@ std::shared_ptr<const Asset_reader> open_assets(const fs::path& root, std::strin
     std::vector<Pack_entry> entries;
     bool parsed = false;
     for (std::size_t want = 64 * 1024; size >= 0; want *= 4) {
-        const std::size_t take = static_cast<std::size_t>(std::min<Sint64>(size, static_cast<Sint64>(want)));
+        const std::size_t take =
+            static_cast<std::size_t>(std::min<Sint64>(size, static_cast<Sint64>(want)));
         head.resize(take);
         SDL_RWseek(file, 0, RW_SEEK_SET);
         if (take && SDL_RWread(file, head.data(), 1, take) != take) break;

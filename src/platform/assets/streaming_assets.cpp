@@ -14,7 +14,9 @@ bool is_plain_file_name(std::string_view name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-bool file_exists(const std::filesystem::path& path) { return asset_exists(path); }
+bool file_exists(const std::filesystem::path& path) {
+    return asset_exists(path);
+}
 
 std::optional<std::string> read_text_file(const std::filesystem::path& path, std::string* error) {
     return read_asset(path, error);

@@ -180,8 +180,8 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
                     return fail("bad pointer id '" + std::string(rest.back()) +
                                 "' (-1 for the mouse, 0..63 for touches)");
                 pointer_id = static_cast<int>(id);
-                name = trim(name.substr(0, static_cast<size_t>(rest[rest.size() - 2].data() -
-                                                               name.data())));
+                name = trim(name.substr(
+                    0, static_cast<size_t>(rest[rest.size() - 2].data() - name.data())));
             }
             if (name.empty()) return fail("needs an object name");
             script.tap(frame, std::string(name), pointer_id);

@@ -46,7 +46,8 @@ public:
     // Pointer down at `frame`, up at `frame` + 1, both at `position`.
     Input_script& click(long long frame, Vec2 position, int pointer_id = k_mouse_pointer_id);
     // With a finger's pointer id the tap is that finger's, as in "tap Fire_button pointer 1".
-    Input_script& tap(long long frame, std::string object_name, int pointer_id = k_mouse_pointer_id);
+    Input_script& tap(long long frame, std::string object_name,
+                      int pointer_id = k_mouse_pointer_id);
 
     // Entries in frame order.
     const std::vector<Entry>& entries() const { return entries_; }

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/base/log.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/assets/asset_reader.h"
 #include "platform/assets/media_paths.h"
+#include "platform/base/log.h"
 
 namespace platform {
 namespace {
@@ -50,7 +50,9 @@ std::string stage_source(const std::string& version, std::string_view macro,
     return version + "\n#define " + std::string(macro) + "\n#line 2\n" + rest;
 }
 
-bool is_file(const std::filesystem::path& p) { return asset_exists(p); }
+bool is_file(const std::filesystem::path& p) {
+    return asset_exists(p);
+}
 
 }  // namespace
 

@@ -102,7 +102,8 @@ struct Video_decoder::Impl {
         constexpr int k_buffer = 64 * 1024;
         auto* buffer = static_cast<unsigned char*>(av_malloc(k_buffer));
         if (!buffer) return fail("out of memory");
-        io = avio_alloc_context(buffer, k_buffer, 0, this, &Impl::read_packet, nullptr, &Impl::seek);
+        io =
+            avio_alloc_context(buffer, k_buffer, 0, this, &Impl::read_packet, nullptr, &Impl::seek);
         if (!io) {
             av_free(buffer);
             return fail("out of memory");

@@ -1,8 +1,8 @@
 #pragma once
 // OpenGL 3.3 core declarations for the window's renderer, which keeps to what OpenGL ES 3.0
 // shares with it so that it runs on either. The system's libGL exports every core function and
-// dispatches them to ES contexts too, so no loader is needed. Only files under platform/render/gl and platform/app/window*
-// include this.
+// dispatches them to ES contexts too, so no loader is needed. Only files under platform/render/gl
+// and platform/app/window* include this.
 
 // Phones have only the ES headers and library; RAGSHOT_GLES_HEADERS builds against them here.
 #if defined(__APPLE__)
