@@ -108,6 +108,8 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--safe-area", "0,-1,0,0"}, "bad value '0,-1,0,0' for --safe-area"},
         {{"--safe-area", "0,0,0,16385"}, "bad value '0,0,0,16385' for --safe-area"},
         {{"--gl", "vulkan"}, "bad value 'vulkan' for --gl"},
+        {{"--headless", "--record", "r.json", "--safe-area", "0,0,0,1"},
+         "--safe-area is not kept in recordings"},
         {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: no such folder or file"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},

@@ -140,6 +140,9 @@ std::optional<std::string> check_app_options(const App_options& o) {
         if (!o.record.empty()) return "--record needs --headless";
         if (!o.replay.empty()) return "--replay needs --headless";
     }
+    // Insets move what taps hit, and a recording does not keep them.
+    if ((!o.record.empty() || !o.replay.empty()) && o.safe_area != std::array<int, 4>{})
+        return "--safe-area is not kept in recordings; record and replay without it";
     if (!o.replay.empty()) {
         // Everything that decides the run comes from the recording.
         if (!o.scene.empty() || o.seed != 1 || !o.input.empty() || !o.input_file.empty() ||
