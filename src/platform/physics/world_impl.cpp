@@ -74,6 +74,18 @@ struct World_impl::Filter : btOverlapFilterCallback {
     }
 };
 
+// Bullet's world with its sweep contacts in view: their points are not where the objects touch.
+struct World_impl::Bt_world : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const btAlignedObjectArray<btPersistentManifold*>& predictive_manifolds() const {
+        return m_predictiveManifolds;
+    }
+};
+
+btDiscreteDynamicsWorld& World_impl::bt_world() {
+    return *world_;
+}
+
 World_impl::World_impl(Engine& engine) : engine_(&engine) {
     filter_ = std::make_unique<Filter>();
     filter_->world = this;
@@ -97,8 +109,8 @@ void World_impl::make_bullet_world() {
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<Bt_world>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                        config_.get());
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(to_bt(gravity_));
 }

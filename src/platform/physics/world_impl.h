@@ -154,7 +154,7 @@ class World_impl {
     long long steps() const { return steps_; }
     double bullet_step_seconds() const { return bullet_step_seconds_; }
 
-    btDiscreteDynamicsWorld& bt_world() { return *world_; }
+    btDiscreteDynamicsWorld& bt_world();
 
   private:
     struct Filter;
@@ -171,8 +171,9 @@ class World_impl {
         Collider_entry* eb;
         const btPersistentManifold* manifold;
         int point;     // -1: every point of the manifold
-        bool swapped;  // the manifold's first object is eb
-        bool acting;   // a point overlaps, or the solver pushed it apart in this step
+        bool swapped;     // the manifold's first object is eb
+        bool acting;      // a point overlaps, or the solver pushed it apart in this step
+        bool predictive;  // made by a continuous-collision sweep (see copy_points)
     };
     // A contact point of a pair that began, seen from ea.
     struct Point_data {
@@ -222,7 +223,8 @@ class World_impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    struct Bt_world;
+    std::unique_ptr<Bt_world> world_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<btRigidBody> fixed_body_;
 
@@ -254,6 +256,7 @@ class World_impl {
     std::vector<Pair_state> touching_next_;  // made by each step, then swapped with touching_
     std::vector<Pair_record> records_;
     std::vector<std::uint32_t> order_;  // records_ by key, then as made
+    std::vector<const btPersistentManifold*> predictive_;  // this step's, sorted
     std::vector<Point_data> points_;
     std::vector<Report> reports_;
 };

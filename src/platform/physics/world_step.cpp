@@ -142,6 +142,30 @@ Collider_entry* World_impl::collider_of_point(const btCollisionObject* o, int in
     return nullptr;
 }
 
+namespace {
+
+// A sweep's point on B is the centre of the swept sphere where it met B, and its point on A the
+// body's origin where the sweep began. On B the surface lies a sphere radius back along the
+// normal; on A it is the body's own outermost point toward B there (a convex shape), else the
+// swept sphere's. Points of other contacts are likewise where the step found them.
+void sweep_points_to_surfaces(const btPersistentManifold& m, const btManifoldPoint& pt,
+                              btVector3& on_a, btVector3& on_b, float& gap) {
+    const btCollisionObject& a = *m.getBody0();
+    const btVector3& n = pt.m_normalWorldOnB;
+    const btVector3 origin = on_a;
+    on_b -= n * a.getCcdSweptSphereRadius();
+    on_a = on_b + n * pt.getDistance();
+    if (const btCollisionShape* shape = a.getCollisionShape(); shape && shape->isConvex()) {
+        const btMatrix3x3& basis = a.getWorldTransform().getBasis();
+        const btVector3 toward_b = basis.transpose() * -n;
+        on_a = origin +
+               basis * static_cast<const btConvexShape*>(shape)->localGetSupportingVertex(toward_b);
+    }
+    gap = static_cast<float>((on_a - on_b).dot(n));
+}
+
+}  // namespace
+
 void World_impl::collect_contacts() {
     records_.clear();
     points_.clear();
@@ -150,18 +174,26 @@ void World_impl::collect_contacts() {
     auto acting = [](const btManifoldPoint& pt) {
         return pt.getDistance() < 0 || pt.getAppliedImpulse() > 0;
     };
+    predictive_.clear();
+    const auto& sweeps = world_->predictive_manifolds();
+    for (int i = 0; i < sweeps.size(); ++i) predictive_.push_back(sweeps[i]);
+    std::sort(predictive_.begin(), predictive_.end());
+    bool is_predictive = false;
     auto add = [&](Collider_entry* c0, Collider_entry* c1, const btPersistentManifold* m, int point,
                    bool act) {
         if (!c0 || !c1 || c0 == c1) return;
         const bool swapped = c1->serial < c0->serial;
         if (swapped) std::swap(c0, c1);
-        records_.push_back({{c0->serial, c1->serial}, c0, c1, m, point, swapped, act});
+        records_.push_back(
+            {{c0->serial, c1->serial}, c0, c1, m, point, swapped, act, is_predictive});
     };
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
+        is_predictive = !predictive_.empty() &&
+                        std::binary_search(predictive_.begin(), predictive_.end(), m);
         Collider_entry* c0 = collider_of_point(m->getBody0(), -1);
         Collider_entry* c1 = collider_of_point(m->getBody1(), -1);
         if (c0 && c1) {
@@ -189,12 +221,13 @@ void World_impl::collect_contacts() {
 
     auto copy_points = [&](const Pair_record& r) {
         auto copy = [&](const btManifoldPoint& pt) {
+            btVector3 on_a = pt.getPositionWorldOnA(), on_b = pt.getPositionWorldOnB();
+            float gap = pt.getDistance();
+            if (r.predictive) sweep_points_to_surfaces(*r.manifold, pt, on_a, on_b, gap);
             if (r.swapped) {
-                points_.push_back({pt.getPositionWorldOnB(), pt.getPositionWorldOnA(),
-                                   -pt.m_normalWorldOnB, pt.getDistance()});
+                points_.push_back({on_b, on_a, -pt.m_normalWorldOnB, gap});
             } else {
-                points_.push_back({pt.getPositionWorldOnA(), pt.getPositionWorldOnB(),
-                                   pt.m_normalWorldOnB, pt.getDistance()});
+                points_.push_back({on_a, on_b, pt.m_normalWorldOnB, gap});
             }
         };
         if (r.point >= 0) {

@@ -299,4 +299,49 @@ TEST(Triggers, ATriggerRidingABodyMovesWithIt) {
     EXPECT_EQ(log.count(Kind::trigger_enter, "Carrier"), 0) << "a body's own parts do not meet";
 }
 
+// A small fast ball (30 units a second, 0.6 a step, more than its radius of 0.08) from z = 0
+// against a wall whose face is at z = 2.5. Without continuous collision it is found sunk in, its
+// centre at 3.0; with it a sweep from 2.4 stops it, whose raw points lie a sphere radius in front
+// of the face and at the ball's centre. Either way the points handed on lie on the surfaces that
+// touched, where the step found them.
+TEST(Contacts, AFastBallHitsAWallOnItsFaceWithOrWithoutContinuousCollision) {
+    struct Case {
+        bool continuous;
+        float ball_front;  // when the contact was found
+    };
+    for (const Case c : {Case{false, 3.08f}, Case{true, 2.48f}}) {
+        const bool continuous = c.continuous;
+        SCOPED_TRACE(continuous ? "continuous" : "discrete");
+        Test_world w;
+        Scene_object& wall = static_box(w, "Wall", {0, 0, 4.5f}, {4, 4, 4});
+        Scene_object& shot = ball(w, "Shot", {0.3f, 0.2f, 0}, 0.08f, 0.1f);
+        auto& body = *shot.get_component<Rigid_body>();
+        body.set_use_gravity(false);
+        body.set_continuous(continuous);
+        body.set_velocity({0, 0, 30});
+        auto& on_shot = shot.add_component<Contact_recorder>();
+        auto& on_wall = wall.add_component<Contact_recorder>();
+        w.step_frames(10, k_step);
+
+        ASSERT_EQ(on_shot.count(Kind::collision_enter), 1);
+        const Collision& seen_by_shot = on_shot.first(Kind::collision_enter)->collision;
+        ASSERT_FALSE(seen_by_shot.contacts.empty());
+        for (const Contact_point& p : seen_by_shot.contacts) {
+            EXPECT_NEAR(p.point.z, 2.5f, 1e-3f) << "on the wall's face";
+            EXPECT_NEAR(p.point.x, 0.3f, 1e-3f);
+            EXPECT_NEAR(p.point.y, 0.2f, 1e-3f);
+            EXPECT_NEAR(p.normal.z, -1, 1e-4f) << "out of the wall";
+        }
+        ASSERT_EQ(on_wall.count(Kind::collision_enter), 1);
+        const Collision& seen_by_wall = on_wall.first(Kind::collision_enter)->collision;
+        ASSERT_FALSE(seen_by_wall.contacts.empty());
+        for (const Contact_point& p : seen_by_wall.contacts) {
+            EXPECT_NEAR(p.point.z, c.ball_front, 1e-3f) << "on the ball's front";
+            EXPECT_NEAR(p.point.x, 0.3f, 1e-3f);
+            EXPECT_NEAR(p.normal.z, 1, 1e-4f) << "out of the ball";
+            EXPECT_NEAR(p.separation, 2.5f - c.ball_front, 1e-3f) << "negative when sunk in";
+        }
+    }
+}
+
 }  // namespace
