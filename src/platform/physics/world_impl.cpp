@@ -74,14 +74,6 @@ struct World_impl::Filter : btOverlapFilterCallback {
     }
 };
 
-// Bullet's world with its sweep contacts in view: their points are not where the objects touch.
-struct World_impl::Bt_world : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    const btAlignedObjectArray<btPersistentManifold*>& predictive_manifolds() const {
-        return m_predictiveManifolds;
-    }
-};
-
 btDiscreteDynamicsWorld& World_impl::bt_world() {
     return *world_;
 }
@@ -112,6 +104,9 @@ void World_impl::make_bullet_world() {
     world_ = std::make_unique<Bt_world>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                         config_.get());
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Bounding boxes of sleeping and static objects stay as they are; whatever moves them from
+    // code updates them there (sync_from_transforms, place_own_object).
+    world_->setForceUpdateAllAabbs(false);
     world_->setGravity(to_bt(gravity_));
 }
 

@@ -100,6 +100,14 @@ btTransform world_pose(const Transform& t);
 // may have changed.
 std::uint64_t chain_stamp(const Transform& t);
 
+// Bullet's world with its sweep contacts in view: their points are not where the objects touch.
+struct Bt_world : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const btAlignedObjectArray<btPersistentManifold*>& predictive_manifolds() const {
+        return m_predictiveManifolds;
+    }
+};
+
 class World_impl {
   public:
     explicit World_impl(Engine& engine);
@@ -223,7 +231,6 @@ class World_impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    struct Bt_world;
     std::unique_ptr<Bt_world> world_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<btRigidBody> fixed_body_;
