@@ -21,6 +21,8 @@ void AI_enemy_standart::on_start() {
 void AI_enemy_standart::on_trigger_stay(Collider& other) {
     Scene_object& seen = other.object();
     if (!seen.compare_tag("Player")) return;
+    // A dead enemy takes no new target (New_target): it need not look.
+    if (Health_script && !Health_script->Alive_bool) return;
     // Without a head the enemy looks from its own position.
     const Transform& eyes = Head ? Head->transform() : Own();
     if (Game_calculator::Checking_obstacles_between_two_objects(eyes, seen.transform(),

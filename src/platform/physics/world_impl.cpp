@@ -111,6 +111,7 @@ void World_impl::make_bullet_world() {
 }
 
 void World_impl::drop_everything() {
+    ++membership_revision_;
     // Every pair in one pass, so that the world's end has no pairs to walk for each object.
     struct Drop_all : btOverlapCallback {
         bool processOverlap(btBroadphasePair&) override { return true; }
@@ -195,6 +196,7 @@ void World_impl::add_body(Rigid_body& rb) {
 }
 
 void World_impl::remove_body(Rigid_body& rb) {
+    ++membership_revision_;
     Body_entry* b = rb.entry_;
     if (!b) return;
     for (auto& j : joints_)
@@ -223,6 +225,7 @@ void World_impl::make_current(Body_entry& b) {
 }
 
 void World_impl::rebuild_body(Body_entry& b) {
+    ++membership_revision_;
     Rigid_body& rb = *b.rb;
     if (b.in_world) world_->removeRigidBody(b.body.get());
     b.in_world = false;
@@ -270,7 +273,9 @@ void World_impl::rebuild_body(Body_entry& b) {
     b.body->setCollisionFlags(flags);
     if (rb.kinematic_) {
         b.body->setMassProps(0, btVector3(0, 0, 0));
-        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep until moved from code (sync_from_transforms wakes it), so that a coin or a
+        // resting platform costs no work a step and wakes nothing that rests against it.
+        b.body->forceActivationState(ISLAND_SLEEPING);
     } else {
         btVector3 inertia(0, 0, 0);
         if (!solids.empty()) shape->calculateLocalInertia(rb.mass_, inertia);
@@ -373,6 +378,7 @@ void World_impl::remove_collider(Collider& c) {
 }
 
 Collider_entry* World_impl::make_collider_entry(Collider& c, Body_entry* body) {
+    ++membership_revision_;
     auto entry = std::make_unique<Collider_entry>();
     Collider_entry& e = *entry;
     e.collider = &c;
@@ -395,6 +401,7 @@ Collider_entry* World_impl::make_collider_entry(Collider& c, Body_entry* body) {
 }
 
 void World_impl::drop_collider_entry(Collider_entry* e, bool rebuild) {
+    ++membership_revision_;
     if (!e) return;
     e->collider->entry_ = nullptr;
     if (e->object) world_->removeCollisionObject(e->object.get());
@@ -411,6 +418,7 @@ void World_impl::drop_collider_entry(Collider_entry* e, bool rebuild) {
 }
 
 void World_impl::collider_changed(Collider& c) {
+    ++membership_revision_;
     Collider_entry* e = c.entry_;
     if (!e) return;
     if (e->trigger != c.trigger_) {

@@ -264,6 +264,19 @@ class World_impl {
     std::vector<Pair_record> records_;
     std::vector<std::uint32_t> order_;  // records_ by key, then as made
     std::vector<const btPersistentManifold*> predictive_;  // this step's, sorted
+
+    // Bumped whenever an object enters or leaves Bullet's world or its layers or parts change:
+    // the objects a line cast may hit are then gathered again.
+    std::uint64_t membership_revision_ = 0;
+    struct Cast_candidates {
+        std::uint64_t revision = ~0ull;
+        Layer_mask mask = 0;
+        bool triggers = false;
+        bool few = false;  // cast against these one by one instead of walking the whole tree
+        std::vector<btCollisionObject*> objects;
+    };
+    Cast_candidates cast_candidates_;
+    const Cast_candidates& cast_candidates(Layer_mask mask, bool triggers);
     std::vector<Point_data> points_;
     std::vector<Report> reports_;
 };

@@ -33,6 +33,7 @@ void World_impl::flush() {
     }
     if (pending_rebuilds_) {
         pending_rebuilds_ = false;
+        ++membership_revision_;
         for (auto& b : bodies_)
             if (b->dirty) rebuild_body(*b);
         for (auto& e : colliders_) {
@@ -59,6 +60,7 @@ void World_impl::sync_from_transforms() {
             if (stamp == b.chain_revision) continue;
             b.chain_revision = stamp;
             b.body->setWorldTransform(world_pose(t));
+            b.body->activate(true);
             world_->updateSingleAabb(b.body.get());
         } else if (t.revision() != b.own_revision) {
             // Moved from code: the body jumps there and keeps its velocity.
@@ -445,6 +447,34 @@ struct Ray_callback : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+const World_impl::Cast_candidates& World_impl::cast_candidates(Layer_mask mask, bool triggers) {
+    // A handful of objects on the layers asked (an enemy's sight looks for walls only): casting
+    // at each is far cheaper than walking Bullet's tree of every object.
+    constexpr size_t k_few = 32;
+    Cast_candidates& c = cast_candidates_;
+    if (c.revision == membership_revision_ && c.mask == mask && c.triggers == triggers) return c;
+    c.revision = membership_revision_;
+    c.mask = mask;
+    c.triggers = triggers;
+    c.objects.clear();
+    c.few = false;
+    const Ray_callback wanted_by(btVector3(0, 0, 0), btVector3(0, 0, 0), mask, triggers);
+    for (auto& e : colliders_) {
+        if (!e->object || !e->object->getBroadphaseHandle() || !wanted_by.wanted(e.get())) continue;
+        if (c.objects.size() == k_few) return c;
+        c.objects.push_back(e->object.get());
+    }
+    for (auto& b : bodies_) {
+        if (!b->in_world || !b->body->getBroadphaseHandle() ||
+            !wanted_by.needsCollision(b->body->getBroadphaseHandle()))
+            continue;
+        if (c.objects.size() == k_few) return c;
+        c.objects.push_back(b->body.get());
+    }
+    c.few = true;
+    return c;
+}
+
 std::optional<Ray_hit> World_impl::ray_test(Vec3 from, Vec3 to, Layer_mask mask,
                                             Query_triggers triggers) {
     flush();
@@ -455,7 +485,21 @@ std::optional<Ray_hit> World_impl::ray_test(Vec3 from, Vec3 to, Layer_mask mask,
     const btVector3 a = to_bt(from), b = to_bt(to);
     if ((b - a).length2() < 1e-12f) return std::nullopt;
     Ray_callback cb(a, b, mask, hit_triggers);
-    world_->rayTest(a, b, cb);
+    const Cast_candidates& candidates = cast_candidates(mask, hit_triggers);
+    if (candidates.few) {
+        // What Bullet's rayTest does for each object its tree finds along the line.
+        const btTransform from_pose(btQuaternion::getIdentity(), a), to_pose(btQuaternion::getIdentity(), b);
+        for (btCollisionObject* o : candidates.objects) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            btScalar enter = cb.m_closestHitFraction;
+            btVector3 normal;
+            if (!btRayAabb(a, b, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) continue;
+            btCollisionWorld::rayTestSingle(from_pose, to_pose, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), cb);
+        }
+    } else {
+        world_->rayTest(a, b, cb);
+    }
     if (!cb.hasHit() || !cb.hit) return std::nullopt;
     Ray_hit hit;
     hit.point = from_bt(cb.m_hitPointWorld);
