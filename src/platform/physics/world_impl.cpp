@@ -311,7 +311,13 @@ void World_impl::rebuild_body(Body_entry& b) {
     }
     b.dirty = false;
 
-    add_body_to_world(b);
+    // A kinematic body of triggers alone (a coin) has nothing for Bullet to move or collide:
+    // its triggers have objects of their own, so it stays out unless a joint holds it.
+    const bool joined = std::any_of(joints_.begin(), joints_.end(), [&](const auto& j) {
+        return j->joint->object().template get_component<Rigid_body>() == &rb ||
+               (j->joint->has_connected_ && j->joint->connected_.get() == &rb);
+    });
+    if (!b.kinematic || !solids.empty() || joined) add_body_to_world(b);
     update_gravity(b);
     update_ccd(b);
 }
@@ -583,6 +589,9 @@ void World_impl::link_joint(Joint_entry& je) {
     }
     make_current(*own);
     if (other) make_current(*other);
+    // A body of triggers alone left out of Bullet's world joins it for the joint.
+    if (!own->in_world) rebuild_body(*own);
+    if (other && !other->in_world) rebuild_body(*other);
     btRigidBody& a = *own->body;
     btRigidBody& b = other ? *other->body : *fixed_body_;
 

@@ -163,6 +163,7 @@ class World_impl {
     double bullet_step_seconds() const { return bullet_step_seconds_; }
 
     btDiscreteDynamicsWorld& bt_world();
+    const btDiscreteDynamicsWorld& bt_world() const { return *world_; }
 
   private:
     struct Filter;

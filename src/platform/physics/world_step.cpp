@@ -60,6 +60,7 @@ void World_impl::sync_from_transforms() {
             if (stamp == b.chain_revision) continue;
             b.chain_revision = stamp;
             b.body->setWorldTransform(world_pose(t));
+            if (!b.in_world) continue;
             b.body->activate(true);
             world_->updateSingleAabb(b.body.get());
         } else if (t.revision() != b.own_revision) {

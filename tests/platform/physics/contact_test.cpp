@@ -221,6 +221,32 @@ TEST(Triggers, EachPartOfACompoundBodyEntersAndLeavesOnItsOwn) {
     EXPECT_EQ(at_bar.count(Kind::trigger_enter, "Gate"), 2) << "the body's object hears both";
 }
 
+// A coin: a kinematic body carrying only a trigger. Bullet holds the trigger alone, which still
+// meets what passes through, reports to the body's object and follows the body when moved.
+TEST(Triggers, ABodyOfTriggersAloneIsOneBulletObject) {
+    Test_world w;
+    Scene_object& coin = w.object("Coin");
+    coin.transform().set_position({0, 2, 0});
+    coin.add_component<Rigid_body>().set_kinematic(true);
+    auto& box = coin.add_component<Box_collider>();
+    box.set_size({1, 1, 1});
+    box.set_trigger(true);
+    auto& heard = coin.add_component<Contact_recorder>();
+    w.step_frames(1, k_step);
+    EXPECT_EQ(physics(w).bullet_object_count(), 1u);
+
+    ball(w, "Ball", {0, 4, 0}, 0.2f);
+    w.step_seconds(1.5f, k_step);
+    EXPECT_EQ(heard.count(Kind::trigger_enter, "Ball"), 1);
+    EXPECT_EQ(heard.count(Kind::trigger_exit, "Ball"), 1) << "fell through and out";
+
+    coin.transform().set_position({0, 10, 0});
+    w.step_frames(1, k_step);
+    auto hit = physics(w).line_cast({0, 20, 0}, {0, 5, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 10.5f, 1e-3f) << "the trigger moved with its body";
+}
+
 TEST(Triggers, WhoTakesPartInAnOverlap) {
     struct Case {
         const char* name;
