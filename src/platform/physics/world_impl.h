@@ -277,6 +277,9 @@ class World_impl {
         std::vector<btCollisionObject*> objects;
     };
     Cast_candidates cast_candidates_;
+    // Transform::changes_on_this_thread() and membership_revision_ at the last transform sync.
+    std::uint64_t synced_changes_ = ~0ull;
+    std::uint64_t synced_membership_ = ~0ull;
     const Cast_candidates& cast_candidates(Layer_mask mask, bool triggers);
     std::vector<Point_data> points_;
     std::vector<Report> reports_;

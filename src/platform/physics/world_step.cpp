@@ -51,6 +51,12 @@ void World_impl::flush() {
 }
 
 void World_impl::sync_from_transforms() {
+    // Queries sync first, often many a step: when no transform has changed since the last walk
+    // and no object has joined or changed, there is nothing to find.
+    const std::uint64_t changes = Transform::changes_on_this_thread();
+    if (changes == synced_changes_ && membership_revision_ == synced_membership_) return;
+    synced_changes_ = changes;
+    synced_membership_ = membership_revision_;
     for (auto& bp : bodies_) {
         Body_entry& b = *bp;
         const Transform& t = b.rb->transform();
