@@ -48,6 +48,17 @@ std::uint64_t chain_stamp(const Transform& t) {
     return h;
 }
 
+// Bullet skips pairs of two sleeping objects. Triggers sleep (nothing of Bullet's needs to touch
+// them a step: they are placed when they move) yet must still see the sleeping bodies in them.
+struct World_impl::Trigger_dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->hasContactResponse() && b->hasContactResponse())
+            return btCollisionDispatcher::needsCollision(a, b);
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
 // Pairs that can touch: layers that collide, never two triggers or two parts of one body, a
 // trigger only with something that has a body, two solids only when one of them is dynamic.
 struct World_impl::Filter : btOverlapFilterCallback {
@@ -97,7 +108,7 @@ void World_impl::make_bullet_world() {
         pools.m_defaultMaxPersistentManifoldPoolSize = k_pool_size;
         pools.m_defaultMaxCollisionAlgorithmPoolSize = k_pool_size;
         config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-        dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+        dispatcher_ = std::make_unique<Trigger_dispatcher>(config_.get());
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -453,9 +464,10 @@ void World_impl::make_own_object(Collider_entry& e) {
         e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.object->setCollisionFlags(flags);
-    // Triggers look for overlaps every step, sleeping bodies included; static solids only wake
-    // when moved from code.
-    e.object->forceActivationState(e.body || e.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Triggers look for overlaps every step, sleeping bodies included (Trigger_dispatcher), and
+    // are placed when they move: asleep, Bullet leaves them alone otherwise. Static solids only
+    // wake when moved from code.
+    e.object->forceActivationState(ISLAND_SLEEPING);
     place_own_object(e);
     world_->addCollisionObject(e.object.get(), k_group_fixed, k_mask_all);
 }

@@ -167,6 +167,7 @@ class World_impl {
 
   private:
     struct Filter;
+    struct Trigger_dispatcher;
     struct Pair_key {
         std::uint64_t a = 0, b = 0;  // serials, a < b
         bool operator==(const Pair_key&) const = default;
