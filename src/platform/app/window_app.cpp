@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/app/application.h"
+#include "platform/app/termination.h"
 #include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
@@ -14,6 +15,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 
@@ -81,6 +83,10 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     Window& window = *opened.window;
 
     User_data_session user_data(o.data_dir);
+    if (user_data.in_use_elsewhere()) {
+        err << "ragshot: " << user_data.in_use_message() << "\n";
+        return k_exit_data_folder_in_use;
+    }
     Engine engine;
     const bool seeded = o.seed_given || screenshot;
     engine.random().set_seed(seeded ? static_cast<std::uint64_t>(o.seed) : clock_seed());
@@ -110,6 +116,9 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
                 draw_still_frame(engine);
             else
                 engine.step_frame(k_screenshot_frame);
+            // As headless runs do: a scene read in the background is ready in the frame after,
+            // so the Loading scene moves on under a screenshot too.
+            engine.subsystem<Scene_manager>().wait_for_background_work();
         }
         Rgba_image image = renderer.read_frame();
         std::string error;
@@ -127,7 +136,8 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
              std::to_string(screen.height()));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    while (window.pump(engine)) {
+    const Termination_guard termination;
+    while (window.pump(engine) && !termination_requested()) {
         window.apply_cursor(cursor_lock_mode());
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
