@@ -7,12 +7,6 @@
 
 using namespace platform;
 
-namespace {
-// Orientations are single-precision: a facing error that is 10 degrees by construction reads
-// up to a few hundred-thousandths of a degree off, which must not turn the bound exclusive.
-constexpr float k_angle_rounding = 1e-3f;
-}  // namespace
-
 Transform& AI_enemy_standart::Own() const {
     return My_transform ? My_transform->transform() : transform();
 }
@@ -27,6 +21,8 @@ void AI_enemy_standart::on_start() {
 void AI_enemy_standart::on_trigger_stay(Collider& other) {
     Scene_object& seen = other.object();
     if (!seen.compare_tag("Player")) return;
+    // A dead enemy takes no new target (New_target): it need not look.
+    if (Health_script && !Health_script->Alive_bool) return;
     // Without a head the enemy looks from its own position.
     const Transform& eyes = Head ? Head->transform() : Own();
     if (Game_calculator::Checking_obstacles_between_two_objects(eyes, seen.transform(),
@@ -82,7 +78,7 @@ void AI_enemy_standart::Stop_move_and_attack() {
 bool AI_enemy_standart::Check_look_rotation() {
     const Transform& own = Own();
     const Quat wanted = Quat::look_rotation(Target->transform().position() - own.position());
-    return angle(own.rotation(), wanted) <= k_attack_angle + k_angle_rounding;
+    return within_angle(own.rotation(), wanted, k_attack_angle);
 }
 
 void AI_enemy_standart::Additional_rotation_look() {

@@ -102,15 +102,16 @@ TEST(Enemy_decisions, DecisionTable) {
         {"at the attack distance, straight ahead", {0, 0, 2}, true},
         {"just beyond the attack distance", {0, 0, 2.02f}, false},
         {"10 degrees to the side", at_angles(1.5f, 10, 0), true},
-        {"10.05 degrees to the side", at_angles(1.5f, 10.05f, 0), false},
+        {"10.001 degrees to the side", at_angles(1.5f, 10.001f, 0), false},
         {"10 degrees to the other side", at_angles(1.5f, -10, 0), true},
         {"9 degrees above the horizontal", at_angles(1.5f, 0, 9), true},
         {"11 degrees above the horizontal", at_angles(1.5f, 0, 11), false},
         {"11 degrees below the horizontal", at_angles(1.5f, 0, -11), false},
         {"behind", {0, 0, -1}, false},
-        // Turned 21 degrees, the single-precision error of a 10-degree offset reads 10.00002.
-        {"10 degrees off a turned enemy", at_angles(1.5f, 31, 0), true, 21},
-        {"10.05 degrees off a turned enemy", at_angles(1.5f, 31.05f, 0), false, 21},
+        // The enemy turned instead, the target straight ahead.
+        {"enemy turned 10 degrees", {0, 0, 1.5f}, true, 10},
+        {"enemy turned 10 degrees the other way", {0, 0, 1.5f}, true, -10},
+        {"enemy turned 10.001 degrees", {0, 0, 1.5f}, false, 10.001f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

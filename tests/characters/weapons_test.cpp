@@ -14,6 +14,7 @@
 #include "platform/scene/scene_loader.h"
 #include "support/asset_folder.h"
 #include "support/physics_builders.h"
+#include "support/shipped_templates.h"
 #include "support/fixed_step.h"
 
 using namespace platform;
@@ -91,6 +92,20 @@ TEST_F(Weapon_world, ABulletMarksAWallJustOffItsFaceWithItsOwnSpin) {
         angle_between(marks[0]->transform().up(), marks[1]->transform().up());
     EXPECT_GT(spin_between, 0.5f) << "each mark gets its own random spin about its forward axis";
     EXPECT_EQ(w.engine().find_object("Shot"), nullptr);
+}
+
+// The shipped bullet flies at 30 units a second with continuous collision, which stops it by a
+// sweep a sphere radius short of the wall: its mark still sits just off the face.
+TEST_F(Weapon_world, TheShippedFastBulletMarksAWallJustOffItsFace) {
+    static_box(w, "Wall", {0, 0, 3}, {4, 4, 1});
+    Shipped_templates shipped(game_registry());
+    shipped.spawn(w, "bullet", {0.2f, 0.1f, 0});
+    physics_steps(20);
+    Scene_object* mark = w.engine().find_object("Shot_mark");
+    ASSERT_TRUE(mark);
+    EXPECT_NEAR(mark->transform().position().z, 2.5f - Bullet::k_mark_lift, 2e-4f);
+    EXPECT_NEAR(mark->transform().position().x, 0.2f, 1e-3f);
+    EXPECT_NEAR(mark->transform().forward().z, -1.0f, 1e-5f) << "faces out of the wall";
 }
 
 TEST_F(Weapon_world, AnUnarmedBulletThatHitsNothingStaysAndAnArmedOneGoes) {

@@ -95,6 +95,7 @@ TEST(Language_files, EveryLocalizedTextOfTheShippedScenesExists) {
     std::vector<Use> uses;
     for (const char* folder : {"scenes", "templates"}) {
         for (const auto& entry : fs::directory_iterator(test_support::shipped_assets() / folder)) {
+            if (entry.path().extension() != ".json") continue;  // baked navigation meshes
             std::ifstream in(entry.path());
             nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
             ASSERT_FALSE(j.is_discarded()) << entry.path();

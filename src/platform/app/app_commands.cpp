@@ -8,6 +8,7 @@
 
 #include "platform/app/analytics.h"
 #include "platform/app/app_version.h"
+#include "platform/app/navigation_files.h"
 #include "platform/app/application.h"
 #include "platform/app/termination.h"
 #include "platform/app/user_data.h"
@@ -103,6 +104,9 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.assets);
     cl.flag("--validate", "check every scene and template of the build without running them",
             &o.validate);
+    cl.flag("--bake-navigation",
+            "write the navigation mesh of every scene of the build (or of --scene) beside it",
+            &o.bake_navigation);
     cl.flag("--headless", "run without a window", &o.headless);
     cl.option("--scene", "NAME", "the scene to start with, by name or build index (default 0)",
               &o.scene);
@@ -170,6 +174,9 @@ std::optional<std::string> check_app_options(const App_options& o) {
     const bool shot = !o.screenshot.empty();
     if (o.validate && (o.headless || shot))
         return "--validate is a command of its own; it takes no --headless or --screenshot";
+    if (o.bake_navigation && (o.validate || o.headless || shot))
+        return "--bake-navigation is a command of its own; it takes no --validate, --headless or "
+               "--screenshot";
     if (!o.headless) {
         if (o.dump_scene) return "--dump-scene needs --headless";
         if (o.autoplay) return "--autoplay needs --headless";
@@ -252,6 +259,8 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
         if (build.index_of(file.stem().string()) < 0 && build_errors.empty())
             err << "warning: " << file.string()
                 << " is not in the build list and was not checked\n";
+
+    if (build_errors.empty()) errors += check_navigation_files(registry, assets, build, err);
 
     if (errors) {
         err << "validation failed: " << errors << (errors == 1 ? " error" : " errors") << " in "
@@ -571,6 +580,7 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
     }
     const Asset_paths& assets = *opened;
     if (o.validate) return run_validate(registry, assets, out, err);
+    if (o.bake_navigation) return run_bake_navigation(registry, assets, o.scene, out, err);
     if (o.headless && o.screenshot.empty()) return run_headless(registry, o, assets, out, err, autoplay);
     return run_window(registry, o, assets, out, err, autoplay);
 }

@@ -25,6 +25,7 @@ struct App_options {
     bool help = false;
     std::string assets;  // --assets DIR; empty: Asset_paths::default_root()
     bool validate = false;
+    bool bake_navigation = false;  // --bake-navigation: write the scenes' navigation meshes
     bool headless = false;
     std::string scene;  // --scene NAME or build index; empty: build index 0
     bool dump_scene = false;

@@ -19,6 +19,14 @@ float angle(Quat a, Quat b) {
     return static_cast<float>(2.0 * std::acos(c) * 180.0 / 3.14159265358979323846);
 }
 
+bool within_angle(Quat a, Quat b, float max_degrees) {
+    a = a.normalized();
+    b = b.normalized();
+    const float c = static_cast<float>(std::min(std::fabs(dot4(a, b)), 1.0));
+    const double half = std::clamp(double(max_degrees), 0.0, 180.0) * 3.14159265358979323846 / 360.0;
+    return c >= static_cast<float>(std::cos(half));
+}
+
 Quat slerp(Quat a, Quat b, float t) {
     a = a.normalized();
     b = b.normalized();

@@ -9,10 +9,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/base/log.h"
 #include "platform/navigation/nav_surface.h"
+#include "platform/scene/scene_manager.h"
 
 namespace platform {
 namespace {
@@ -145,6 +149,7 @@ struct Build_result {
     std::unique_ptr<dtNavMesh, Free_nav_mesh> nav;
     int polygons = 0;
     std::string error;
+    std::vector<unsigned char> data;  // Detour's tile data, kept when asked for (baking)
 };
 
 struct Geometry {
@@ -207,7 +212,7 @@ Geometry gather(Engine& engine, const Nav_settings& s) {
     return g;
 }
 
-Build_result run_recast(Geometry& g, const Nav_settings& s) {
+Build_result run_recast(Geometry& g, const Nav_settings& s, bool keep_data) {
     Build_result result;
     Build_context ctx;
     auto failed = [&](const char* step) {
@@ -333,6 +338,7 @@ Build_result run_recast(Geometry& g, const Nav_settings& s) {
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size))
         return failed("packing the navigation mesh (too many vertices?)");
+    if (keep_data) result.data.assign(data, data + size);
     result.nav.reset(dtAllocNavMesh());
     if (!result.nav || dtStatusFailed(result.nav->init(data, size, DT_TILE_FREE_DATA))) {
         if (!result.nav) dtFree(data);
@@ -341,6 +347,159 @@ Build_result run_recast(Geometry& g, const Nav_settings& s) {
     }
     result.polygons = poly->npolys;
     return result;
+}
+
+
+// --- Baked meshes ------------------------------------------------------------------------
+// A file: the magic, the format, the digest of what it was built from, the polygon count, the
+// size of Detour's tile data and the data itself (this machine's byte order, as Detour's).
+
+constexpr char k_baked_magic[8] = {'R', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::uint32_t k_baked_format = 1;
+// Larger files are not baked meshes of a course.
+constexpr std::uint32_t k_baked_max_bytes = 64u << 20;
+
+struct Baked_header {
+    char magic[8];
+    std::uint32_t format;
+    std::uint32_t data_size;
+    std::uint64_t digest;
+    std::int32_t polygons;
+    std::uint32_t reserved;
+};
+
+// FNV-1a over everything a build reads: change any of it and the digest changes.
+class Digest {
+  public:
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    template <class T>
+    void list(const std::vector<T>& v) {
+        value(v.size());
+        if (!v.empty()) bytes(v.data(), v.size() * sizeof(T));
+    }
+    std::uint64_t get() const { return h_; }
+
+  private:
+    std::uint64_t h_ = 1469598103934665603ull;
+};
+
+std::uint64_t geometry_digest(const Geometry& g, const Nav_settings& s) {
+    Digest d;
+    d.value(k_baked_format);
+    // The build's code counts too: a Detour with another data layout makes other bytes.
+    d.value(DT_NAVMESH_VERSION);
+    for (float f : {s.agent_radius, s.agent_height, s.agent_max_climb, s.agent_max_slope,
+                    s.cell_size, s.cell_height, s.min_region_area})
+        d.value(f);
+    d.list(g.walkable_verts);
+    d.list(g.walkable_areas);
+    d.list(g.obstacle_verts);
+    d.value(g.footprints.size());
+    for (const Obstacle_footprint& f : g.footprints) {
+        d.list(f.outline);
+        d.value(f.bottom);
+        d.value(f.top);
+    }
+    return d.get();
+}
+
+struct Baked_file {
+    Baked_mesh_state state = Baked_mesh_state::missing;
+    Baked_header header{};
+    std::vector<unsigned char> data;  // read only when the digest matches
+};
+
+Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
+    Baked_file b;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return b;
+    b.state = Baked_mesh_state::unreadable;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(&b.header), sizeof b.header)) return b;
+    if (std::memcmp(b.header.magic, k_baked_magic, sizeof k_baked_magic) != 0 ||
+        b.header.format != k_baked_format || b.header.data_size == 0 ||
+        b.header.data_size > k_baked_max_bytes || b.header.polygons <= 0)
+        return b;
+    if (b.header.digest != digest) {
+        b.state = Baked_mesh_state::stale;
+        return b;
+    }
+    b.data.resize(b.header.data_size);
+    if (!in.read(reinterpret_cast<char*>(b.data.data()),
+                 static_cast<std::streamsize>(b.data.size())) ||
+        in.peek() != std::char_traits<char>::eof()) {
+        b.data.clear();
+        return b;
+    }
+    b.state = Baked_mesh_state::current;
+    return b;
+}
+
+// The mesh of a current baked file; empty (error set) when Detour does not take the data.
+Build_result load_baked(const Baked_file& b) {
+    Build_result result;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(b.data.size()), DT_ALLOC_PERM));
+    if (!data) {
+        result.error = "out of memory";
+        return result;
+    }
+    std::memcpy(data, b.data.data(), b.data.size());
+    result.nav.reset(dtAllocNavMesh());
+    if (!result.nav ||
+        dtStatusFailed(result.nav->init(data, static_cast<int>(b.data.size()), DT_TILE_FREE_DATA))) {
+        if (!result.nav) dtFree(data);
+        result.nav.reset();
+        result.error = "Detour does not take its data";
+        return result;
+    }
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*result.nav).getTile(0);
+    if (!tile || !tile->header || tile->header->polyCount != b.header.polygons) {
+        result.nav.reset();
+        result.error = "its polygon count does not match its data";
+        return result;
+    }
+    result.polygons = b.header.polygons;
+    return result;
+}
+
+bool write_baked(const std::filesystem::path& file, std::uint64_t digest, int polygons,
+                 const std::vector<unsigned char>& data, std::string& error) {
+    Baked_header h{};
+    std::memcpy(h.magic, k_baked_magic, sizeof h.magic);
+    h.format = k_baked_format;
+    h.data_size = static_cast<std::uint32_t>(data.size());
+    h.digest = digest;
+    h.polygons = polygons;
+    // Written beside and renamed over, so that a failed write leaves the old file whole.
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+            error = "'" + file.string() + "' cannot be written";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        error = "'" + file.string() + "' cannot be written: " + ec.message();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -374,10 +533,31 @@ bool Navigation::build_named(const std::string& scene_name) {
     dirty_ = false;
     ++generation_;
     mesh_.reset();
+    mesh_baked_ = false;
     Geometry geometry = gather(engine(), settings_);
     if (geometry.surfaces == 0) return true;  // nothing to walk on: no mesh, nothing to report
 
-    Build_result built = run_recast(geometry, settings_);
+    // A mesh baked beside the active scene from this very geometry is loaded instead of built.
+    Build_result built;
+    if (std::optional<std::filesystem::path> file = baked_file_of_active_scene()) {
+        Baked_file baked = read_baked(*file, geometry_digest(geometry, settings_));
+        if (baked.state == Baked_mesh_state::current) {
+            built = load_baked(baked);
+            if (built.nav) {
+                mesh_baked_ = true;
+            } else {
+                log_warning("navigation mesh file '" + file->string() + "': " + built.error +
+                            "; built from the scene instead");
+            }
+        } else if (baked.state != Baked_mesh_state::missing) {
+            log_warning("navigation mesh file '" + file->string() + "' is " +
+                        (baked.state == Baked_mesh_state::stale
+                             ? "stale (the walkable geometry changed since it was baked)"
+                             : "not a baked navigation mesh") +
+                        "; built from the scene instead (ragshot --bake-navigation writes it anew)");
+        }
+    }
+    if (!built.nav) built = run_recast(geometry, settings_, false);
     if (!built.error.empty()) {
         log_error("navigation mesh for " + scene_name + ": " + built.error);
         return false;
@@ -431,8 +611,49 @@ bool Navigation::build_named(const std::string& scene_name) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", ms);
     log_info("navigation mesh for " + scene_name + ": " + std::to_string(polygon_count()) +
-             " polygons in " + buf + " ms");
+             " polygons in " + buf + " ms" + (mesh_baked_ ? " (baked)" : ""));
     return true;
+}
+
+std::optional<std::filesystem::path> Navigation::baked_file_of_active_scene() const {
+    const auto* scenes = engine().find_subsystem<Scene_manager>();
+    const Scene* scene = engine().active_scene();
+    if (!scenes || !scenes->loader() || !scene || !is_valid_asset_name(scene->name()))
+        return std::nullopt;
+    return baked_file(scenes->loader()->assets().scenes_folder(), scene->name());
+}
+
+std::filesystem::path Navigation::baked_file(const std::filesystem::path& scenes_folder,
+                                             std::string_view scene) {
+    return scenes_folder / (std::string(scene) + ".navmesh");
+}
+
+bool Navigation::bake(const std::filesystem::path& file, std::string& error) {
+    Geometry geometry = gather(engine(), settings_);
+    if (geometry.surfaces == 0) {
+        error = "the loaded scenes have no navigation surface";
+        return false;
+    }
+    const std::uint64_t digest = geometry_digest(geometry, settings_);
+    Build_result built = run_recast(geometry, settings_, true);
+    if (!built.error.empty()) {
+        error = built.error;
+        return false;
+    }
+    if (!built.nav) {
+        error = "the surfaces give no walkable polygon";
+        return false;
+    }
+    return write_baked(file, digest, built.polygons, built.data, error);
+}
+
+bool Navigation::has_surfaces() {
+    return gather(engine(), settings_).surfaces > 0;
+}
+
+Baked_mesh_state Navigation::check_baked(const std::filesystem::path& file) {
+    Geometry geometry = gather(engine(), settings_);
+    return read_baked(file, geometry_digest(geometry, settings_)).state;
 }
 
 bool Navigation::ensure_built() {

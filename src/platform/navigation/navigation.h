@@ -6,6 +6,7 @@
 // or at the end of the frame once a surface was enabled, disabled, removed or marked changed.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,14 @@ struct Nav_path {
     bool truncated = false;
 };
 
+// A mesh baked beside its scene (scenes/<scene>.navmesh) compared with the loaded scenes.
+enum class Baked_mesh_state {
+    current,     // built from the same walkable geometry and settings: loaded instead of built
+    stale,       // the geometry or the settings have changed since: bake again
+    missing,     // no such file
+    unreadable,  // not a baked mesh, or cut short
+};
+
 class Navigation : public Subsystem {
   public:
     explicit Navigation(Engine& engine);
@@ -66,6 +75,19 @@ class Navigation : public Subsystem {
     bool build();
     // The same, naming `scene` in the log: the scene loader calls it after a scene loads.
     bool build_for_scene(const Scene& scene);
+    // The file a baked mesh of `scene` is kept in: scenes/<scene>.navmesh.
+    static std::filesystem::path baked_file(const std::filesystem::path& scenes_folder,
+                                            std::string_view scene);
+    // Builds the mesh of the loaded scenes with Recast and writes it to `file`; false with
+    // `error` when the build or the write failed, or there is nothing to walk on.
+    bool bake(const std::filesystem::path& file, std::string& error);
+    // Whether the loaded scenes have an enabled navigation surface; does not build.
+    bool has_surfaces();
+    // How `file` compares with the walkable geometry of the loaded scenes; does not build.
+    Baked_mesh_state check_baked(const std::filesystem::path& file);
+    // Whether the current mesh was loaded from a baked file instead of built.
+    bool mesh_was_baked() const { return mesh_baked_; }
+
     // Asks for a rebuild before the next query.
     void mark_dirty() { dirty_ = true; }
     bool dirty() const { return dirty_; }
@@ -95,6 +117,8 @@ class Navigation : public Subsystem {
   private:
     struct Mesh;
     bool build_named(const std::string& scene_name);
+    // scenes/<active scene>.navmesh of the configured assets; none without a scene manager.
+    std::optional<std::filesystem::path> baked_file_of_active_scene() const;
     bool ensure_built();
     Nav_location nearest_reachable(int island, Vec3 p) const;
     Nav_location nearest_within(Vec3 p, Vec3 reach) const;
@@ -103,6 +127,7 @@ class Navigation : public Subsystem {
     Nav_settings settings_;
     std::unique_ptr<Mesh> mesh_;
     bool dirty_ = false;
+    bool mesh_baked_ = false;
     unsigned generation_ = 0;
 };
 

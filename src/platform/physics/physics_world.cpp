@@ -79,6 +79,10 @@ size_t Physics_world::body_count() const {
 size_t Physics_world::collider_count() const {
     return impl_->collider_count();
 }
+
+size_t Physics_world::bullet_object_count() const {
+    return static_cast<size_t>(impl_->bt_world().getNumCollisionObjects());
+}
 long long Physics_world::steps() const {
     return impl_->steps();
 }

@@ -69,6 +69,9 @@ class Physics_world : public Subsystem {
     // Bodies and colliders now in the world.
     size_t body_count() const;
     size_t collider_count() const;
+    // Objects in Bullet's world: a body's, and one for each static or trigger collider (a
+    // kinematic body of triggers alone has none of its own).
+    size_t bullet_object_count() const;
     // Physics steps run so far.
     long long steps() const;
     // Wall seconds spent inside Bullet's own step so far; the rest of fixed_step is the engine's

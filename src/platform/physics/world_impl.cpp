@@ -48,6 +48,17 @@ std::uint64_t chain_stamp(const Transform& t) {
     return h;
 }
 
+// Bullet skips pairs of two sleeping objects. Triggers sleep (nothing of Bullet's needs to touch
+// them a step: they are placed when they move) yet must still see the sleeping bodies in them.
+struct World_impl::Trigger_dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->hasContactResponse() && b->hasContactResponse())
+            return btCollisionDispatcher::needsCollision(a, b);
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
 // Pairs that can touch: layers that collide, never two triggers or two parts of one body, a
 // trigger only with something that has a body, two solids only when one of them is dynamic.
 struct World_impl::Filter : btOverlapFilterCallback {
@@ -74,6 +85,10 @@ struct World_impl::Filter : btOverlapFilterCallback {
     }
 };
 
+btDiscreteDynamicsWorld& World_impl::bt_world() {
+    return *world_;
+}
+
 World_impl::World_impl(Engine& engine) : engine_(&engine) {
     filter_ = std::make_unique<Filter>();
     filter_->world = this;
@@ -93,17 +108,21 @@ void World_impl::make_bullet_world() {
         pools.m_defaultMaxPersistentManifoldPoolSize = k_pool_size;
         pools.m_defaultMaxCollisionAlgorithmPoolSize = k_pool_size;
         config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-        dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+        dispatcher_ = std::make_unique<Trigger_dispatcher>(config_.get());
     }
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<Bt_world>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                        config_.get());
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Bounding boxes of sleeping and static objects stay as they are; whatever moves them from
+    // code updates them there (sync_from_transforms, place_own_object).
+    world_->setForceUpdateAllAabbs(false);
     world_->setGravity(to_bt(gravity_));
 }
 
 void World_impl::drop_everything() {
+    ++membership_revision_;
     // Every pair in one pass, so that the world's end has no pairs to walk for each object.
     struct Drop_all : btOverlapCallback {
         bool processOverlap(btBroadphasePair&) override { return true; }
@@ -188,6 +207,7 @@ void World_impl::add_body(Rigid_body& rb) {
 }
 
 void World_impl::remove_body(Rigid_body& rb) {
+    ++membership_revision_;
     Body_entry* b = rb.entry_;
     if (!b) return;
     for (auto& j : joints_)
@@ -216,6 +236,7 @@ void World_impl::make_current(Body_entry& b) {
 }
 
 void World_impl::rebuild_body(Body_entry& b) {
+    ++membership_revision_;
     Rigid_body& rb = *b.rb;
     if (b.in_world) world_->removeRigidBody(b.body.get());
     b.in_world = false;
@@ -263,7 +284,9 @@ void World_impl::rebuild_body(Body_entry& b) {
     b.body->setCollisionFlags(flags);
     if (rb.kinematic_) {
         b.body->setMassProps(0, btVector3(0, 0, 0));
-        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep until moved from code (sync_from_transforms wakes it), so that a coin or a
+        // resting platform costs no work a step and wakes nothing that rests against it.
+        b.body->forceActivationState(ISLAND_SLEEPING);
     } else {
         btVector3 inertia(0, 0, 0);
         if (!solids.empty()) shape->calculateLocalInertia(rb.mass_, inertia);
@@ -299,7 +322,13 @@ void World_impl::rebuild_body(Body_entry& b) {
     }
     b.dirty = false;
 
-    add_body_to_world(b);
+    // A kinematic body of triggers alone (a coin) has nothing for Bullet to move or collide:
+    // its triggers have objects of their own, so it stays out unless a joint holds it.
+    const bool joined = std::any_of(joints_.begin(), joints_.end(), [&](const auto& j) {
+        return j->joint->object().template get_component<Rigid_body>() == &rb ||
+               (j->joint->has_connected_ && j->joint->connected_.get() == &rb);
+    });
+    if (!b.kinematic || !solids.empty() || joined) add_body_to_world(b);
     update_gravity(b);
     update_ccd(b);
 }
@@ -366,6 +395,7 @@ void World_impl::remove_collider(Collider& c) {
 }
 
 Collider_entry* World_impl::make_collider_entry(Collider& c, Body_entry* body) {
+    ++membership_revision_;
     auto entry = std::make_unique<Collider_entry>();
     Collider_entry& e = *entry;
     e.collider = &c;
@@ -388,6 +418,7 @@ Collider_entry* World_impl::make_collider_entry(Collider& c, Body_entry* body) {
 }
 
 void World_impl::drop_collider_entry(Collider_entry* e, bool rebuild) {
+    ++membership_revision_;
     if (!e) return;
     e->collider->entry_ = nullptr;
     if (e->object) world_->removeCollisionObject(e->object.get());
@@ -404,6 +435,7 @@ void World_impl::drop_collider_entry(Collider_entry* e, bool rebuild) {
 }
 
 void World_impl::collider_changed(Collider& c) {
+    ++membership_revision_;
     Collider_entry* e = c.entry_;
     if (!e) return;
     if (e->trigger != c.trigger_) {
@@ -432,9 +464,10 @@ void World_impl::make_own_object(Collider_entry& e) {
         e.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.object->setCollisionFlags(flags);
-    // Triggers look for overlaps every step, sleeping bodies included; static solids only wake
-    // when moved from code.
-    e.object->forceActivationState(e.body || e.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Triggers look for overlaps every step, sleeping bodies included (Trigger_dispatcher), and
+    // are placed when they move: asleep, Bullet leaves them alone otherwise. Static solids only
+    // wake when moved from code.
+    e.object->forceActivationState(ISLAND_SLEEPING);
     place_own_object(e);
     world_->addCollisionObject(e.object.get(), k_group_fixed, k_mask_all);
 }
@@ -568,6 +601,9 @@ void World_impl::link_joint(Joint_entry& je) {
     }
     make_current(*own);
     if (other) make_current(*other);
+    // A body of triggers alone left out of Bullet's world joins it for the joint.
+    if (!own->in_world) rebuild_body(*own);
+    if (other && !other->in_world) rebuild_body(*other);
     btRigidBody& a = *own->body;
     btRigidBody& b = other ? *other->body : *fixed_body_;
 

@@ -100,6 +100,14 @@ btTransform world_pose(const Transform& t);
 // may have changed.
 std::uint64_t chain_stamp(const Transform& t);
 
+// Bullet's world with its sweep contacts in view: their points are not where the objects touch.
+struct Bt_world : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const btAlignedObjectArray<btPersistentManifold*>& predictive_manifolds() const {
+        return m_predictiveManifolds;
+    }
+};
+
 class World_impl {
   public:
     explicit World_impl(Engine& engine);
@@ -154,10 +162,12 @@ class World_impl {
     long long steps() const { return steps_; }
     double bullet_step_seconds() const { return bullet_step_seconds_; }
 
-    btDiscreteDynamicsWorld& bt_world() { return *world_; }
+    btDiscreteDynamicsWorld& bt_world();
+    const btDiscreteDynamicsWorld& bt_world() const { return *world_; }
 
   private:
     struct Filter;
+    struct Trigger_dispatcher;
     struct Pair_key {
         std::uint64_t a = 0, b = 0;  // serials, a < b
         bool operator==(const Pair_key&) const = default;
@@ -171,8 +181,9 @@ class World_impl {
         Collider_entry* eb;
         const btPersistentManifold* manifold;
         int point;     // -1: every point of the manifold
-        bool swapped;  // the manifold's first object is eb
-        bool acting;   // a point overlaps, or the solver pushed it apart in this step
+        bool swapped;     // the manifold's first object is eb
+        bool acting;      // a point overlaps, or the solver pushed it apart in this step
+        bool predictive;  // made by a continuous-collision sweep (see copy_points)
     };
     // A contact point of a pair that began, seen from ea.
     struct Point_data {
@@ -222,7 +233,7 @@ class World_impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<Bt_world> world_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<btRigidBody> fixed_body_;
 
@@ -254,6 +265,23 @@ class World_impl {
     std::vector<Pair_state> touching_next_;  // made by each step, then swapped with touching_
     std::vector<Pair_record> records_;
     std::vector<std::uint32_t> order_;  // records_ by key, then as made
+    std::vector<const btPersistentManifold*> predictive_;  // this step's, sorted
+
+    // Bumped whenever an object enters or leaves Bullet's world or its layers or parts change:
+    // the objects a line cast may hit are then gathered again.
+    std::uint64_t membership_revision_ = 0;
+    struct Cast_candidates {
+        std::uint64_t revision = ~0ull;
+        Layer_mask mask = 0;
+        bool triggers = false;
+        bool few = false;  // cast against these one by one instead of walking the whole tree
+        std::vector<btCollisionObject*> objects;
+    };
+    Cast_candidates cast_candidates_;
+    // Transform::changes_on_this_thread() and membership_revision_ at the last transform sync.
+    std::uint64_t synced_changes_ = ~0ull;
+    std::uint64_t synced_membership_ = ~0ull;
+    const Cast_candidates& cast_candidates(Layer_mask mask, bool triggers);
     std::vector<Point_data> points_;
     std::vector<Report> reports_;
 };

@@ -33,6 +33,7 @@ void World_impl::flush() {
     }
     if (pending_rebuilds_) {
         pending_rebuilds_ = false;
+        ++membership_revision_;
         for (auto& b : bodies_)
             if (b->dirty) rebuild_body(*b);
         for (auto& e : colliders_) {
@@ -50,6 +51,12 @@ void World_impl::flush() {
 }
 
 void World_impl::sync_from_transforms() {
+    // Queries sync first, often many a step: when no transform has changed since the last walk
+    // and no object has joined or changed, there is nothing to find.
+    const std::uint64_t changes = Transform::changes_on_this_thread();
+    if (changes == synced_changes_ && membership_revision_ == synced_membership_) return;
+    synced_changes_ = changes;
+    synced_membership_ = membership_revision_;
     for (auto& bp : bodies_) {
         Body_entry& b = *bp;
         const Transform& t = b.rb->transform();
@@ -59,6 +66,8 @@ void World_impl::sync_from_transforms() {
             if (stamp == b.chain_revision) continue;
             b.chain_revision = stamp;
             b.body->setWorldTransform(world_pose(t));
+            if (!b.in_world) continue;
+            b.body->activate(true);
             world_->updateSingleAabb(b.body.get());
         } else if (t.revision() != b.own_revision) {
             // Moved from code: the body jumps there and keeps its velocity.
@@ -142,6 +151,30 @@ Collider_entry* World_impl::collider_of_point(const btCollisionObject* o, int in
     return nullptr;
 }
 
+namespace {
+
+// A sweep's point on B is the centre of the swept sphere where it met B, and its point on A the
+// body's origin where the sweep began. On B the surface lies a sphere radius back along the
+// normal; on A it is the body's own outermost point toward B there (a convex shape), else the
+// swept sphere's. Points of other contacts are likewise where the step found them.
+void sweep_points_to_surfaces(const btPersistentManifold& m, const btManifoldPoint& pt,
+                              btVector3& on_a, btVector3& on_b, float& gap) {
+    const btCollisionObject& a = *m.getBody0();
+    const btVector3& n = pt.m_normalWorldOnB;
+    const btVector3 origin = on_a;
+    on_b -= n * a.getCcdSweptSphereRadius();
+    on_a = on_b + n * pt.getDistance();
+    if (const btCollisionShape* shape = a.getCollisionShape(); shape && shape->isConvex()) {
+        const btMatrix3x3& basis = a.getWorldTransform().getBasis();
+        const btVector3 toward_b = basis.transpose() * -n;
+        on_a = origin +
+               basis * static_cast<const btConvexShape*>(shape)->localGetSupportingVertex(toward_b);
+    }
+    gap = static_cast<float>((on_a - on_b).dot(n));
+}
+
+}  // namespace
+
 void World_impl::collect_contacts() {
     records_.clear();
     points_.clear();
@@ -150,18 +183,26 @@ void World_impl::collect_contacts() {
     auto acting = [](const btManifoldPoint& pt) {
         return pt.getDistance() < 0 || pt.getAppliedImpulse() > 0;
     };
+    predictive_.clear();
+    const auto& sweeps = world_->predictive_manifolds();
+    for (int i = 0; i < sweeps.size(); ++i) predictive_.push_back(sweeps[i]);
+    std::sort(predictive_.begin(), predictive_.end());
+    bool is_predictive = false;
     auto add = [&](Collider_entry* c0, Collider_entry* c1, const btPersistentManifold* m, int point,
                    bool act) {
         if (!c0 || !c1 || c0 == c1) return;
         const bool swapped = c1->serial < c0->serial;
         if (swapped) std::swap(c0, c1);
-        records_.push_back({{c0->serial, c1->serial}, c0, c1, m, point, swapped, act});
+        records_.push_back(
+            {{c0->serial, c1->serial}, c0, c1, m, point, swapped, act, is_predictive});
     };
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
+        is_predictive = !predictive_.empty() &&
+                        std::binary_search(predictive_.begin(), predictive_.end(), m);
         Collider_entry* c0 = collider_of_point(m->getBody0(), -1);
         Collider_entry* c1 = collider_of_point(m->getBody1(), -1);
         if (c0 && c1) {
@@ -189,12 +230,13 @@ void World_impl::collect_contacts() {
 
     auto copy_points = [&](const Pair_record& r) {
         auto copy = [&](const btManifoldPoint& pt) {
+            btVector3 on_a = pt.getPositionWorldOnA(), on_b = pt.getPositionWorldOnB();
+            float gap = pt.getDistance();
+            if (r.predictive) sweep_points_to_surfaces(*r.manifold, pt, on_a, on_b, gap);
             if (r.swapped) {
-                points_.push_back({pt.getPositionWorldOnB(), pt.getPositionWorldOnA(),
-                                   -pt.m_normalWorldOnB, pt.getDistance()});
+                points_.push_back({on_b, on_a, -pt.m_normalWorldOnB, gap});
             } else {
-                points_.push_back({pt.getPositionWorldOnA(), pt.getPositionWorldOnB(),
-                                   pt.m_normalWorldOnB, pt.getDistance()});
+                points_.push_back({on_a, on_b, pt.m_normalWorldOnB, gap});
             }
         };
         if (r.point >= 0) {
@@ -412,6 +454,34 @@ struct Ray_callback : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+const World_impl::Cast_candidates& World_impl::cast_candidates(Layer_mask mask, bool triggers) {
+    // A handful of objects on the layers asked (an enemy's sight looks for walls only): casting
+    // at each is far cheaper than walking Bullet's tree of every object.
+    constexpr size_t k_few = 32;
+    Cast_candidates& c = cast_candidates_;
+    if (c.revision == membership_revision_ && c.mask == mask && c.triggers == triggers) return c;
+    c.revision = membership_revision_;
+    c.mask = mask;
+    c.triggers = triggers;
+    c.objects.clear();
+    c.few = false;
+    const Ray_callback wanted_by(btVector3(0, 0, 0), btVector3(0, 0, 0), mask, triggers);
+    for (auto& e : colliders_) {
+        if (!e->object || !e->object->getBroadphaseHandle() || !wanted_by.wanted(e.get())) continue;
+        if (c.objects.size() == k_few) return c;
+        c.objects.push_back(e->object.get());
+    }
+    for (auto& b : bodies_) {
+        if (!b->in_world || !b->body->getBroadphaseHandle() ||
+            !wanted_by.needsCollision(b->body->getBroadphaseHandle()))
+            continue;
+        if (c.objects.size() == k_few) return c;
+        c.objects.push_back(b->body.get());
+    }
+    c.few = true;
+    return c;
+}
+
 std::optional<Ray_hit> World_impl::ray_test(Vec3 from, Vec3 to, Layer_mask mask,
                                             Query_triggers triggers) {
     flush();
@@ -422,7 +492,21 @@ std::optional<Ray_hit> World_impl::ray_test(Vec3 from, Vec3 to, Layer_mask mask,
     const btVector3 a = to_bt(from), b = to_bt(to);
     if ((b - a).length2() < 1e-12f) return std::nullopt;
     Ray_callback cb(a, b, mask, hit_triggers);
-    world_->rayTest(a, b, cb);
+    const Cast_candidates& candidates = cast_candidates(mask, hit_triggers);
+    if (candidates.few) {
+        // What Bullet's rayTest does for each object its tree finds along the line.
+        const btTransform from_pose(btQuaternion::getIdentity(), a), to_pose(btQuaternion::getIdentity(), b);
+        for (btCollisionObject* o : candidates.objects) {
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            btScalar enter = cb.m_closestHitFraction;
+            btVector3 normal;
+            if (!btRayAabb(a, b, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) continue;
+            btCollisionWorld::rayTestSingle(from_pose, to_pose, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), cb);
+        }
+    } else {
+        world_->rayTest(a, b, cb);
+    }
     if (!cb.hasHit() || !cb.hit) return std::nullopt;
     Ray_hit hit;
     hit.point = from_bt(cb.m_hitPointWorld);

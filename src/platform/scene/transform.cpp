@@ -5,20 +5,32 @@
 #include "platform/scene/scene_object.h"
 
 namespace platform {
+namespace {
+thread_local std::uint64_t t_transform_changes = 0;
+}  // namespace
+
+std::uint64_t Transform::changes_on_this_thread() {
+    return t_transform_changes;
+}
+
+void Transform::changed() {
+    ++revision_;
+    ++t_transform_changes;
+}
 
 void Transform::set_local_position(Vec3 p) {
     local_position_ = p;
-    ++revision_;
+    changed();
 }
 
 void Transform::set_local_rotation(Quat q) {
     local_rotation_ = q.normalized();
-    ++revision_;
+    changed();
 }
 
 void Transform::set_local_scale(Vec3 s) {
     local_scale_ = s;
-    ++revision_;
+    changed();
 }
 
 Vec3 Transform::position() const {
@@ -73,7 +85,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
         set_local_scale({safe_div(world_scale.x, ps.x), safe_div(world_scale.y, ps.y),
                          safe_div(world_scale.z, ps.z)});
     }
-    ++revision_;
+    changed();
     owner_->update_hierarchy_activation();
 }
 

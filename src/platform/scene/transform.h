@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     // Bumped on every change made through this transform's own setters (not an ancestor's);
     // physics uses it to notice a body moved from code.
     unsigned revision() const { return revision_; }
+    // Bumped whenever any transform's revision is, on this thread (each engine runs on one):
+    // unchanged, nothing has moved, and physics need not walk its bodies to find out.
+    static std::uint64_t changes_on_this_thread();
 
 private:
     friend class Scene_object;
@@ -77,6 +81,7 @@ private:
     Quat local_rotation_{};
     Vec3 local_scale_{1, 1, 1};
     unsigned revision_ = 0;
+    void changed();
 };
 
 }  // namespace platform

@@ -1,9 +1,6 @@
 #include "platform/video/ffmpeg_error.h"
 
-extern "C" {
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-}
+#include "platform/video/ffmpeg_library.h"
 
 #include <cstdarg>
 #include <mutex>
@@ -18,7 +15,7 @@ void on_ffmpeg_message(void* avcl, int level, const char* format, va_list args) 
     if (level > AV_LOG_ERROR) return;
     char line[512];
     int print_prefix = 0;
-    av_log_format_line(avcl, level, format, args, line, sizeof line, &print_prefix);
+    ffmpeg().av_log_format_line(avcl, level, format, args, line, sizeof line, &print_prefix);
     std::string text = line;
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     t_detail = std::move(text);
@@ -27,14 +24,18 @@ void on_ffmpeg_message(void* avcl, int level, const char* format, va_list args) 
 }  // namespace
 
 std::string ffmpeg_error_text(int code) {
+    if (!ffmpeg().av_strerror) return "error " + std::to_string(code);
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
+    ffmpeg().av_strerror(code, buf, sizeof buf);
     return buf;
 }
 
 void capture_ffmpeg_messages() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(on_ffmpeg_message); });
+    std::call_once(once, [] {
+        std::string error;
+        if (ffmpeg_load(error)) ffmpeg().av_log_set_callback(on_ffmpeg_message);
+    });
     t_detail.clear();
 }
 

@@ -13,6 +13,7 @@ extern "C" {
 
 #include "platform/assets/asset_reader.h"
 #include "platform/video/ffmpeg_error.h"
+#include "platform/video/ffmpeg_library.h"
 
 namespace platform {
 
@@ -38,14 +39,14 @@ struct Video_decoder::Impl {
     std::string error;
 
     ~Impl() {
-        sws_freeContext(sws);
-        av_frame_free(&current);
-        av_frame_free(&pending);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        if (io) av_freep(&io->buffer);
-        avio_context_free(&io);
+        ffmpeg().sws_freeContext(sws);
+        ffmpeg().av_frame_free(&current);
+        ffmpeg().av_frame_free(&pending);
+        ffmpeg().av_packet_free(&packet);
+        ffmpeg().avcodec_free_context(&codec);
+        ffmpeg().avformat_close_input(&format);
+        if (io) ffmpeg().av_freep(&io->buffer);
+        ffmpeg().avio_context_free(&io);
     }
 
     static int read_packet(void* opaque, std::uint8_t* buffer, int size) {
@@ -100,40 +101,40 @@ struct Video_decoder::Impl {
         }
         bytes = std::move(*read);
         constexpr int k_buffer = 64 * 1024;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(k_buffer));
+        auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(k_buffer));
         if (!buffer) return fail("out of memory");
         io =
-            avio_alloc_context(buffer, k_buffer, 0, this, &Impl::read_packet, nullptr, &Impl::seek);
+            ffmpeg().avio_alloc_context(buffer, k_buffer, 0, this, &Impl::read_packet, nullptr, &Impl::seek);
         if (!io) {
-            av_free(buffer);
+            ffmpeg().av_free(buffer);
             return fail("out of memory");
         }
-        format = avformat_alloc_context();
+        format = ffmpeg().avformat_alloc_context();
         if (!format) return fail("out of memory");
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         // avformat_open_input frees the context on failure.
-        int r = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        int r = ffmpeg().avformat_open_input(&format, path.c_str(), nullptr, nullptr);
         if (r < 0) return fail("cannot be opened: " + ffmpeg_error_text(r));
-        r = avformat_find_stream_info(format, nullptr);
+        r = ffmpeg().avformat_find_stream_info(format, nullptr);
         if (r < 0) return fail("cannot be read: " + ffmpeg_error_text(r));
         take_ffmpeg_detail();  // probing complaints that did not stop the file from opening
         const AVCodec* decoder = nullptr;
-        stream_index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        stream_index = ffmpeg().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream_index < 0) {
             return fail(stream_index == AVERROR_DECODER_NOT_FOUND ? "has no decoder for its video"
                                                                   : "has no video stream");
         }
         AVStream* stream = format->streams[stream_index];
-        codec = avcodec_alloc_context3(decoder);
-        packet = av_packet_alloc();
-        pending = av_frame_alloc();
-        current = av_frame_alloc();
+        codec = ffmpeg().avcodec_alloc_context3(decoder);
+        packet = ffmpeg().av_packet_alloc();
+        pending = ffmpeg().av_frame_alloc();
+        current = ffmpeg().av_frame_alloc();
         if (!codec || !packet || !pending || !current) return fail("out of memory");
-        r = avcodec_parameters_to_context(codec, stream->codecpar);
+        r = ffmpeg().avcodec_parameters_to_context(codec, stream->codecpar);
         if (r < 0) return fail("has unusable codec parameters: " + ffmpeg_error_text(r));
         codec->thread_count = 1;
-        r = avcodec_open2(codec, decoder, nullptr);
+        r = ffmpeg().avcodec_open2(codec, decoder, nullptr);
         if (r < 0) return fail("cannot start its decoder: " + ffmpeg_error_text(r));
         if (codec->width <= 0 || codec->height <= 0) return fail("has no frame size");
         time_base = stream->time_base;
@@ -148,7 +149,7 @@ struct Video_decoder::Impl {
         error.clear();
         take_ffmpeg_detail();
         for (;;) {
-            int r = avcodec_receive_frame(codec, pending);
+            int r = ffmpeg().avcodec_receive_frame(codec, pending);
             if (r == 0) {
                 std::int64_t ts = pending->best_effort_timestamp;
                 pts = ts == AV_NOPTS_VALUE ? static_cast<double>(decoded) * frame_duration
@@ -159,32 +160,32 @@ struct Video_decoder::Impl {
             if (r == AVERROR_EOF) return false;
             if (r != AVERROR(EAGAIN)) return fail("cannot be decoded: " + ffmpeg_error_text(r));
             if (input_done) return false;
-            r = av_read_frame(format, packet);
+            r = ffmpeg().av_read_frame(format, packet);
             if (r < 0) {
                 // End of the file (or a read fault, which ends it too): drain the decoder.
                 input_done = true;
-                avcodec_send_packet(codec, nullptr);
+                ffmpeg().avcodec_send_packet(codec, nullptr);
                 continue;
             }
             if (packet->stream_index == stream_index) {
-                r = avcodec_send_packet(codec, packet);
+                r = ffmpeg().avcodec_send_packet(codec, packet);
                 // A damaged packet is skipped; the decoder picks up at the next good one.
                 if (r < 0 && r != AVERROR_INVALIDDATA && r != AVERROR(EAGAIN)) {
-                    av_packet_unref(packet);
+                    ffmpeg().av_packet_unref(packet);
                     return fail("cannot be decoded: " + ffmpeg_error_text(r));
                 }
             }
-            av_packet_unref(packet);
+            ffmpeg().av_packet_unref(packet);
         }
     }
 
     bool rewind() {
         error.clear();
         take_ffmpeg_detail();
-        int r = av_seek_frame(format, stream_index, start_ts, AVSEEK_FLAG_BACKWARD);
-        if (r < 0) r = avformat_seek_file(format, stream_index, INT64_MIN, start_ts, start_ts, 0);
+        int r = ffmpeg().av_seek_frame(format, stream_index, start_ts, AVSEEK_FLAG_BACKWARD);
+        if (r < 0) r = ffmpeg().avformat_seek_file(format, stream_index, INT64_MIN, start_ts, start_ts, 0);
         if (r < 0) return fail("cannot be rewound: " + ffmpeg_error_text(r));
-        avcodec_flush_buffers(codec);
+        ffmpeg().avcodec_flush_buffers(codec);
         input_done = false;
         decoded = 0;
         return true;
@@ -197,7 +198,7 @@ struct Video_decoder::Impl {
             std::fill(out.begin(), out.end(), std::uint8_t{0});
             return;
         }
-        sws = sws_getCachedContext(sws, current->width, current->height,
+        sws = ffmpeg().sws_getCachedContext(sws, current->width, current->height,
                                    static_cast<AVPixelFormat>(current->format), w, h,
                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) {
@@ -206,7 +207,7 @@ struct Video_decoder::Impl {
         }
         std::uint8_t* dst[4] = {out.data(), nullptr, nullptr, nullptr};
         int dst_stride[4] = {w * 4, 0, 0, 0};
-        sws_scale(sws, current->data, current->linesize, 0, current->height, dst, dst_stride);
+        ffmpeg().sws_scale(sws, current->data, current->linesize, 0, current->height, dst, dst_stride);
     }
 };
 
@@ -215,6 +216,10 @@ Video_decoder::~Video_decoder() = default;
 
 std::unique_ptr<Video_decoder> Video_decoder::open(const std::filesystem::path& path,
                                                    std::string& error) {
+    if (!ffmpeg_load(error)) {
+        error = "video '" + path.string() + "': " + error;
+        return nullptr;
+    }
     capture_ffmpeg_messages();
     auto impl = std::make_unique<Impl>();
     impl->path = path.string();
@@ -249,8 +254,8 @@ bool Video_decoder::decode_next(double& pts) {
 }
 
 void Video_decoder::take_pending() {
-    av_frame_unref(impl_->current);
-    av_frame_move_ref(impl_->current, impl_->pending);
+    ffmpeg().av_frame_unref(impl_->current);
+    ffmpeg().av_frame_move_ref(impl_->current, impl_->pending);
 }
 
 void Video_decoder::current_to_rgba(std::vector<std::uint8_t>& out) {

@@ -180,6 +180,24 @@ TEST(Transform_sync, KinematicBodyPushesADynamicOne) {
     EXPECT_GT(ball_body.velocity().x, 1.0f);
 }
 
+// A platform that stands still keeps nothing awake; moved, it wakes and carries what rests on it.
+TEST(Transform_sync, AStillKinematicBodyLetsWhatRestsOnItSleep) {
+    Test_world w;
+    Scene_object& platform_object = body_box(w, "Platform", {0, -0.1f, 0}, {4, 0.2f, 4});
+    platform_object.get_component<Rigid_body>()->set_kinematic(true);
+    Rigid_body& crate = *body_box(w, "Crate", {0, 0.5f, 0}, {1, 1, 1}).get_component<Rigid_body>();
+    w.step_frames(200, k_step);  // 4 s: Bullet lets a body at rest sleep after 2
+    EXPECT_TRUE(crate.is_sleeping());
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+
+    for (int i = 0; i < 25; ++i) {
+        platform_object.transform().translate({0, 0.02f, 0});
+        w.step_frames(1, k_step);
+    }
+    EXPECT_FALSE(crate.is_sleeping());
+    EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.05f) << "lifted half a unit with it";
+}
+
 // Twenty boxes and balls tumbling onto a floor, for a number of steps.
 std::uint64_t tumble(float nudge) {
     Test_world w;

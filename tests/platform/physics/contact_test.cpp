@@ -221,6 +221,32 @@ TEST(Triggers, EachPartOfACompoundBodyEntersAndLeavesOnItsOwn) {
     EXPECT_EQ(at_bar.count(Kind::trigger_enter, "Gate"), 2) << "the body's object hears both";
 }
 
+// A coin: a kinematic body carrying only a trigger. Bullet holds the trigger alone, which still
+// meets what passes through, reports to the body's object and follows the body when moved.
+TEST(Triggers, ABodyOfTriggersAloneIsOneBulletObject) {
+    Test_world w;
+    Scene_object& coin = w.object("Coin");
+    coin.transform().set_position({0, 2, 0});
+    coin.add_component<Rigid_body>().set_kinematic(true);
+    auto& box = coin.add_component<Box_collider>();
+    box.set_size({1, 1, 1});
+    box.set_trigger(true);
+    auto& heard = coin.add_component<Contact_recorder>();
+    w.step_frames(1, k_step);
+    EXPECT_EQ(physics(w).bullet_object_count(), 1u);
+
+    ball(w, "Ball", {0, 4, 0}, 0.2f);
+    w.step_seconds(1.5f, k_step);
+    EXPECT_EQ(heard.count(Kind::trigger_enter, "Ball"), 1);
+    EXPECT_EQ(heard.count(Kind::trigger_exit, "Ball"), 1) << "fell through and out";
+
+    coin.transform().set_position({0, 10, 0});
+    w.step_frames(1, k_step);
+    auto hit = physics(w).line_cast({0, 20, 0}, {0, 5, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 10.5f, 1e-3f) << "the trigger moved with its body";
+}
+
 TEST(Triggers, WhoTakesPartInAnOverlap) {
     struct Case {
         const char* name;
@@ -297,6 +323,51 @@ TEST(Triggers, ATriggerRidingABodyMovesWithIt) {
         << "the body's object hears its triggers too";
     EXPECT_EQ(log.count(Kind::trigger_exit, "Post"), 0) << "still overlapping the post";
     EXPECT_EQ(log.count(Kind::trigger_enter, "Carrier"), 0) << "a body's own parts do not meet";
+}
+
+// A small fast ball (30 units a second, 0.6 a step, more than its radius of 0.08) from z = 0
+// against a wall whose face is at z = 2.5. Without continuous collision it is found sunk in, its
+// centre at 3.0; with it a sweep from 2.4 stops it, whose raw points lie a sphere radius in front
+// of the face and at the ball's centre. Either way the points handed on lie on the surfaces that
+// touched, where the step found them.
+TEST(Contacts, AFastBallHitsAWallOnItsFaceWithOrWithoutContinuousCollision) {
+    struct Case {
+        bool continuous;
+        float ball_front;  // when the contact was found
+    };
+    for (const Case c : {Case{false, 3.08f}, Case{true, 2.48f}}) {
+        const bool continuous = c.continuous;
+        SCOPED_TRACE(continuous ? "continuous" : "discrete");
+        Test_world w;
+        Scene_object& wall = static_box(w, "Wall", {0, 0, 4.5f}, {4, 4, 4});
+        Scene_object& shot = ball(w, "Shot", {0.3f, 0.2f, 0}, 0.08f, 0.1f);
+        auto& body = *shot.get_component<Rigid_body>();
+        body.set_use_gravity(false);
+        body.set_continuous(continuous);
+        body.set_velocity({0, 0, 30});
+        auto& on_shot = shot.add_component<Contact_recorder>();
+        auto& on_wall = wall.add_component<Contact_recorder>();
+        w.step_frames(10, k_step);
+
+        ASSERT_EQ(on_shot.count(Kind::collision_enter), 1);
+        const Collision& seen_by_shot = on_shot.first(Kind::collision_enter)->collision;
+        ASSERT_FALSE(seen_by_shot.contacts.empty());
+        for (const Contact_point& p : seen_by_shot.contacts) {
+            EXPECT_NEAR(p.point.z, 2.5f, 1e-3f) << "on the wall's face";
+            EXPECT_NEAR(p.point.x, 0.3f, 1e-3f);
+            EXPECT_NEAR(p.point.y, 0.2f, 1e-3f);
+            EXPECT_NEAR(p.normal.z, -1, 1e-4f) << "out of the wall";
+        }
+        ASSERT_EQ(on_wall.count(Kind::collision_enter), 1);
+        const Collision& seen_by_wall = on_wall.first(Kind::collision_enter)->collision;
+        ASSERT_FALSE(seen_by_wall.contacts.empty());
+        for (const Contact_point& p : seen_by_wall.contacts) {
+            EXPECT_NEAR(p.point.z, c.ball_front, 1e-3f) << "on the ball's front";
+            EXPECT_NEAR(p.point.x, 0.3f, 1e-3f);
+            EXPECT_NEAR(p.normal.z, 1, 1e-4f) << "out of the ball";
+            EXPECT_NEAR(p.separation, 2.5f - c.ball_front, 1e-3f) << "negative when sunk in";
+        }
+    }
 }
 
 }  // namespace

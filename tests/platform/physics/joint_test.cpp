@@ -97,4 +97,22 @@ TEST(Joint, ADestroyedConnectedBodyFreesTheJointAndItDoesNotFallBackToTheWorld) 
     EXPECT_LT(hanging.transform().position().y, -4) << "free fall";
 }
 
+// A kinematic anchor with no solid collider of its own (a trigger alone) is not in Bullet's world
+// until a joint needs it; then it joins and holds.
+TEST(Joint, AnAnchorOfTriggersAloneJoinsTheWorldToHold) {
+    Test_world w;
+    Scene_object& anchor = trigger_box(w, "Anchor", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    anchor.add_component<Rigid_body>().set_kinematic(true);
+    Scene_object& hanging = body_box(w, "Hanging", {0, -1, 0}, {0.5f, 0.5f, 0.5f});
+    w.step_frames(1, k_step);
+    const size_t objects = physics(w).bullet_object_count();
+    auto& joint = hanging.add_component<Cone_twist_joint>();
+    joint.set_connected_body(anchor.get_component<Rigid_body>());
+    joint.set_anchor({0, 0.5f, 0});
+    w.step_seconds(1, k_step);
+    EXPECT_TRUE(joint.linked());
+    EXPECT_EQ(physics(w).bullet_object_count(), objects + 1) << "the anchor's body joined";
+    EXPECT_NEAR(hanging.transform().position().y, -1, 0.05f) << "held";
+}
+
 }  // namespace

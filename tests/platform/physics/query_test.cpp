@@ -93,6 +93,22 @@ TEST_F(Line_of_objects, DisabledMovedAndResizedCollidersAreSeenAtOnce) {
     EXPECT_NEAR(hit->point.z, 8.5f, 1e-3f) << "a body's shape follows its collider's size";
 }
 
+// Casts in a row with no step between: each sees every move made since the last one, a
+// parent's moves included, and only the layers asked (few objects: tested one by one).
+TEST_F(Line_of_objects, CastsInARowSeeEveryMoveSinceTheLast) {
+    Scene_object& holder = w.object("Holder");
+    Scene_object& post = w.engine().create_child(holder, "Post");
+    post.add_component<Box_collider>().set_size({1, 1, 1});
+    post.set_layer(8);
+    post.transform().set_local_position({0, 0, -4});
+    EXPECT_EQ(first_hit(1u << 8), "Post");
+    holder.transform().set_position({3, 0, 0});
+    EXPECT_EQ(first_hit(1u << 8), "On_8") << "its parent took it off the line";
+    holder.transform().set_position({0, 0, 0});
+    EXPECT_EQ(first_hit(1u << 8), "Post");
+    EXPECT_EQ(first_hit(1u << 8), "Post") << "nothing moved: the same answer";
+}
+
 TEST(Line_cast, ABodyMadeOfPartsIsHitOnlyByThePartsOnTheLayersAsked) {
     Test_world w;
     static_box(w, "Wall", {0, 0, 6}, {2, 2, 1}).set_layer(8);
