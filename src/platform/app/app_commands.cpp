@@ -85,8 +85,13 @@ void declare_app_options(Command_line& cl, App_options& o) {
               "needs OpenGL (use xvfb-run -a without a display)",
               &o.screenshot);
     cl.flag("--editor", "draw the debug overlays (collider meshes, paths)", &o.editor);
-    cl.flag("--edit", "show the scene as an editor does, without starting it (implies --editor)",
+    cl.flag("--edit",
+            "edit the scene in the window: shown without starting it, saved back to its file "
+            "(implies --editor; keys in docs/level_design.md)",
             &o.edit);
+    cl.flag("--watch",
+            "in the window: reload the scene when its file or a template it uses changes on disk",
+            &o.watch);
     cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
               [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
     cl.option("--record", "FILE",
@@ -118,6 +123,9 @@ std::optional<std::string> check_app_options(const App_options& o) {
             return "--replay keeps no progress (it runs on the recorded settings); it takes no "
                    "--data-dir";
     }
+    if (o.watch && (o.validate || (o.headless && !shot)))
+        return "--watch reloads the scene shown in the window; it needs the window (no "
+               "--headless or --validate)";
     if (o.frames != 0 && !o.headless && !shot) return "--frames needs --headless or --screenshot";
     if (shot && (o.dump_scene || o.autoplay))
         return "--screenshot renders --frames frames; it takes no --dump-scene or --autoplay";

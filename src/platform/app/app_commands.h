@@ -38,7 +38,8 @@ struct App_options {
     bool steer = false;      // --steer: the autoplay steers with the joystick
     std::string screenshot;  // --screenshot FILE: render --frames frames and write a PNG
     bool editor = false;     // --editor: draw the debug overlays
-    bool edit = false;       // --edit: show the scene without starting it
+    bool edit = false;       // --edit: show the scene without starting it, to edit it
+    bool watch = false;      // --watch: reload the scene when its files change on disk
     int width = 1280;        // --size WxH: the window's (or screenshot's) size in pixels
     int height = 720;
     std::string record;      // --record FILE: write the run's recording (input_recording.h)

@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "platform/app/application.h"
+#include "platform/app/editor/play_reload.h"
+#include "platform/app/editor/scene_editor.h"
 #include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
@@ -14,6 +16,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 
@@ -100,16 +103,29 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     if (int code = load_start_scene(engine, registry, o, assets, err); code != k_exit_ok)
         return code;
     if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
+    std::unique_ptr<Scene_editor> editor;
+    if (o.edit) {
+        editor = std::make_unique<Scene_editor>(
+            engine, assets, engine.subsystem<Scene_manager>().active_scene_build_index(), o.watch);
+        if (std::string error; !editor->start(error)) {
+            err << "ragshot: --edit: " << error << "\n";
+            return k_exit_failure;
+        }
+    }
+    std::unique_ptr<Play_reload> reload;
+    if (o.watch && !o.edit) reload = std::make_unique<Play_reload>(engine, assets);
 
     if (screenshot) {
         const int frames = std::max(o.frames, 1);
         for (int i = 0; i < frames; ++i) {
             // Only the kept frame is drawn; drawing changes nothing that the frames run.
             renderer.set_drawing(i == frames - 1);
-            if (o.edit)
-                draw_still_frame(engine);
-            else
+            if (editor) {
+                editor->frame(k_screenshot_frame);
+            } else {
                 engine.step_frame(k_screenshot_frame);
+                if (reload) reload->after_frame();
+            }
         }
         Rgba_image image = renderer.read_frame();
         std::string error;
@@ -132,16 +148,19 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (o.edit)
-            draw_still_frame(engine);
-        else
+        if (editor) {
+            editor->frame(dt);
+        } else {
             engine.step_frame(dt, true);
+            if (reload) reload->after_frame();
+        }
         renderer.present(screen.width(), screen.height());
         window.swap();
         if (const auto* app = engine.find_subsystem<Application>(); app && app->quit_requested())
             break;
     }
     window.apply_cursor(Cursor_lock_mode::none);
+    if (editor) editor->keep_unsaved(err);
     return k_exit_ok;
 }
 
