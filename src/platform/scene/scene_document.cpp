@@ -258,7 +258,9 @@ bool save_text_file(const std::filesystem::path& file, const std::string& text,
     const std::string where = file.string();
     struct stat old {};
     const bool existed = ::stat(file.c_str(), &old) == 0;
-    if (existed && ::access(file.c_str(), W_OK) != 0) {
+    // A file without write permission is the author's "leave it", even for a user (root) whom
+    // the system would let write it; and a rename would replace it regardless.
+    if (existed && ((old.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0)) {
         error = where + ": the file is read-only; nothing was saved";
         return false;
     }
