@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/game_types.h"
+#include "platform/app/editor/play_reload.h"
+#include "platform/app/editor/scene_editor.h"
+#include "platform/base/log.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_manager.h"
+#include "support/asset_folder.h"
+#include "support/file_bytes.h"
+#include "support/test_world.h"
+
+using namespace platform;
+using test_support::Asset_folder;
+
+namespace {
+
+// A camera 20 above the origin looking straight down (screen right is +x, screen up is +z),
+// a crate on the ground at the origin, and a boost wall that points at a target.
+const char* const k_editor_scene = R"({ "name": "Yard",
+  "objects": [
+    { "name": "Eye", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera" } ] },
+    { "template": "box", "name": "Crate", "position": [0, 0.5, 0] },
+    { "name": "Target", "position": [8, 0.5, 0], "components": [ { "type": "Renderer", "mesh": "Cube" } ] },
+    { "name": "Booster", "position": [-6, 0.5, 0],
+      "components": [ { "type": "Renderer", "mesh": "Cube" },
+                      { "type": "Wall_finish_direction", "Finish_point": { "ref": "Target" } } ] }
+  ] }
+)";
+const char* const k_box = R"({ "name": "Box", "components": [ { "type": "Renderer", "mesh": "Cube" } ] })";
+
+// Screen points of the 1280 × 720 view: one unit on the crate's plane (19.5 below the camera,
+// 60° field of view) is 360 / (19.5 · tan 30°) = 31.98 pixels.
+constexpr float k_pixels_per_unit = 31.98f;
+const Vec2 k_centre{640, 360};
+
+struct Editor_world {
+    Asset_folder assets;
+    test_support::Test_world world;
+    std::unique_ptr<Scene_editor> editor;
+
+    explicit Editor_world(bool watch = true, const std::string& scene = k_editor_scene) {
+        assets.write_build({"Yard"});
+        assets.write_scene("Yard", scene);
+        assets.write_template("box", k_box);
+        const std::string words = "StreamingAssets/Languages/Editor/Eng.xml";
+        assets.write(words, test_support::read_file(test_support::shipped_assets() / words));
+        Engine& e = world.engine();
+        e.subsystem<Screen>().set_size(1280, 720);
+        Scene_manager& scenes = e.subsystem<Scene_manager>();
+        EXPECT_TRUE(scenes.configure(game_registry(), assets.paths()).empty());
+        EXPECT_TRUE(scenes.load_scene_now(0));
+        editor = std::make_unique<Scene_editor>(e, assets.paths(), 0, watch);
+        std::string error;
+        EXPECT_TRUE(editor->start(error)) << error;
+    }
+    Engine& engine() { return world.engine(); }
+    void script(Input_script s) { engine().subsystem<Input>().set_script(std::move(s)); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) editor->frame(1.0f / 60.0f);
+    }
+    Scene_object* live(const std::string& path) {
+        return find_by_path(*engine().active_scene(), path);
+    }
+    std::string panel_text() const {
+        std::string all;
+        for (const Overlay_line& l : editor->panel()) all += l.text + "\n";
+        return all;
+    }
+};
+
+// The frame the editor is about to run (editor frames count from 1).
+long long next_frame(Engine& e) { return e.time().frame + 1; }
+
+}  // namespace
+
+TEST(Scene_editor, ClickPicksTheCopyADragMovesItOnTheGridAndSaveWritesOnlyThat) {
+    Editor_world w;
+    const long long f = next_frame(w.engine());
+    Input_script s;
+    s.pointer_down(f, k_centre);
+    s.pointer_move(f + 1, k_centre + Vec2{2 * k_pixels_per_unit, 0});
+    // 4.3 units right and 2.8 up: snapped to the unit grid, 4 and 3.
+    s.pointer_move(f + 2, k_centre + Vec2{4.3f * k_pixels_per_unit, 2.8f * k_pixels_per_unit});
+    s.pointer_up(f + 3, k_centre + Vec2{4.3f * k_pixels_per_unit, 2.8f * k_pixels_per_unit});
+    s.key_down(f + 4, Key_code::LeftControl);
+    s.key_press(f + 5, Key_code::S);
+    w.script(std::move(s));
+    w.frames(8);
+
+    EXPECT_EQ(w.editor->selection(), "Crate");
+    std::string expected = k_editor_scene;
+    expected.replace(expected.find("[0, 0.5, 0]"), 11, "[4, 0.5, 3]");
+    EXPECT_EQ(w.assets.read("scenes/Yard.json"), expected);
+    EXPECT_FALSE(w.editor->unsaved());
+    ASSERT_TRUE(w.live("Crate"));
+    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{4, 0.5f, 3}));
+    EXPECT_NE(w.panel_text().find("Position 4, 0.5, 3"), std::string::npos) << w.panel_text();
+    EXPECT_NE(w.panel_text().find("Components: Renderer"), std::string::npos) << w.panel_text();
+}
+
+TEST(Scene_editor, KeysMoveTurnSizeCopyAndRemoveAndUndoWalksBack) {
+    Editor_world w(false);
+    const long long f = next_frame(w.engine());
+    Input_script s;
+    s.click(f, k_centre);
+    s.key_press(f + 2, Key_code::RightArrow);
+    s.key_press(f + 4, Key_code::G);  // grid 1 -> 2
+    s.key_press(f + 6, Key_code::UpArrow);
+    s.key_press(f + 8, Key_code::R);
+    s.key_press(f + 10, Key_code::Equals);
+    w.script(std::move(s));
+    w.frames(12);
+    const Scene_document& d = w.editor->document();
+    EXPECT_EQ(w.editor->grid_step(), 2);
+    EXPECT_EQ(d.vec3("Crate", "position"), (Vec3{1, 0.5f, 2}));
+    EXPECT_EQ(d.vec3("Crate", "rotation"), (Vec3{0, 15, 0}));
+    EXPECT_EQ(d.vec3("Crate", "scale"), (Vec3{1.25f, 1.25f, 1.25f}));
+    EXPECT_TRUE(w.editor->unsaved());
+
+    const long long g = next_frame(w.engine());
+    Input_script t;
+    t.key_down(g, Key_code::LeftControl);
+    t.key_press(g + 1, Key_code::D);
+    t.key_up(g + 3, Key_code::LeftControl);
+    w.script(std::move(t));
+    w.frames(5);
+    EXPECT_EQ(w.editor->selection(), "Crate_2");
+    EXPECT_EQ(d.vec3("Crate_2", "position"), (Vec3{3, 0.5f, 2}));  // one grid step aside
+    ASSERT_TRUE(w.live("Crate_2"));
+
+    const long long h = next_frame(w.engine());
+    Input_script u;
+    u.key_press(h, Key_code::Delete);
+    u.key_down(h + 2, Key_code::LeftControl);
+    for (int i = 0; i < 3; ++i) u.key_press(h + 3 + 2 * i, Key_code::Z);
+    w.script(std::move(u));
+    w.frames(10);
+    // Removed, then undone: the copy is back, then the copy and the size go.
+    EXPECT_FALSE(d.has_object("Crate_2"));
+    EXPECT_FALSE(w.live("Crate_2"));
+    EXPECT_EQ(d.vec3("Crate", "scale"), std::nullopt);
+    EXPECT_EQ(d.vec3("Crate", "rotation"), (Vec3{0, 15, 0}));
+
+    const long long k = next_frame(w.engine());
+    Input_script r;
+    r.key_press(k, Key_code::Y);
+    w.script(std::move(r));
+    w.frames(2);
+    EXPECT_EQ(d.vec3("Crate", "scale"), (Vec3{1.25f, 1.25f, 1.25f}));
+}
+
+TEST(Scene_editor, AnEditThatWouldNotLoadIsRefusedWithItsError) {
+    Editor_world w(false);
+    const std::string before = w.editor->document().text();
+    const long long f = next_frame(w.engine());
+    Input_script s;
+    s.click(f, k_centre + Vec2{8 * k_pixels_per_unit, 0});
+    // The booster points at the target: without it the scene would not load.
+    s.key_press(f + 2, Key_code::Delete);
+    w.script(std::move(s));
+    w.frames(4);
+    EXPECT_EQ(w.editor->selection(), "Target");
+    EXPECT_EQ(w.editor->document().text(), before);
+    EXPECT_TRUE(w.live("Target"));
+    EXPECT_FALSE(w.editor->unsaved());
+    const std::string panel = w.panel_text();
+    EXPECT_NE(panel.find("Yard.json: object 'Booster', component 'Wall_finish_direction', "
+                         "field 'Finish_point'"),
+              std::string::npos)
+        << panel;
+}
+
+TEST(Scene_editor, PlacesPaletteTemplatesWhereThePointerMeetsTheGround) {
+    Editor_world w(false);
+    w.assets.write_template("crate", R"({ "name": "Crate", "position": [0, 0.5, 0],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
+    const long long f = next_frame(w.engine());
+    Input_script s;
+    // 5.2 units right, 7.9 up on the ground (20 below the camera: 31.18 pixels a unit).
+    s.pointer_move(f, k_centre + Vec2{5.2f * 31.18f, 7.9f * 31.18f});
+    s.key_press(f + 1, Key_code::Alpha2);
+    w.script(std::move(s));
+    w.frames(3);
+    // The name is taken: the placed one is the second.
+    EXPECT_EQ(w.editor->selection(), "Crate_2");
+    EXPECT_EQ(w.editor->document().vec3("Crate_2", "position"), (Vec3{5, 0.5f, 8}));
+    ASSERT_TRUE(w.live("Crate_2"));
+    EXPECT_NE(w.editor->document().text().find(
+                  R"({ "template": "crate", "name": "Crate_2", "position": [5, 0.5, 8] })"),
+              std::string::npos);
+}
+
+TEST(Scene_editor, WatchingReloadsChangedFilesInPlaceAndKeepsTheEditorCamera) {
+    Editor_world w;
+    Input_script s;
+    s.key_down(next_frame(w.engine()), Key_code::W);
+    s.key_up(next_frame(w.engine()) + 30, Key_code::W);
+    w.script(std::move(s));
+    w.frames(32);
+    const Vec3 eye = Camera::main()->transform().position();
+    ASSERT_NE(eye, (Vec3{0, 20, 0}));  // the editor camera moved away from the file's
+
+    std::string changed = k_editor_scene;
+    changed.replace(changed.find("[0, 0.5, 0]"), 11, "[2, 0.5, -3]");
+    w.assets.write_scene("Yard", changed);
+    w.frames(1);
+    ASSERT_TRUE(w.live("Crate"));
+    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{2, 0.5f, -3}));
+    EXPECT_EQ(w.editor->document().text(), changed);
+    EXPECT_FALSE(w.editor->unsaved());
+    EXPECT_EQ(Camera::main()->transform().position(), eye);
+
+    // A template the scene uses counts too.
+    w.assets.write_template("box", R"({ "name": "Box", "scale": [3, 3, 3],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
+    w.frames(1);
+    EXPECT_EQ(w.live("Crate")->transform().local_scale(), (Vec3{3, 3, 3}));
+    EXPECT_NE(w.panel_text().find("Reloaded templates/box.json"), std::string::npos)
+        << w.panel_text();
+}
+
+TEST(Scene_editor, ABrokenFileOnDiskKeepsTheLastGoodSceneAndNamesTheError) {
+    Editor_world w;
+    Scene_object* crate = w.live("Crate");
+    ASSERT_TRUE(crate);
+    const struct {
+        const char* what;
+        std::string text;
+        std::string named;
+    } cases[] = {
+        {"a misspelt field",
+         std::string(k_editor_scene).replace(std::string(k_editor_scene).find("\"Finish_point\""),
+                                             14, "\"Finish_pont\""),
+         "Yard.json: object 'Booster', component 'Wall_finish_direction', field 'Finish_pont'"},
+        {"text that is not JSON", "{ \"name\": \"Yard\", \"objects\": [ ", "Yard.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log_capture log;
+        w.assets.write_scene("Yard", c.text);
+        w.frames(1);
+        EXPECT_EQ(w.live("Crate"), crate);  // the same object: nothing was rebuilt
+        EXPECT_EQ(w.editor->document().text(), k_editor_scene);
+        EXPECT_NE(w.panel_text().find(c.named), std::string::npos) << w.panel_text();
+        bool logged = false;
+        for (const std::string& line : log.lines()) logged = logged || line.find(c.named) != std::string::npos;
+        EXPECT_TRUE(logged);
+    }
+    // Mended, it loads again.
+    std::string mended = k_editor_scene;
+    mended.replace(mended.find("[0, 0.5, 0]"), 11, "[1, 0.5, 1]");
+    w.assets.write_scene("Yard", mended);
+    w.frames(1);
+    ASSERT_TRUE(w.live("Crate"));
+    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{1, 0.5f, 1}));
+    EXPECT_EQ(w.panel_text().find("Finish_pont"), std::string::npos) << w.panel_text();
+}
+
+TEST(Scene_editor, AChangeOnDiskDoesNotOverwriteUnsavedEdits) {
+    Editor_world w;
+    Input_script s;
+    s.click(next_frame(w.engine()), k_centre);
+    s.key_press(next_frame(w.engine()) + 2, Key_code::RightArrow);
+    w.script(std::move(s));
+    w.frames(4);
+    ASSERT_TRUE(w.editor->unsaved());
+    const std::string mine = w.editor->document().text();
+    std::string theirs = k_editor_scene;
+    theirs.replace(theirs.find("[0, 0.5, 0]"), 11, "[0, 0.5, 7]");
+    w.assets.write_scene("Yard", theirs);
+    w.frames(1);
+    EXPECT_EQ(w.editor->document().text(), mine);
+    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{1, 0.5f, 0}));
+    EXPECT_NE(w.panel_text().find("changed on disk"), std::string::npos) << w.panel_text();
+}
+
+TEST(Scene_editor, PlayingRunsTheEditedSceneAndComingBackKeepsTheEditingState) {
+    Editor_world w(false);
+    Input_script s;
+    const long long f = next_frame(w.engine());
+    s.click(f, k_centre);
+    s.key_press(f + 2, Key_code::RightArrow);
+    s.key_press(f + 4, Key_code::F5);
+    w.script(std::move(s));
+    w.frames(6);
+    ASSERT_TRUE(w.editor->playing());
+    const std::string edited = w.editor->document().text();
+    // Playing: the scene's camera, the edit in the scene, frames running.
+    EXPECT_EQ(Camera::main()->transform().position(), (Vec3{0, 20, 0}));
+    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{1, 0.5f, 0}));
+    const long long before = w.engine().time().frame;
+    Input_script t;
+    t.key_press(before + 10, Key_code::F5);
+    w.script(std::move(t));
+    w.frames(12);
+    EXPECT_FALSE(w.editor->playing());
+    EXPECT_EQ(w.editor->selection(), "Crate");
+    EXPECT_EQ(w.editor->document().text(), edited);
+    EXPECT_TRUE(w.editor->unsaved());
+    Input_script u;
+    u.key_down(next_frame(w.engine()), Key_code::LeftControl);
+    u.key_press(next_frame(w.engine()) + 1, Key_code::Z);
+    w.script(std::move(u));
+    w.frames(3);
+    EXPECT_EQ(w.editor->document().text(), k_editor_scene);  // the history came back too
+}
+
+TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunning) {
+    Asset_folder assets;
+    assets.write_build({"Yard"});
+    assets.write_scene("Yard", k_editor_scene);
+    assets.write_template("box", k_box);
+    test_support::Test_world world;
+    Engine& e = world.engine();
+    Scene_manager& scenes = e.subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), assets.paths()).empty());
+    ASSERT_TRUE(scenes.load_scene_now(0));
+    Play_reload reload(e, assets.paths());
+    e.step_frame(1.0f / 60.0f);
+    reload.after_frame();
+    Scene_object* crate = find_by_path(*e.active_scene(), "Crate");
+
+    std::string broken = k_editor_scene;
+    broken.replace(broken.find("\"mesh\": \"Cube\" },"), 17, "\"mesh\": \"Pyramid\" },");
+    assets.write_scene("Yard", broken);
+    e.step_frame(1.0f / 60.0f);
+    reload.after_frame();
+    EXPECT_EQ(find_by_path(*e.active_scene(), "Crate"), crate);
+    ASSERT_FALSE(reload.shown().empty());
+    EXPECT_NE(reload.shown().back().text.find("object 'Booster', component 'Renderer', field 'mesh'"),
+              std::string::npos)
+        << reload.shown().back().text;
+
+    std::string moved = k_editor_scene;
+    moved.replace(moved.find("[0, 0.5, 0]"), 11, "[0, 0.5, 9]");
+    assets.write_scene("Yard", moved);
+    e.step_frame(1.0f / 60.0f);
+    reload.after_frame();
+    ASSERT_TRUE(find_by_path(*e.active_scene(), "Crate"));
+    EXPECT_EQ(find_by_path(*e.active_scene(), "Crate")->transform().position(), (Vec3{0, 0.5f, 9}));
+}
