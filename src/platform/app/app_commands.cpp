@@ -92,6 +92,12 @@ void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--watch",
             "in the window: reload the scene when its file or a template it uses changes on disk",
             &o.watch);
+    cl.option("--new-level", "NAME",
+              "write a playable level NAME from the shared templates, add it to the build after "
+              "the last level and to the level list, and exit",
+              &o.new_level);
+    cl.option("--length", "L", "with --new-level: the distance to the finish (100 to 2000, default 300)",
+              &o.length, 100.0f, 2000.0f);
     cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
               [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
     cl.option("--record", "FILE",
@@ -123,6 +129,10 @@ std::optional<std::string> check_app_options(const App_options& o) {
             return "--replay keeps no progress (it runs on the recorded settings); it takes no "
                    "--data-dir";
     }
+    if (!o.new_level.empty() && (o.validate || o.headless || o.edit || !o.screenshot.empty() ||
+                                 !o.scene.empty() || o.autoplay))
+        return "--new-level is a command of its own; give it only --assets and --length";
+    if (o.length != 300 && o.new_level.empty()) return "--length needs --new-level";
     if (o.watch && (o.validate || (o.headless && !shot)))
         return "--watch reloads the scene shown in the window; it needs the window (no "
                "--headless or --validate)";
@@ -469,7 +479,8 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
 }
 
 int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,
-            std::ostream& err, const Autoplay_driver& autoplay) {
+            std::ostream& err, const Autoplay_driver& autoplay,
+            const New_level_writer& new_level) {
     App_options o;
     Command_line cl("ragshot", "A human-cannonball arcade game.");
     declare_app_options(cl, o);
@@ -497,6 +508,13 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         return k_exit_failure;
     }
     if (o.validate) return run_validate(registry, assets, out, err);
+    if (!o.new_level.empty()) {
+        if (!new_level) {
+            err << "ragshot: --new-level is not available in this program\n";
+            return k_exit_usage;
+        }
+        return new_level(o, assets, out, err);
+    }
     if (o.headless && o.screenshot.empty()) return run_headless(registry, o, assets, out, err, autoplay);
     return run_window(registry, o, assets, out, err, autoplay);
 }

@@ -139,25 +139,87 @@ void Scene_document::replace(size_t begin, size_t end, const std::string& with) 
     reparse(ignored);
 }
 
-bool Scene_document::set_vec3(const std::string& path, const std::string& key, Vec3 value) {
-    const Entry* e = find(path);
-    if (!e) return false;
-    const std::string written = format_vec3(value);
-    if (const Json_span::Member* m = e->span->member(key)) {
-        replace(m->value.begin, m->value.end, written);
-        return true;
+void Scene_document::set_member(const Json_span& object, const std::string& key,
+                                const std::string& value, const char* after_key) {
+    if (const Json_span::Member* m = object.member(key)) {
+        replace(m->value.begin, m->value.end, value);
+        return;
     }
     // A new key goes after the name (or the template) where one is written, else first.
-    const Json_span::Member* after = e->span->member("name");
-    if (!after) after = e->span->member("template");
+    const Json_span::Member* after = object.member(after_key);
+    if (!after) after = object.member("template");
     if (after) {
-        replace(after->value.end, after->value.end, ", " + json_quote(key) + ": " + written);
+        replace(after->value.end, after->value.end, ", " + json_quote(key) + ": " + value);
     } else {
-        const bool empty = e->span->members.empty();
-        replace(e->span->begin + 1, e->span->begin + 1,
-                " " + json_quote(key) + ": " + written + (empty ? " " : ","));
+        const bool empty = object.members.empty();
+        replace(object.begin + 1, object.begin + 1,
+                " " + json_quote(key) + ": " + value + (empty ? " " : ","));
     }
+}
+
+bool Scene_document::set_value(const std::string& path, const std::string& key,
+                               const std::string& value) {
+    const Entry* e = find(path);
+    if (!e) return false;
+    set_member(*e->span, key, value, "name");
     return true;
+}
+
+bool Scene_document::set_vec3(const std::string& path, const std::string& key, Vec3 value) {
+    return set_value(path, key, format_vec3(value));
+}
+
+const Json_span* Scene_document::component(const std::string& path, const std::string& type) const {
+    const Entry* e = find(path);
+    if (!e) return nullptr;
+    const Json_span* list = list_of(*e->span, "components");
+    if (!list) return nullptr;
+    for (const Json_span& c : list->items)
+        if (const auto* t = c.member("type"); t && t->value.string_value == type) return &c;
+    return nullptr;
+}
+
+bool Scene_document::set_component_field(const std::string& path, const std::string& type,
+                                         const std::string& field, const std::string& value) {
+    const Json_span* c = component(path, type);
+    if (!c) return false;
+    set_member(*c, field, value, "type");
+    return true;
+}
+
+bool Scene_document::append_to_component_list(const std::string& path, const std::string& type,
+                                              const std::string& field,
+                                              const std::string& item) {
+    const Json_span* c = component(path, type);
+    if (!c) return false;
+    const Json_span::Member* m = c->member(field);
+    if (!m) {
+        set_member(*c, field, "[" + item + "]", "type");
+        return true;
+    }
+    if (m->value.kind != Json_span::Kind::array) return false;
+    const Json_span& list = m->value;
+    if (list.items.empty()) {
+        replace(list.begin + 1, list.end - 1, item);
+        return true;
+    }
+    const size_t space_from = list.items.size() >= 2 ? list.items[list.items.size() - 2].end : list.begin + 1;
+    std::string separator = text_.substr(space_from, list.items.back().begin - space_from);
+    if (size_t comma = separator.find(','); comma != std::string::npos)
+        separator = separator.substr(comma + 1);
+    if (separator.empty()) separator = " ";
+    replace(list.items.back().end, list.items.back().end, "," + separator + item);
+    return true;
+}
+
+std::optional<std::string> Scene_document::component_field(const std::string& path,
+                                                            const std::string& type,
+                                                            const std::string& field) const {
+    const Json_span* c = component(path, type);
+    if (!c) return std::nullopt;
+    const Json_span::Member* m = c->member(field);
+    if (!m) return std::nullopt;
+    return text_.substr(m->value.begin, m->value.end - m->value.begin);
 }
 
 std::string Scene_document::free_name(const Json_span& list, const std::string& base) const {
@@ -198,19 +260,13 @@ std::optional<std::string> Scene_document::duplicate(const std::string& path) {
     } else {
         copy.insert(1, " \"name\": " + json_quote(name) + ",");
     }
-    // The copy is laid out as the item before it was separated from its predecessor.
-    std::string separator = " ";
-    if (e->index > 0) {
-        const Json_span& previous = list.items[e->index - 1];
-        std::string between = text_.substr(previous.end, object.begin - previous.end);
-        if (size_t comma = between.find(','); comma != std::string::npos)
-            separator = between.substr(comma + 1);
-    } else if (e->index + 1 < list.items.size()) {
-        const Json_span& next = list.items[e->index + 1];
-        std::string between = text_.substr(object.end, next.begin - object.end);
-        if (size_t comma = between.find(','); comma != std::string::npos)
-            separator = between.substr(comma + 1);
-    }
+    // The copy is laid out as the original is: the same space before it.
+    const size_t space_from =
+        e->index > 0 ? list.items[e->index - 1].end : list.begin + 1;
+    std::string separator = text_.substr(space_from, object.begin - space_from);
+    if (size_t comma = separator.find(','); comma != std::string::npos)
+        separator = separator.substr(comma + 1);
+    if (separator.empty()) separator = " ";
     replace(object.end, object.end, "," + separator + copy);
     return prefix + name;
 }
@@ -240,14 +296,13 @@ std::string Scene_document::add_template(const std::string& template_name,
     if (list.items.empty()) {
         replace(list.begin + 1, list.end - 1, " " + object + " ");
     } else {
-        std::string separator = " ";
-        if (list.items.size() >= 2) {
-            const Json_span& a = list.items[list.items.size() - 2];
-            const Json_span& b = list.items.back();
-            std::string between = text_.substr(a.end, b.begin - a.end);
-            if (size_t comma = between.find(','); comma != std::string::npos)
-                separator = between.substr(comma + 1);
-        }
+        const Json_span& last = list.items.back();
+        const size_t space_from =
+            list.items.size() >= 2 ? list.items[list.items.size() - 2].end : list.begin + 1;
+        std::string separator = text_.substr(space_from, last.begin - space_from);
+        if (size_t comma = separator.find(','); comma != std::string::npos)
+            separator = separator.substr(comma + 1);
+        if (separator.empty()) separator = " ";
         replace(list.items.back().end, list.items.back().end, "," + separator + object);
     }
     return name;

@@ -45,6 +45,19 @@ class Scene_document {
     // had none. False when there is no such object.
     bool set_vec3(const std::string& path, const std::string& key, Vec3 value);
 
+    // Writes the object's `key` as the JSON text `value` (in place, or after its name).
+    bool set_value(const std::string& path, const std::string& key, const std::string& value);
+    // Writes `field` of the object's first component of `type` as the JSON text `value` (in
+    // place, or after "type"); false when there is no such object or component.
+    bool set_component_field(const std::string& path, const std::string& type,
+                             const std::string& field, const std::string& value);
+    // Adds the JSON text `item` at the end of the list `field` of that component.
+    bool append_to_component_list(const std::string& path, const std::string& type,
+                                  const std::string& field, const std::string& item);
+    // The text of that field's value as written, or nothing.
+    std::optional<std::string> component_field(const std::string& path, const std::string& type,
+                                               const std::string& field) const;
+
     // Copies the object (with its children) right after itself under a new name free among its
     // siblings; the copy's path, or nothing when there is no such object.
     std::optional<std::string> duplicate(const std::string& path);
@@ -69,6 +82,9 @@ class Scene_document {
     std::string name_of(const Json_span& object) const;
     std::string free_name(const Json_span& list, const std::string& base) const;
     void replace(size_t begin, size_t end, const std::string& with);
+    const Json_span* component(const std::string& path, const std::string& type) const;
+    void set_member(const Json_span& object, const std::string& key, const std::string& value,
+                    const char* after_key);
 
     std::string text_;
     Json_span root_;

@@ -85,9 +85,9 @@ bool shift(const Input& in) {
 
 const std::vector<Palette_entry>& editor_palette() {
     static const std::vector<Palette_entry> entries = {
-        {"Coin", "coin"},         {"Crate", "crate"},   {"Trampoline", "trampoline"},
-        {"Wall", "wall"},         {"Boost_wall", "boost_wall"}, {"Pit", "pit"},
-        {"Bystander", "bystander_spot"}, {"Enemy", "enemy"}, {"Finish", "finish"},
+        {"Coin", "coin", 9},        {"Crate", "crate", 0},   {"Trampoline", "trampoline", 0},
+        {"Wall", "wall", 0},        {"Boost_wall", "boost_wall", 0}, {"Pit", "pit", 0},
+        {"Bystander", "bystander_spot", 0}, {"Enemy", "enemy", 0}, {"Finish", "finish", 0},
     };
     return entries;
 }
@@ -347,7 +347,7 @@ void Scene_editor::place(size_t palette_index, Vec2 pointer) {
         return;
     }
     // The template's own height above the ground is kept (a crate sits on it, a coin floats).
-    float lift = 0;
+    float lift = entry.lift;
     if (auto p = j->find("position"); p != j->end() && p->is_array() && p->size() == 3 &&
                                       (*p)[1].is_number())
         lift = (*p)[1].get<float>();

@@ -44,6 +44,7 @@ class Debug_draw;
 struct Palette_entry {
     const char* label;     // its text's name in the language file's Palette section
     const char* template_name;
+    float lift;  // height above the ground when the template's root has no position of its own
 };
 // What keys 1 to 9 place.
 const std::vector<Palette_entry>& editor_palette();
