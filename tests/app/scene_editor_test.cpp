@@ -11,6 +11,8 @@
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
 #include "support/file_bytes.h"
 #include "support/test_world.h"
@@ -345,4 +347,60 @@ TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunnin
     reload.after_frame();
     ASSERT_TRUE(find_by_path(*e.active_scene(), "Crate"));
     EXPECT_EQ(find_by_path(*e.active_scene(), "Crate")->transform().position(), (Vec3{0, 0.5f, 9}));
+}
+
+namespace {
+// The middle of the editor's button showing `label`, from the overlay's own objects.
+std::optional<Vec2> button_centre(Engine& e, const std::string& label) {
+    for (const auto& scene : e.scenes()) {
+        if (scene->name() != "Editor_overlay") continue;
+        for (int i = 0; i < 40; ++i) {
+            Scene_object* text = find_by_path(*scene, "Editor_canvas/Label_" + std::to_string(i));
+            if (!text || !text->active_in_hierarchy() ||
+                text->get_component<Ui_text>()->text != label)
+                continue;
+            auto corners = text->get_component<Rect_transform>()->world_corners();
+            return Vec2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+TEST(Scene_editor, WorksByTouchAlone) {
+    Editor_world w(false);
+    w.assets.write_template("crate", R"({ "name": "Crate", "position": [0, 0.5, 0],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
+    w.frames(1);
+    const std::optional<Vec2> copy = button_centre(w.engine(), "Copy");
+    const std::optional<Vec2> forward = button_centre(w.engine(), "Forward");
+    const std::optional<Vec2> crate = button_centre(w.engine(), "Crate");
+    ASSERT_TRUE(copy && forward && crate);
+    const int finger = 3;
+    const long long f = next_frame(w.engine());
+    Input_script s;
+    // A finger drags the crate 3 units up the screen (+z), then taps Copy.
+    s.pointer_down(f, k_centre, finger);
+    s.pointer_move(f + 1, k_centre + Vec2{0, 3 * k_pixels_per_unit}, finger);
+    s.pointer_up(f + 2, k_centre + Vec2{0, 3 * k_pixels_per_unit}, finger);
+    s.pointer_down(f + 4, *copy, finger);
+    s.pointer_up(f + 5, *copy, finger);
+    // The palette button places at the middle of the screen, where the ground is (0, 0, 0).
+    s.pointer_down(f + 7, *crate, finger);
+    s.pointer_up(f + 8, *crate, finger);
+    // Forward held for 30 frames: 12 units a second for half a second.
+    s.pointer_down(f + 10, *forward, finger);
+    s.pointer_up(f + 40, *forward, finger);
+    w.script(std::move(s));
+    const Vec3 eye = Camera::main()->transform().position();
+    w.frames(45);
+    const Scene_document& d = w.editor->document();
+    EXPECT_EQ(d.vec3("Crate", "position"), (Vec3{0, 0.5f, 3}));
+    EXPECT_EQ(d.vec3("Crate_2", "position"), (Vec3{1, 0.5f, 3}));
+    EXPECT_EQ(d.vec3("Crate_3", "position"), (Vec3{0, 0.5f, 0}));
+    EXPECT_EQ(w.editor->selection(), "Crate_3");
+    // The camera looks straight down: forward on the ground plane is +z.
+    const Vec3 moved = Camera::main()->transform().position() - eye;
+    EXPECT_NEAR(moved.z, 6, 0.25f);
+    EXPECT_NEAR(moved.x, 0, 1e-3f);
 }

@@ -29,8 +29,11 @@ class Editor_overlay {
   public:
     explicit Editor_overlay(Engine& engine) : engine_(engine) {}
 
-    // Shows these lines (an empty list hides the panel).
-    void show(const std::vector<Overlay_line>& lines);
+    // Shows these lines (an empty list hides the panel) and these buttons, laid out in rows
+    // along the bottom of the screen (an empty list shows none).
+    void show(const std::vector<Overlay_line>& lines, const std::vector<std::string>& buttons = {});
+    // The index of the button under a screen point (pixels from the bottom left), or -1.
+    int button_at(Vec2 screen) const;
     // The lines shown now.
     const std::vector<Overlay_line>& lines() const { return shown_; }
     // True when `object` belongs to the overlay (the editor does not pick it).
@@ -40,10 +43,12 @@ class Editor_overlay {
 
   private:
     void make();
+    void lay_out_buttons(float screen_width);
 
     Engine& engine_;
     Ref<Scene_object> root_;
     std::vector<Overlay_line> shown_;
+    std::vector<std::string> buttons_;
     std::function<void(Debug_draw&)> gizmos_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
@@ -208,24 +209,57 @@ std::string Scene_editor::pick(Vec2 pointer) const {
     return {};
 }
 
+std::vector<std::string> Scene_editor::button_labels() const {
+    static const char* const names[] = {"Play", "Save", "Undo", "Redo", "Copy", "Remove",
+                                        "Turn", "Grow", "Shrink", "Grid", "Ui", "Forward",
+                                        "Backward", "Left", "Right", "Rise", "Sink"};
+    std::vector<std::string> out;
+    for (const char* n : names) out.push_back(texts_.get("Buttons", n));
+    for (const Palette_entry& p : editor_palette()) out.push_back(texts_.get("Palette", p.label));
+    return out;
+}
+
 void Scene_editor::handle_pointer(Input& in) {
-    const Vec2 pointer = in.mouse_position();
-    if (in.get_mouse_button_down(0)) {
-        selection_ = pick(pointer);
-        dragging_ = false;
-        drag_to_.reset();
-        if (Scene_object* o = live(selection_)) {
-            drag_plane_y_ = o->transform().position().y;
-            if (std::optional<Ray> ray = pointer_ray(pointer))
-                if (std::optional<Vec3> p = on_plane(*ray, drag_plane_y_)) {
-                    drag_offset_ = *p - o->transform().position();
-                    dragging_ = true;
+    const auto pointer_count = static_cast<int>(Action::place);
+    for (const Pointer_step& step : in.pointer_steps()) {
+        const bool mouse = step.pointer_id == k_mouse_pointer_id;
+        if (mouse && step.button != Pointer_button::left) continue;
+        if (step.phase == Pointer_step::Phase::down) {
+            if (dragging_ || held_) continue;  // one finger edits at a time
+            if (int b = overlay_.button_at(step.position); b >= 0) {
+                if (b >= pointer_count) {
+                    act(Action::place, false, static_cast<size_t>(b - pointer_count));
+                    continue;
                 }
+                const auto a = static_cast<Action>(b);
+                if (a >= Action::forward && a <= Action::sink) {
+                    held_ = a;
+                    held_pointer_ = step.pointer_id;
+                } else {
+                    act(a);
+                }
+                continue;
+            }
+            selection_ = pick(step.position);
+            drag_to_.reset();
+            if (Scene_object* o = live(selection_)) {
+                drag_plane_y_ = o->transform().position().y;
+                if (std::optional<Ray> ray = pointer_ray(step.position))
+                    if (std::optional<Vec3> p = on_plane(*ray, drag_plane_y_)) {
+                        drag_offset_ = *p - o->transform().position();
+                        dragging_ = true;
+                        drag_pointer_ = step.pointer_id;
+                    }
+            }
+            continue;
         }
-    }
-    if (dragging_ && in.get_mouse_button(0)) {
+        if (held_ && step.pointer_id == held_pointer_) {
+            if (step.phase == Pointer_step::Phase::up) held_.reset();
+            continue;
+        }
+        if (!dragging_ || step.pointer_id != drag_pointer_) continue;
         Scene_object* o = live(selection_);
-        std::optional<Ray> ray = pointer_ray(pointer);
+        std::optional<Ray> ray = pointer_ray(step.position);
         std::optional<Vec3> p = ray ? on_plane(*ray, drag_plane_y_) : std::nullopt;
         if (o && p) {
             const Vec3 world = *p - drag_offset_;
@@ -235,17 +269,17 @@ void Scene_editor::handle_pointer(Input& in) {
                 document_->vec3(selection_, "position").value_or(o->transform().local_position());
             const float g = grid_step();
             local = {snap(local.x, g), before.y, snap(local.z, g)};
-            // The object follows at once; the file changes when the button comes up.
+            // The object follows at once; the file changes when the pointer comes up.
             o->transform().set_local_position(local);
             if (local != before || drag_to_) drag_to_ = local;
         }
-    }
-    if (dragging_ && in.get_mouse_button_up(0)) {
-        dragging_ = false;
-        if (drag_to_) {
-            document_->set_vec3(selection_, "position", *drag_to_);
-            drag_to_.reset();
-            commit({});
+        if (step.phase == Pointer_step::Phase::up) {
+            dragging_ = false;
+            if (drag_to_) {
+                document_->set_vec3(selection_, "position", *drag_to_);
+                drag_to_.reset();
+                commit({});
+            }
         }
     }
     looking_ = in.get_mouse_button(1);
@@ -257,6 +291,7 @@ void Scene_editor::handle_pointer(Input& in) {
 }
 
 void Scene_editor::nudge(Vec3 step) {
+    if (!document_->has_object(selection_)) return;
     Scene_object* o = live(selection_);
     if (!o) return;
     const float g = grid_step();
@@ -271,70 +306,100 @@ void Scene_editor::nudge(Vec3 step) {
 void Scene_editor::handle_keys(Input& in) {
     const bool control = ctrl(in);
     if (in.get_key_down(Key_code::F5)) {
-        start_play();
+        act(Action::play);
         return;
     }
-    if (control && in.get_key_down(Key_code::S)) save();
-    if (control && (in.get_key_down(Key_code::Y) ||
-                    (shift(in) && in.get_key_down(Key_code::Z)))) {
-        if (!history_->can_redo()) {
-            set_message(texts_("Nothing_to_redo"));
-        } else {
-            const std::string text = history_->redo();
-            if (rebuild(text)) set_message(texts_("Redone"));
-        }
-    } else if (control && in.get_key_down(Key_code::Z)) {
-        if (!history_->can_undo()) {
-            set_message(texts_("Nothing_to_undo"));
-        } else {
-            const std::string text = history_->undo();
-            if (rebuild(text)) set_message(texts_("Undone"));
-        }
-    }
-    if (!control && in.get_key_down(Key_code::U)) show_ui_ = !show_ui_;
-    if (in.get_key_down(Key_code::G)) grid_index_ = (grid_index_ + 1) % std::size(k_grid_steps);
+    if (control && in.get_key_down(Key_code::S)) act(Action::save);
+    if (control && (in.get_key_down(Key_code::Y) || (shift(in) && in.get_key_down(Key_code::Z))))
+        act(Action::redo);
+    else if (control && in.get_key_down(Key_code::Z))
+        act(Action::undo);
+    if (!control && in.get_key_down(Key_code::U)) act(Action::ui);
+    if (in.get_key_down(Key_code::G)) act(Action::grid);
     for (size_t i = 0; i < editor_palette().size() && i < 9; ++i)
-        if (!control && in.get_key_down(static_cast<Key_code>(static_cast<int>(Key_code::Alpha1) + static_cast<int>(i))))
-            place(i, in.mouse_position());
-
-    if (selection_.empty() || !document_->has_object(selection_)) return;
+        if (!control && in.get_key_down(static_cast<Key_code>(
+                            static_cast<int>(Key_code::Alpha1) + static_cast<int>(i))))
+            act(Action::place, false, i, in.mouse_position());
     if (in.get_key_down(Key_code::RightArrow)) nudge({1, 0, 0});
     if (in.get_key_down(Key_code::LeftArrow)) nudge({-1, 0, 0});
     if (in.get_key_down(Key_code::UpArrow)) nudge({0, 0, 1});
     if (in.get_key_down(Key_code::DownArrow)) nudge({0, 0, -1});
     if (in.get_key_down(Key_code::PageUp)) nudge({0, 1, 0});
     if (in.get_key_down(Key_code::PageDown)) nudge({0, -1, 0});
-    if (!control && in.get_key_down(Key_code::R)) {
-        Vec3 r = document_->vec3(selection_, "rotation").value_or(Vec3{});
-        r.y += shift(in) ? -k_turn_degrees : k_turn_degrees;
-        if (r.y > 180) r.y -= 360;
-        if (r.y <= -180) r.y += 360;
-        document_->set_vec3(selection_, "rotation", r);
-        commit({});
+    if (!control && in.get_key_down(Key_code::R)) act(Action::turn, shift(in));
+    if (in.get_key_down(Key_code::Equals) || in.get_key_down(Key_code::Plus)) act(Action::grow);
+    if (in.get_key_down(Key_code::Minus)) act(Action::shrink);
+    if (control && in.get_key_down(Key_code::D)) act(Action::copy);
+    if (in.get_key_down(Key_code::Delete)) act(Action::remove);
+}
+
+void Scene_editor::act(Action action, bool reverse, size_t palette_index,
+                       std::optional<Vec2> pointer) {
+    switch (action) {
+        case Action::play: start_play(); return;
+        case Action::save: save(); return;
+        case Action::undo:
+            if (!history_->can_undo()) {
+                set_message(texts_("Nothing_to_undo"));
+            } else {
+                const std::string text = history_->undo();
+                if (rebuild(text)) set_message(texts_("Undone"));
+            }
+            return;
+        case Action::redo:
+            if (!history_->can_redo()) {
+                set_message(texts_("Nothing_to_redo"));
+            } else {
+                const std::string text = history_->redo();
+                if (rebuild(text)) set_message(texts_("Redone"));
+            }
+            return;
+        case Action::grid: grid_index_ = (grid_index_ + 1) % std::size(k_grid_steps); return;
+        case Action::ui: show_ui_ = !show_ui_; return;
+        case Action::place: {
+            const Vec2 middle{static_cast<float>(engine_.subsystem<Screen>().width()) / 2,
+                              static_cast<float>(engine_.subsystem<Screen>().height()) / 2};
+            place(palette_index, pointer.value_or(middle));
+            return;
+        }
+        default: break;
     }
-    const bool grow = in.get_key_down(Key_code::Equals) || in.get_key_down(Key_code::Plus);
-    const bool shrink = in.get_key_down(Key_code::Minus);
-    if (grow || shrink) {
-        const float f = grow ? k_size_factor : 1 / k_size_factor;
-        Vec3 s = document_->vec3(selection_, "scale").value_or(Vec3{1, 1, 1});
-        s = {tidy(s.x * f), tidy(s.y * f), tidy(s.z * f)};
-        document_->set_vec3(selection_, "scale", s);
-        commit({});
-    }
-    if (control && in.get_key_down(Key_code::D)) {
-        const std::string original = selection_;
-        std::optional<std::string> copy = document_->duplicate(original);
-        if (copy) {
+    if (selection_.empty() || !document_->has_object(selection_)) return;
+    switch (action) {
+        case Action::turn: {
+            Vec3 r = document_->vec3(selection_, "rotation").value_or(Vec3{});
+            r.y += reverse ? -k_turn_degrees : k_turn_degrees;
+            if (r.y > 180) r.y -= 360;
+            if (r.y <= -180) r.y += 360;
+            document_->set_vec3(selection_, "rotation", r);
+            commit({});
+            return;
+        }
+        case Action::grow:
+        case Action::shrink: {
+            const float f = action == Action::grow ? k_size_factor : 1 / k_size_factor;
+            Vec3 sc = document_->vec3(selection_, "scale").value_or(Vec3{1, 1, 1});
+            sc = {tidy(sc.x * f), tidy(sc.y * f), tidy(sc.z * f)};
+            document_->set_vec3(selection_, "scale", sc);
+            commit({});
+            return;
+        }
+        case Action::copy: {
+            std::optional<std::string> copy = document_->duplicate(selection_);
+            if (!copy) return;
             Vec3 p = document_->vec3(*copy, "position").value_or(Vec3{});
             p.x += grid_step();
             document_->set_vec3(*copy, "position", p);
             if (commit(texts_("Copied", *copy))) selection_ = *copy;
+            return;
         }
-    }
-    if (in.get_key_down(Key_code::Delete)) {
-        const std::string gone = selection_;
-        document_->remove(gone);
-        if (commit(texts_("Removed", gone))) selection_.clear();
+        case Action::remove: {
+            const std::string gone = selection_;
+            document_->remove(gone);
+            if (commit(texts_("Removed", gone))) selection_.clear();
+            return;
+        }
+        default: return;
     }
 }
 
@@ -435,6 +500,17 @@ void Scene_editor::move_camera(Input& in, float seconds) {
     if (in.get_key(Key_code::A)) move = move - heading * Vec3::right();
     if (in.get_key(Key_code::E)) move = move + Vec3::up();
     if (in.get_key(Key_code::Q)) move = move - Vec3::up();
+    if (held_) {
+        switch (*held_) {
+            case Action::forward: move = move + heading * Vec3::forward(); break;
+            case Action::backward: move = move - heading * Vec3::forward(); break;
+            case Action::right: move = move + heading * Vec3::right(); break;
+            case Action::left: move = move - heading * Vec3::right(); break;
+            case Action::rise: move = move + Vec3::up(); break;
+            case Action::sink: move = move - Vec3::up(); break;
+            default: break;
+        }
+    }
     const float speed = shift(in) ? 4 * k_camera_speed : k_camera_speed;
     camera_position_ = camera_position_ + move * (speed * seconds);
 }
@@ -516,12 +592,20 @@ void Scene_editor::start_play() {
     if (!mixer_open_) mixer_open_ = engine_.subsystem<Mixer>().open_sound_card();
     playing_ = true;
     dragging_ = false;
-    overlay_.show({{texts_("Playing", scene_name_), k_overlay_note}});
+    overlay_.show({{texts_("Playing", scene_name_), k_overlay_note}},
+                  {texts_.get("Buttons", "Back")});
 }
 
 void Scene_editor::play_frame(float seconds) {
     engine_.step_frame(seconds, true);
-    if (engine_.subsystem<Input>().get_key_down(Key_code::F5)) stop_play();
+    // Shown again after the game changed scenes.
+    overlay_.show({{texts_("Playing", scene_name_), k_overlay_note}},
+                  {texts_.get("Buttons", "Back")});
+    Input& in = engine_.subsystem<Input>();
+    bool back = in.get_key_down(Key_code::F5);
+    for (const Pointer_step& step : in.pointer_steps())
+        back = back || (step.phase == Pointer_step::Phase::down && overlay_.button_at(step.position) == 0);
+    if (back) stop_play();
 }
 
 void Scene_editor::stop_play() {
@@ -560,21 +644,25 @@ void Scene_editor::refresh_panel() {
     } else {
         lines.push_back({texts_("Hint_select"), k_overlay_dim});
     }
-    lines.push_back({texts_("Palette"), k_overlay_dim});
-    std::string row;
-    for (size_t i = 0; i < editor_palette().size(); ++i) {
-        row += std::to_string(i + 1) + " " + texts_.get("Palette", editor_palette()[i].label) + "   ";
-        if (i == 4 || i + 1 == editor_palette().size()) {
-            lines.push_back({row, k_overlay_dim});
-            row.clear();
+    // The keys' lines are for a keyboard's screen; a phone has the buttons, and room for less.
+    if (engine_.subsystem<Screen>().width() >= 900) {
+        lines.push_back({texts_("Palette"), k_overlay_dim});
+        std::string row;
+        for (size_t i = 0; i < editor_palette().size(); ++i) {
+            row += std::to_string(i + 1) + " " + texts_.get("Palette", editor_palette()[i].label) +
+                   "   ";
+            if (i == 4 || i + 1 == editor_palette().size()) {
+                lines.push_back({row, k_overlay_dim});
+                row.clear();
+            }
         }
+        lines.push_back({texts_("Keys_move"), k_overlay_dim});
+        lines.push_back({texts_("Keys_edit"), k_overlay_dim});
+        lines.push_back({texts_("Keys_camera"), k_overlay_dim});
     }
-    lines.push_back({texts_("Keys_move"), k_overlay_dim});
-    lines.push_back({texts_("Keys_edit"), k_overlay_dim});
-    lines.push_back({texts_("Keys_camera"), k_overlay_dim});
     if (!message_.empty()) lines.push_back({message_, message_is_error_ ? k_overlay_error : k_overlay_note});
     for (const std::string& e : errors_) lines.push_back({e, k_overlay_error});
-    overlay_.show(lines);
+    overlay_.show(lines, button_labels());
 }
 
 void Scene_editor::draw_gizmos(Debug_draw& draw) const {

@@ -16,6 +16,8 @@
 //   F5                  play the edited scene; F5 again comes back to the same editing state
 //   W A S D, Q E        move the editor camera; the right mouse button held turns it
 //   U                   show or hide the level's canvases (hidden at first: they stand still)
+// The buttons along the bottom do the same by touch (a palette button places at the middle of
+// the screen; the camera buttons move it while held), and a finger picks and drags as the mouse.
 //
 // With watching on, a change on disk of the scene file or of a template it uses rebuilds the
 // scene in place (the editor camera stays); files that do not load leave the last good scene up
@@ -74,7 +76,14 @@ class Scene_editor {
   private:
     void edit_frame();
     void play_frame(float seconds);
+    enum class Action {
+        play, save, undo, redo, copy, remove, turn, grow, shrink, grid, ui,
+        forward, backward, left, right, rise, sink, place
+    };
     void handle_keys(Input& in);
+    void act(Action action, bool reverse = false, size_t palette_index = 0,
+             std::optional<Vec2> pointer = std::nullopt);
+    std::vector<std::string> button_labels() const;
     void handle_pointer(Input& in);
     void move_camera(Input& in, float seconds);
     void poll_files();
@@ -119,6 +128,9 @@ class Scene_editor {
     Vec3 drag_offset_;
     std::optional<Vec3> drag_to_;  // the snapped local position the drag would write
     bool looking_ = false;
+    int drag_pointer_ = 0;
+    std::optional<Action> held_;  // a camera button held down
+    int held_pointer_ = 0;
     bool show_ui_ = false;
 
     Vec3 camera_position_;
