@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 
 #include "game/game_types.h"
 #include "platform/app/editor/play_reload.h"
@@ -403,4 +405,21 @@ TEST(Scene_editor, WorksByTouchAlone) {
     const Vec3 moved = Camera::main()->transform().position() - eye;
     EXPECT_NEAR(moved.z, 6, 0.25f);
     EXPECT_NEAR(moved.x, 0, 1e-3f);
+}
+
+TEST(Scene_editor, ClosingWithUnsavedEditsWritesThemBesideTheFile) {
+    Editor_world w(false);
+    std::ostringstream quiet;
+    w.editor->keep_unsaved(quiet);  // nothing to keep
+    EXPECT_FALSE(std::filesystem::exists(w.assets.root() / "scenes/Yard.json.unsaved"));
+    Input_script s;
+    s.click(next_frame(w.engine()), k_centre);
+    s.key_press(next_frame(w.engine()) + 2, Key_code::UpArrow);
+    w.script(std::move(s));
+    w.frames(4);
+    std::ostringstream said;
+    w.editor->keep_unsaved(said);
+    EXPECT_EQ(w.assets.read("scenes/Yard.json.unsaved"), w.editor->document().text());
+    EXPECT_EQ(w.assets.read("scenes/Yard.json"), k_editor_scene);
+    EXPECT_NE(said.str().find("Yard.json.unsaved"), std::string::npos) << said.str();
 }
