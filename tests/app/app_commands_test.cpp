@@ -4,6 +4,8 @@
 
 #include "game/game_types.h"
 #include "platform/app/app_commands.h"
+#include "platform/app/command_line.h"
+#include "platform/input/input_script.h"
 #include "ragshot_run.h"
 #include "platform/assets/json_file.h"
 #include "platform/scene/build_list.h"
@@ -104,7 +106,6 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--headless", "--watch"}, "--watch reloads the scene shown in the window"},
         {{"--validate", "--watch"}, "--watch reloads the scene shown in the window"},
         {{"--size", "640"}, "bad value '640' for --size"},
-        {{"--size", "8x8"}, "bad value '8x8' for --size"},
         {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},
@@ -119,6 +120,78 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
     Outcome help = ragshot({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--dump-scene"), std::string::npos);
+}
+
+// Both ends of every range of a flag's value are taken, and one step beyond either end is refused.
+TEST(App_commands, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
+    struct Case {
+        std::vector<std::string> args;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{"--frames", "0"}, true},
+        {{"--frames", "100000000"}, true},
+        {{"--frames", "-1"}, false},
+        {{"--frames", "100000001"}, false},
+        {{"--seed", "0"}, true},
+        {{"--seed", "2147483647"}, true},
+        {{"--seed", "-1"}, false},
+        {{"--seed", "2147483648"}, false},
+        {{"--aim", "-1"}, true},
+        {{"--aim", "1"}, true},
+        {{"--aim", "-1.0000001"}, false},  // the next float below -1
+        {{"--aim", "1.0000001"}, false},
+        {{"--size", "16x16"}, true},
+        {{"--size", "16384x16384"}, true},
+        {{"--size", "15x16"}, false},
+        {{"--size", "16x15"}, false},
+        {{"--size", "16385x16"}, false},
+        {{"--size", "16x16385"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        App_options options;
+        Command_line cl("ragshot", "");
+        declare_app_options(cl, options);
+        std::optional<std::string> error = cl.parse(c.args);
+        EXPECT_EQ(!error, c.taken) << error.value_or("taken");
+        if (error) {
+            EXPECT_NE(error->find("bad value '" + c.args[1] + "'"), std::string::npos) << *error;
+        }
+    }
+    // What a taken value sets.
+    App_options o;
+    Command_line cl("ragshot", "");
+    declare_app_options(cl, o);
+    ASSERT_EQ(cl.parse({"--frames", "100000000", "--seed", "2147483647", "--aim", "-1", "--size",
+                        "16x16384"}),
+              std::nullopt);
+    EXPECT_EQ(o.frames, 100000000);
+    EXPECT_EQ(o.seed, 2147483647);
+    EXPECT_EQ(o.aim, -1.0f);
+    EXPECT_EQ(o.width, 16);
+    EXPECT_EQ(o.height, 16384);
+
+    // The entries of --input: frames from 1 to a million million, pointers -1 (the mouse) to 63.
+    struct Script_case {
+        const char* text;
+        bool taken;
+    };
+    const Script_case entries[] = {
+        {"1 key A", true},
+        {"1000000000000 key A", true},
+        {"0 key A", false},
+        {"1000000000001 key A", false},
+        {"2 pointer_down 1 2 pointer -1", true},
+        {"2 pointer_down 1 2 pointer 63", true},
+        {"2 pointer_down 1 2 pointer -2", false},
+        {"2 pointer_down 1 2 pointer 64", false},
+    };
+    for (const Script_case& c : entries) {
+        SCOPED_TRACE(c.text);
+        Input_script::Parsed parsed = Input_script::parse(c.text);
+        EXPECT_EQ(parsed.script.has_value(), c.taken) << parsed.error;
+    }
 }
 
 }  // namespace

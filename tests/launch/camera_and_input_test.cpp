@@ -123,14 +123,13 @@ TEST(Input_poller, KeysAndMouseReachTheSubscribersInOrderEveryFrame) {
     w.engine().subsystem<Input>().set_script(std::move(script));
     w.step_frames(8);
 
-    auto rotate = [](float dy, float dx) {
-        return "rotate " + std::to_string(dy * Input::k_mouse_axis_per_pixel) + " " +
-               std::to_string(dx * Input::k_mouse_axis_per_pixel);
-    };
+    // The mouse axes read 0.1 a pixel: the press at (100, 100) is 10 up and 10 across, the drag
+    // to (110, 80) -2 and 1.
     EXPECT_EQ(listener.heard,
               (std::vector<std::string>{"move 1 0", "move -1 0", "move 0 1", "jump", "move 0 -1",
                                         "move 0 -1", "move 0 0", "attack", "move 0 0",
-                                        rotate(100, 100), "move 0 0", rotate(-20, 10)}));
+                                        "rotate 10.000000 10.000000", "move 0 0",
+                                        "rotate -2.000000 1.000000"}));
 }
 
 }  // namespace

@@ -246,8 +246,6 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
          "expected a number"},
         {"fraction for a whole number", probe_scene(R"("Count": 1.5)"), T, "A", "Probe", "Count",
          "expected a whole number"},
-        {"whole number out of range", probe_scene(R"("Count": 3000000000)"), T, "A", "Probe",
-         "Count", "out of range"},
         {"unknown enum name", probe_scene(R"("Mode": "Medium")"), T, "A", "Probe", "Mode",
          "is not a Probe_mode"},
         {"unknown enum value", probe_scene(R"("Mode": 3)"), T, "A", "Probe", "Mode",
@@ -305,8 +303,6 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
          T, "A", "Probe", "On_fire[0]", "listener object 'D' has no Probe_target"},
         {"misspelt object key", scene_text(R"({"name": "A", "postion": [0, 0, 0]})"), T, "A", "",
          "postion", "unknown object key (did you mean 'position'?)"},
-        {"layer out of range", scene_text(R"({"name": "A", "layer": 32})"), T, "A", "", "layer",
-         "expected a whole number from 0 to 31"},
         {"name with a slash", scene_text(R"({"name": "A/B"})"), T, "objects[0]", "", "name",
          "has a '/'"},
         {"object without a name", scene_text(R"({"tag": "X"})"), T, "objects[0]", "", "name",
@@ -335,6 +331,64 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
             EXPECT_NE(r.errors[0].used_in.find("scenes/T.json, object 'A'"), std::string::npos)
                 << "an error inside a template says where it was used";
         }
+    }
+}
+
+// Both ends of every checked range load, and one step beyond either end is an error on that field.
+TEST_F(Scene_files, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
+    struct Case {
+        const char* field;  // a Probe field, or "layer" of the object
+        const char* written;
+        const char* message;  // null: taken
+    };
+    const Case cases[] = {
+        {"layer", "0", nullptr},
+        {"layer", "31", nullptr},
+        {"layer", "-1", "expected a whole number from 0 to 31, found -1"},
+        {"layer", "32", "expected a whole number from 0 to 31, found 32"},
+        {"Count", "-2147483648", nullptr},
+        {"Count", "2147483647", nullptr},
+        {"Count", "-2147483649", "whole number -2147483649 is out of range"},
+        {"Count", "2147483648", "whole number 2147483648 is out of range"},
+        // The largest float, and the next double beyond it.
+        {"Speed", "-3.4028234663852886e38", nullptr},
+        {"Speed", "3.4028234663852886e38", nullptr},
+        {"Speed", "-3.402823466385289e38", "is out of range"},
+        {"Speed", "3.402823466385289e38", "is out of range"},
+        {"Offset", "[0, 3.402823466385289e38, 0]", "is out of range"},
+        // Probe_mode's values are 0, 1 and 5.
+        {"Mode", "0", nullptr},
+        {"Mode", "5", nullptr},
+        {"Mode", "-1", "-1 is not a value of Probe_mode"},
+        {"Mode", "6", "6 is not a value of Probe_mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ": " + c.written);
+        const bool layer = std::string(c.field) == "layer";
+        const std::string text =
+            layer ? scene_text(R"({"name": "A", "layer": )" + std::string(c.written) + "}")
+                  : probe_scene("\"" + std::string(c.field) + "\": " + c.written);
+        Scene_read r = loader.read_scene_text(text, "scenes/T.json");
+        if (!c.message) {
+            ASSERT_TRUE(r.ok()) << to_string(r.errors);
+            Test_world w;
+            Scene_object& a = *find_by_path(loader.build(w.engine(), *r.scene), "A");
+            const Json read = layer ? Json(a.layer())
+                                    : dump_object(a, registry)["components"][0][c.field];
+            if (std::string(c.field) == "Mode") {
+                EXPECT_EQ(read, std::string(c.written) == "0" ? "Off" : "Fast");
+            } else if (std::string(c.field) == "Speed") {
+                EXPECT_EQ(read.get<float>(), static_cast<float>(Json::parse(c.written).get<double>()));
+            } else {
+                EXPECT_EQ(read, Json::parse(c.written));
+            }
+            continue;
+        }
+        ASSERT_EQ(r.errors.size(), 1u) << to_string(r.errors);
+        const Load_error& e = r.errors[0];
+        EXPECT_EQ(e.object, "A");
+        EXPECT_EQ(e.field, c.field);
+        EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
     }
 }
 
