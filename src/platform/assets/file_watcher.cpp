@@ -65,6 +65,11 @@ std::vector<std::filesystem::path> File_watcher::changed() {
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->mask & IN_Q_OVERFLOW) {
+                    // Events were dropped: any file may have changed.
+                    hits.insert(files_.begin(), files_.end());
+                    continue;
+                }
                 auto folder = folders_.find(e->wd);
                 if (folder == folders_.end() || e->len == 0) continue;
                 std::filesystem::path path = folder->second / e->name;
