@@ -145,12 +145,12 @@ void Scene_editor::frame(float seconds) {
     if (playing_)
         play_frame(seconds);
     else
-        edit_frame();
+        edit_frame(std::min(seconds, engine_.time().max_frame_time));
 }
 
 // --- Editing --------------------------------------------------------------------------------
 
-void Scene_editor::edit_frame() {
+void Scene_editor::edit_frame(float seconds) {
     Input& in = engine_.subsystem<Input>();
     // Editor frames count, so that scripted input reaches the editor frame by frame.
     ++engine_.time().frame;
@@ -159,7 +159,7 @@ void Scene_editor::edit_frame() {
     handle_keys(in);
     if (playing_) return;
     handle_pointer(in);
-    move_camera(in, 1.0f / 60.0f);
+    move_camera(in, seconds);
     apply_camera();
     show_level_ui();
     refresh_panel();

@@ -74,7 +74,7 @@ class Scene_editor {
     const std::vector<Overlay_line>& panel() const { return overlay_.lines(); }
 
   private:
-    void edit_frame();
+    void edit_frame(float seconds);
     void play_frame(float seconds);
     enum class Action {
         play, save, undo, redo, copy, remove, turn, grow, shrink, grid, ui,
