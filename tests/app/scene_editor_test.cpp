@@ -423,3 +423,21 @@ TEST(Scene_editor, ClosingWithUnsavedEditsWritesThemBesideTheFile) {
     EXPECT_EQ(w.assets.read("scenes/Yard.json"), k_editor_scene);
     EXPECT_NE(said.str().find("Yard.json.unsaved"), std::string::npos) << said.str();
 }
+
+TEST(Scene_editor, ATemplatePlacedBeforeSavingIsWatchedToo) {
+    Editor_world w;
+    w.assets.write_template("crate", R"({ "name": "Crate", "position": [0, 0.5, 0],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
+    Input_script s;
+    s.key_press(next_frame(w.engine()), Key_code::Alpha2);
+    w.script(std::move(s));
+    w.frames(2);
+    ASSERT_EQ(w.editor->selection(), "Crate_2");
+    ASSERT_TRUE(w.editor->unsaved());
+    w.assets.write_template("crate", R"({ "name": "Crate", "position": [0, 0.5, 0], "scale": [2, 2, 2],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
+    w.frames(1);
+    ASSERT_TRUE(w.live("Crate_2"));
+    EXPECT_EQ(w.live("Crate_2")->transform().local_scale(), (Vec3{2, 2, 2}));
+    EXPECT_TRUE(w.editor->unsaved());  // the placed crate is still only in the editor
+}

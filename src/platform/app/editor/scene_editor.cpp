@@ -455,6 +455,7 @@ bool Scene_editor::rebuild(const std::string& text) {
     errors_.clear();
     std::string ignored;
     if (document_->text() != text) document_->set_text(text, ignored);
+    if (live_reload_) live_reload_->follow(text);
     apply_camera();
     return true;
 }
@@ -543,7 +544,7 @@ void Scene_editor::keep_unsaved(std::ostream& err) const {
 
 void Scene_editor::poll_files() {
     if (!live_reload_) return;
-    std::vector<std::string> changed = live_reload_->changed();
+    std::vector<std::string> changed = live_reload_->changed(document_->text());
     if (changed.empty()) return;
     const std::string scene_file = "scenes/" + scene_name_ + ".json";
     const bool scene_changed = std::find(changed.begin(), changed.end(), scene_file) != changed.end();
