@@ -74,7 +74,8 @@ struct Editor_world {
     }
     std::string panel_text() const {
         std::string all;
-        for (const Overlay_line& l : editor->panel()) all += l.text + "\n";
+        // Long lines are cut at spaces: joined with one they read whole again.
+        for (const Overlay_line& l : editor->panel()) all += l.text + " ";
         return all;
     }
 };
@@ -175,6 +176,7 @@ TEST(Scene_editor, AnEditThatWouldNotLoadIsRefusedWithItsError) {
     EXPECT_TRUE(w.live("Target"));
     EXPECT_FALSE(w.editor->unsaved());
     const std::string panel = w.panel_text();
+    EXPECT_NE(panel.find("That edit would not load"), std::string::npos) << panel;
     EXPECT_NE(panel.find("Yard.json: object 'Booster', component 'Wall_finish_direction', "
                          "field 'Finish_point'"),
               std::string::npos)
@@ -440,4 +442,21 @@ TEST(Scene_editor, ATemplatePlacedBeforeSavingIsWatchedToo) {
     ASSERT_TRUE(w.live("Crate_2"));
     EXPECT_EQ(w.live("Crate_2")->transform().local_scale(), (Vec3{2, 2, 2}));
     EXPECT_TRUE(w.editor->unsaved());  // the placed crate is still only in the editor
+}
+
+TEST(Scene_editor, AClickSelectsWithoutMovingEvenOffTheGrid) {
+    std::string scene = k_editor_scene;
+    scene.replace(scene.find("[0, 0.5, 0]"), 11, "[0.3, 0.5, 0.2]");
+    Editor_world w(false, scene);
+    Input_script s;
+    const long long f = next_frame(w.engine());
+    s.pointer_down(f, k_centre);
+    s.pointer_move(f + 1, k_centre + Vec2{2, 1});  // a hand's tremble, not a drag
+    s.pointer_up(f + 2, k_centre + Vec2{2, 1});
+    w.script(std::move(s));
+    w.frames(4);
+    EXPECT_EQ(w.editor->selection(), "Crate");
+    EXPECT_EQ(w.editor->document().text(), scene);
+    EXPECT_FALSE(w.editor->unsaved());
+    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{0.3f, 0.5f, 0.2f}));
 }

@@ -32,6 +32,7 @@ constexpr float k_turn_degrees = 15;
 constexpr float k_size_factor = 1.25f;
 constexpr float k_camera_speed = 12;      // units per second, W A S D Q E
 constexpr float k_look_per_pixel = 0.25f;  // degrees per pixel of a right-button drag
+constexpr float k_drag_start = 4;          // pixels a pointer moves before a press is a drag
 
 float snap(float v, float step) { return std::round(v / step) * step; }
 // Three decimals at most: sizes and turns stay short in the file.
@@ -249,6 +250,8 @@ void Scene_editor::handle_pointer(Input& in) {
                         drag_offset_ = *p - o->transform().position();
                         dragging_ = true;
                         drag_pointer_ = step.pointer_id;
+                        drag_from_ = step.position;
+                        drag_moved_ = false;
                     }
             }
             continue;
@@ -258,7 +261,10 @@ void Scene_editor::handle_pointer(Input& in) {
             continue;
         }
         if (!dragging_ || step.pointer_id != drag_pointer_) continue;
-        Scene_object* o = live(selection_);
+        // A click is no drag: the object moves once the pointer has left where it went down.
+        const Vec2 gone = step.position - drag_from_;
+        drag_moved_ = drag_moved_ || gone.x * gone.x + gone.y * gone.y > k_drag_start * k_drag_start;
+        Scene_object* o = drag_moved_ ? live(selection_) : nullptr;
         std::optional<Ray> ray = pointer_ray(step.position);
         std::optional<Vec3> p = ray ? on_plane(*ray, drag_plane_y_) : std::nullopt;
         if (o && p) {
@@ -432,7 +438,7 @@ void Scene_editor::place(size_t palette_index, Vec2 pointer) {
 
 bool Scene_editor::commit(const std::string& done_message) {
     const std::string text = document_->text();
-    if (!rebuild(text)) {
+    if (!rebuild(text, "Edit_refused")) {
         // Back to the text that loads; the failure stays on screen.
         std::string ignored;
         document_->set_text(history_->current(), ignored);
@@ -443,13 +449,13 @@ bool Scene_editor::commit(const std::string& done_message) {
     return true;
 }
 
-bool Scene_editor::rebuild(const std::string& text) {
+bool Scene_editor::rebuild(const std::string& text, const char* failure) {
     std::vector<Load_error> errors =
         engine_.subsystem<Scene_manager>().reload_now(build_index_, &text);
     if (!errors.empty()) {
         errors_.clear();
         for (const Load_error& e : errors) errors_.push_back(e.to_string());
-        set_message(texts_("Reload_failed"), true);
+        set_message(texts_(failure), true);
         return false;
     }
     errors_.clear();
@@ -662,7 +668,22 @@ void Scene_editor::refresh_panel() {
         lines.push_back({texts_("Keys_camera"), k_overlay_dim});
     }
     if (!message_.empty()) lines.push_back({message_, message_is_error_ ? k_overlay_error : k_overlay_note});
-    for (const std::string& e : errors_) lines.push_back({e, k_overlay_error});
+    // Errors are long: cut at spaces to the panel's width (about 8 pixels a character).
+    const size_t columns = static_cast<size_t>(
+        std::max(20.0f, (std::min(760.0f, static_cast<float>(engine_.subsystem<Screen>().width())) - 30) / 8));
+    for (const std::string& e : errors_) {
+        std::string rest = e;
+        while (rest.size() > columns) {
+            size_t cut = rest.rfind(' ', columns);
+            if (cut == std::string::npos || cut == 0) {
+                cut = columns;  // no space: not inside a character of several bytes
+                while (cut > 1 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) --cut;
+            }
+            lines.push_back({rest.substr(0, cut), k_overlay_error});
+            rest = rest.substr(cut + (rest[cut] == ' ' ? 1 : 0));
+        }
+        lines.push_back({rest, k_overlay_error});
+    }
     overlay_.show(lines, button_labels());
 }
 

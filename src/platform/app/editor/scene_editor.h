@@ -91,7 +91,8 @@ class Scene_editor {
     // The edited text becomes the scene; false (and the document goes back) when it would not
     // load.
     bool commit(const std::string& done_message);
-    bool rebuild(const std::string& text);
+    // `failure` names the text said when it does not load.
+    bool rebuild(const std::string& text, const char* failure = "Reload_failed");
     void show_level_ui();
     void take_camera();
     void apply_camera();
@@ -129,6 +130,8 @@ class Scene_editor {
     std::optional<Vec3> drag_to_;  // the snapped local position the drag would write
     bool looking_ = false;
     int drag_pointer_ = 0;
+    Vec2 drag_from_;
+    bool drag_moved_ = false;
     std::optional<Action> held_;  // a camera button held down
     int held_pointer_ = 0;
     bool show_ui_ = false;
