@@ -83,6 +83,22 @@ struct Editor_world {
 // The frame the editor is about to run (editor frames count from 1).
 long long next_frame(Engine& e) { return e.time().frame + 1; }
 
+// The middle of the editor's button showing `label`, from the overlay's own objects.
+std::optional<Vec2> button_centre(Engine& e, const std::string& label) {
+    for (const auto& scene : e.scenes()) {
+        if (scene->name() != "Editor_overlay") continue;
+        for (int i = 0; i < 40; ++i) {
+            Scene_object* text = find_by_path(*scene, "Editor_canvas/Label_" + std::to_string(i));
+            if (!text || !text->active_in_hierarchy() ||
+                text->get_component<Ui_text>()->text != label)
+                continue;
+            auto corners = text->get_component<Rect_transform>()->world_corners();
+            return Vec2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TEST(Scene_editor, ClickPicksTheCopyADragMovesItOnTheGridAndSaveWritesOnlyThat) {
@@ -301,9 +317,14 @@ TEST(Scene_editor, PlayingRunsTheEditedSceneAndComingBackKeepsTheEditingState) {
     // Playing: the scene's camera, the edit in the scene, frames running.
     EXPECT_EQ(Camera::main()->transform().position(), (Vec3{0, 20, 0}));
     EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{1, 0.5f, 0}));
+    // Back by touch, through the button the game shows while the editor plays.
+    w.frames(1);
+    const std::optional<Vec2> back = button_centre(w.engine(), "Back to the editor");
+    ASSERT_TRUE(back);
     const long long before = w.engine().time().frame;
     Input_script t;
-    t.key_press(before + 10, Key_code::F5);
+    t.pointer_down(before + 10, *back, 2);
+    t.pointer_up(before + 11, *back, 2);
     w.script(std::move(t));
     w.frames(12);
     EXPECT_FALSE(w.editor->playing());
@@ -353,23 +374,6 @@ TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunnin
     EXPECT_EQ(find_by_path(*e.active_scene(), "Crate")->transform().position(), (Vec3{0, 0.5f, 9}));
 }
 
-namespace {
-// The middle of the editor's button showing `label`, from the overlay's own objects.
-std::optional<Vec2> button_centre(Engine& e, const std::string& label) {
-    for (const auto& scene : e.scenes()) {
-        if (scene->name() != "Editor_overlay") continue;
-        for (int i = 0; i < 40; ++i) {
-            Scene_object* text = find_by_path(*scene, "Editor_canvas/Label_" + std::to_string(i));
-            if (!text || !text->active_in_hierarchy() ||
-                text->get_component<Ui_text>()->text != label)
-                continue;
-            auto corners = text->get_component<Rect_transform>()->world_corners();
-            return Vec2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        }
-    }
-    return std::nullopt;
-}
-}  // namespace
 
 TEST(Scene_editor, WorksByTouchAlone) {
     Editor_world w(false);
