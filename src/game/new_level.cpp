@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -21,11 +22,6 @@ std::string n(float v) { return format_scene_number(v); }
 std::string v3(float x, float y, float z) { return "[" + n(x) + ", " + n(y) + ", " + n(z) + "]"; }
 float whole(float v) { return std::round(v); }
 
-const char* const k_ragdoll_parts[] = {
-    "Figure",         "Figure/Chest",          "Figure/Head",          "Figure/Upper_arm_left",
-    "Figure/Lower_arm_left", "Figure/Upper_arm_right", "Figure/Lower_arm_right",
-    "Figure/Upper_leg_left", "Figure/Lower_leg_left",  "Figure/Upper_leg_right",
-    "Figure/Lower_leg_right"};
 
 std::string ground(const std::string& index, float from, float to) {
     const float mid = (from + to) / 2, len = to - from;
@@ -83,59 +79,52 @@ std::optional<std::string> build_with(const std::string& text, const std::string
     std::string out = text;
     const platform::Json_span& list = scenes->value;
     if (list.items.empty())
-        out.replace(list.begin + 1, list.end - list.begin - 2, platform::json_quote(name));
+        out.replace(list.begin + 1, list.end - list.begin - 2, platform::json_string_literal(name));
     else
-        out.insert(list.items.back().end, ", " + platform::json_quote(name));
+        out.insert(list.items.back().end, ", " + platform::json_string_literal(name));
+    return out;
+}
+
+// The course pieces a level places for itself; every other template placement of a level (the
+// interface, end canvases, menu, fade, audio, cannon, figure) is shared by all levels.
+bool is_course_piece(const std::string& template_name) {
+    static const char* const pieces[] = {"coin",       "crate", "trampoline", "wall",
+                                         "boost_wall", "pit",   "bystander",  "bystander_spot",
+                                         "enemy",      "finish"};
+    return std::find(std::begin(pieces), std::end(pieces), template_name) != std::end(pieces);
+}
+
+// The shared parts of a level as it writes them (its template placements with their wiring, and
+// its main camera), in its order, and the name of its figure's copy.
+std::vector<std::string> shared_parts_of(const std::string& level_text) {
+    std::vector<std::string> out;
+    std::string error;
+    std::optional<platform::Json_span> root = platform::read_json_spans(level_text, error);
+    const platform::Json_span::Member* objects = root ? root->member("objects") : nullptr;
+    if (!objects) return out;
+    for (const platform::Json_span& o : objects->value.items) {
+        const auto* t = o.member("template");
+        const auto* tag = o.member("tag");
+        const bool shared = (t && t->value.kind == platform::Json_span::Kind::string &&
+                             !is_course_piece(t->value.string_value)) ||
+                            (tag && tag->value.string_value == "MainCamera");
+        if (shared) out.push_back(level_text.substr(o.begin, o.end - o.begin));
+    }
     return out;
 }
 
 }  // namespace
 
-std::string new_level_text(const std::string& name, int index_lvl, float length) {
+std::string new_level_text(const std::string& name, int index_lvl, float length,
+                           const std::vector<std::string>& shared_parts) {
     const float L = whole(length);
     const float pit_from = whole(L * 0.36f), pit_to = whole(L * 0.44f);
     std::ostringstream s;
-    s << "{ \"name\": " << platform::json_quote(name) << ",\n  \"objects\": [\n";
+    s << "{ \"name\": " << platform::json_string_literal(name) << ",\n  \"objects\": [\n";
     s << "    { \"name\": \"Game\", \"components\": [ { \"type\": \"Game_administrator\", "
          "\"Index_lvl\": "
       << index_lvl << " } ] },\n";
-    s << "    { \"name\": \"Main_camera\", \"tag\": \"MainCamera\", \"position\": [0, 5, -9], "
-         "\"rotation\": [14, 0, 0],\n      \"components\": [ { \"type\": \"Camera\", "
-         "\"field_of_view\": 60, \"far_clip\": "
-      << n(std::max(500.0f, L + 200)) << " },\n"
-      << "                      { \"type\": \"Camera_control\", \"Offset\": [0, 4, -11] } ] },\n";
-    s << R"(    { "template": "hud", "name": "Hud",
-      "components": [
-        { "type": "Interface_administrator", "Cam": { "ref": "Main_camera", "component": "Camera" },
-          "Game_menu_canvas": { "ref": "Game_menu/Menu_canvas" },
-          "Value_money_array_text": [ { "ref": "Hud/Top_bar/Money_text" },
-            { "ref": "Win_canvas/Panel/Money_text" }, { "ref": "Lose_canvas/Panel/Money_text" } ],
-          "Canvas_game_wins": { "ref": "Win_canvas" }, "Canvas_game_lose": { "ref": "Lose_canvas" } },
-        { "type": "End_game_UI",
-          "Distance_money_text": { "ref": "Win_canvas/Panel/Results/Distance_money/Value" },
-          "Collision_money_text": { "ref": "Win_canvas/Panel/Results/Collision_money/Value" },
-          "Bonus_money_text": { "ref": "Win_canvas/Panel/Results/Bonus_money/Value" },
-          "Total_money_text": { "ref": "Win_canvas/Panel/Results/Total_money/Value" },
-          "Distance_covered_image": { "ref": "Win_canvas/Panel/Results/Distance_bar/Fill" },
-          "Win_text": { "ref": "Win_canvas/Panel/Heading" } } ] },
-    { "template": "win_canvas", "name": "Win_canvas" },
-    { "template": "lose_canvas", "name": "Lose_canvas" },
-    { "template": "game_menu", "name": "Game_menu" },
-    { "template": "fade", "name": "Fade" },
-    { "template": "audio", "name": "Audio" },
-)";
-    s << "    { \"template\": \"cannon\", \"name\": \"Cannon\", \"position\": [0, 1.2, 0], "
-         "\"rotation\": [-25, 0, 0],\n      \"components\": [ { \"type\": \"Cannon\", "
-         "\"Player_ragdoll\": { \"ref\": \"Figure\", \"component\": \"Player_control\" },\n"
-         "        \"Body_ragdoll\": [";
-    for (size_t i = 0; i < std::size(k_ragdoll_parts); ++i)
-        s << (i ? ",\n          " : " ") << "{ \"ref\": \"" << k_ragdoll_parts[i]
-          << "\", \"component\": \"Rigid_body\" }";
-    s << " ] } ] },\n";
-    s << "    { \"template\": \"player_figure\", \"name\": \"Figure\", \"position\": [0, 2.4, 2.2], "
-         "\"active\": false,\n      \"components\": [ { \"type\": \"Player_control\", "
-         "\"Finish_position\": "
-      << v3(0, 0, L) << " } ] },\n";
+    for (const std::string& part : shared_parts) s << "    " << part << ",\n";
     // The course: floor to the pit, the pit, floor past the finish.
     s << ground("1", -10, pit_from) << ground("2", pit_to, L + 20);
     const float course_mid = (L + 10) / 2, course_len = L + 50;
@@ -189,21 +178,46 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
         return platform::k_exit_usage;
     }
 
-    // The level numbers go on from the highest of the build.
+    // The level numbers go on from the highest of the build; the shared parts are placed and
+    // wired as the build's first level places them.
     int index_lvl = 0;
-    std::string pager_scene, pager;
+    std::string pager_scene, pager, reference;
     for (const std::string& scene : build.names()) {
         std::string ignored;
         std::optional<platform::Json> j = platform::read_json_file(assets.scene_file(scene), ignored);
         if (!j) continue;
-        index_lvl = std::max(index_lvl, max_index_lvl(*j));
+        const int lvl = max_index_lvl(*j);
+        if (lvl > 0 && reference.empty()) reference = scene;
+        index_lvl = std::max(index_lvl, lvl);
         if (pager.empty() && j->contains("objects")) {
             pager = pager_path((*j)["objects"]);
             if (!pager.empty()) pager_scene = scene;
         }
     }
     ++index_lvl;
-    const std::string text = new_level_text(name, index_lvl, o.length);
+    std::string error;
+    std::optional<std::string> reference_text =
+        reference.empty() ? std::nullopt
+                          : platform::read_text_file(assets.scene_file(reference), &error);
+    const std::vector<std::string> shared = reference_text ? shared_parts_of(*reference_text)
+                                                           : std::vector<std::string>{};
+    if (shared.empty()) {
+        err << where << ": no level of the build (a scene with a Game_administrator) shows how "
+                        "the shared parts are placed; nothing was written\n";
+        return platform::k_exit_failure;
+    }
+    std::string text = new_level_text(name, index_lvl, o.length, shared);
+    // The figure flies to this level's finish, and the camera sees that far.
+    if (std::string why; auto doc = platform::Scene_document::from_text(text, why)) {
+        const float L = std::round(o.length);
+        for (const std::string& path : doc->object_paths()) {
+            if (doc->has_component(path, "Player_control"))
+                doc->set_component_field(path, "Player_control", "Finish_position", v3(0, 0, L));
+            if (doc->has_component(path, "Camera") && L + 200 > 500)
+                doc->set_component_field(path, "Camera", "far_clip", n(L + 200));
+        }
+        text = doc->text();
+    }
     const int build_index = build.size();
 
     // Checked before anything is written: the level must load as it is.
@@ -213,7 +227,6 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
             << platform::to_string(r.errors) << "\n";
         return platform::k_exit_failure;
     }
-    std::string error;
     std::optional<std::string> build_text = platform::read_text_file(assets.build_file(), &error);
     std::optional<std::string> new_build = build_text ? build_with(*build_text, name) : std::nullopt;
     if (!new_build) {
@@ -235,19 +248,45 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
             pages ? platform::read_json_spans(*pages, why) : std::nullopt;
         if (list && !list->items.empty()) {
             const platform::Json_span::Member* ref = list->items.back().member("ref");
+            int page_level = 0;
+            if (ref) {
+                std::optional<std::string> number =
+                    menu->component_field(ref->value.string_value, "List_lvl", "Scene_number");
+                const std::string* shown = number ? build.name(std::atoi(number->c_str())) : nullptr;
+                std::string ignored;
+                std::optional<platform::Json> j =
+                    shown ? platform::read_json_file(assets.scene_file(*shown), ignored) : std::nullopt;
+                if (j) page_level = max_index_lvl(*j);
+            }
             std::optional<std::string> copy =
                 ref ? menu->duplicate(ref->value.string_value) : std::nullopt;
             if (copy) {
                 page = *copy;
                 menu->set_value(page, "active", "false");
                 menu->set_component_field(page, "List_lvl", "Scene_number", std::to_string(build_index));
-                for (const std::string& path : menu->object_paths())
-                    if (path.rfind(page + "/", 0) == 0 &&
-                        menu->component_field(path, "Ui_text", "text"))
-                        menu->set_component_field(path, "Ui_text", "text",
-                                                  platform::json_quote("Level " + std::to_string(index_lvl)));
+                // The copy showed the level of the page it came from: its number becomes this
+                // level's in the texts that are not language texts.
+                const std::string from = std::to_string(page_level);
+                for (const std::string& path : menu->object_paths()) {
+                    if (path.rfind(page + "/", 0) != 0 || menu->has_component(path, "Lang_manager"))
+                        continue;
+                    std::optional<std::string> raw_text = menu->component_field(path, "Ui_text", "text");
+                    std::optional<platform::Json_span> value =
+                        raw_text ? platform::read_json_spans(*raw_text, why) : std::nullopt;
+                    if (!value || value->kind != platform::Json_span::Kind::string || page_level <= 0)
+                        continue;
+                    std::string shown = value->string_value;
+                    const size_t at = shown.rfind(from);
+                    const bool whole_number = at != std::string::npos &&
+                                              at + from.size() == shown.size() &&
+                                              (at == 0 || shown[at - 1] == ' ');
+                    if (!whole_number) continue;
+                    shown.replace(at, from.size(), std::to_string(index_lvl));
+                    menu->set_component_field(path, "Ui_text", "text",
+                                              platform::json_string_literal(shown));
+                }
                 menu->append_to_component_list(pager, "Lvl_manager", "Lvl",
-                                               "{ \"ref\": " + platform::json_quote(page) + " }");
+                                               "{ \"ref\": " + platform::json_string_literal(page) + " }");
                 menu_text = menu->text();
             }
         }

@@ -43,9 +43,11 @@ void GameMenu::Enter_button() {
         if (closed_panel) return;
         Hide_menu();
         if (Cursor_active) platform::set_cursor_lock_mode(platform::Cursor_lock_mode::locked);
+        Hidden_event.invoke();
     } else {
         Set_menu_shown(true);
         if (Cursor_active) platform::set_cursor_lock_mode(platform::Cursor_lock_mode::none);
+        Shown_event.invoke();
     }
 }
 

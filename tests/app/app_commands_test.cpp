@@ -10,6 +10,7 @@
 #include "platform/assets/json_file.h"
 #include "platform/scene/build_list.h"
 #include "support/asset_folder.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 using test_support::Asset_folder;
@@ -79,9 +80,12 @@ TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
     std::vector<Load_error> errors;
     Build_list build = Build_list::read(Asset_paths(shipped_assets()).build_file(), errors);
     ASSERT_GT(build.size(), 0);
-    Outcome by_name =
-        ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames", "3"});
-    Outcome by_index = ragshot({"--headless", "--scene", "0", "--dump-scene", "--frames", "3"});
+    // A folder of its own: the player's may be held by a running game.
+    test_support::Temp_dir data;
+    Outcome by_name = ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames",
+                               "3", "--data-dir", data.path().string()});
+    Outcome by_index = ragshot({"--headless", "--scene", "0", "--dump-scene", "--frames", "3",
+                                "--data-dir", data.path().string()});
     ASSERT_EQ(by_name.code, 0) << by_name.err;
     EXPECT_EQ(by_name.out, by_index.out);
     std::string why;
@@ -94,7 +98,7 @@ TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
 TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"--nope"}, "unknown argument '--nope'"},
@@ -106,17 +110,34 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--headless", "--watch"}, "--watch reloads the scene shown in the window"},
         {{"--validate", "--watch"}, "--watch reloads the scene shown in the window"},
         {{"--size", "640"}, "bad value '640' for --size"},
+        {{"--size", "8x8"}, "bad value '8x8' for --size"},
+        {{"--headless", "--frames", "100000001"},
+         "bad value '100000001' for --frames (N: a whole number from 0 to 100000000)"},
+        {{"--headless", "--frames", "-1"}, "(N: a whole number from 0 to 100000000)"},
+        {{"--size", "16384x16384"},
+         "bad value '16384x16384' for --size (WxH: each side from 16 to 7680 pixels and at "
+         "most 7680x4320 (33177600 pixels) in all)"},
+        {{"--headless", "--autoplay", "--aim", "1.5"},
+         "bad value '1.5' for --aim (X: a number from -1 to 1)"},
+        {{"--seed", "-3"}, "bad value '-3' for --seed (N: a whole number from 0 to 2147483647)"},
         {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},
         {{"--headless", "--scene", "999"}, "--scene 999: no such scene in the build"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1].substr(0, 40) : ""));
         Outcome run = ragshot(c.args);
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+    // Long values are cut in the message.
+    Outcome long_value = ragshot({"--frames", std::string(100000, '9')});
+    EXPECT_EQ(long_value.code, 2);
+    EXPECT_NE(long_value.err.find("bad value '" + std::string(80, '9') + "...' for --frames"),
+              std::string::npos);
+    EXPECT_LT(long_value.err.size(), 300u);
+
     Outcome help = ragshot({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--dump-scene"), std::string::npos);
@@ -142,11 +163,11 @@ TEST(App_commands, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
         {{"--aim", "-1.0000001"}, false},  // the next float below -1
         {{"--aim", "1.0000001"}, false},
         {{"--size", "16x16"}, true},
-        {{"--size", "16384x16384"}, true},
+        {{"--size", "7680x4320"}, true},
         {{"--size", "15x16"}, false},
         {{"--size", "16x15"}, false},
-        {{"--size", "16385x16"}, false},
-        {{"--size", "16x16385"}, false},
+        {{"--size", "7681x16"}, false},
+        {{"--size", "16x7681"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -164,13 +185,13 @@ TEST(App_commands, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
     Command_line cl("ragshot", "");
     declare_app_options(cl, o);
     ASSERT_EQ(cl.parse({"--frames", "100000000", "--seed", "2147483647", "--aim", "-1", "--size",
-                        "16x16384"}),
+                        "16x7680"}),
               std::nullopt);
     EXPECT_EQ(o.frames, 100000000);
     EXPECT_EQ(o.seed, 2147483647);
     EXPECT_EQ(o.aim, -1.0f);
     EXPECT_EQ(o.width, 16);
-    EXPECT_EQ(o.height, 16384);
+    EXPECT_EQ(o.height, 7680);
 
     // The entries of --input: frames from 1 to a million million, pointers -1 (the mouse) to 63.
     struct Script_case {
@@ -191,6 +212,26 @@ TEST(App_commands, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
         SCOPED_TRACE(c.text);
         Input_script::Parsed parsed = Input_script::parse(c.text);
         EXPECT_EQ(parsed.script.has_value(), c.taken) << parsed.error;
+    }
+}
+
+TEST(App_commands, ScreenSizesAreBoundedOnEachSideAndInAll) {
+    struct Case {
+        const char* size;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"16x16", true},      {"15x16", false},     {"16x15", false},
+        {"7680x4320", true},  {"4320x7680", true},  {"7681x16", false},
+        {"16x7681", false},   {"7680x4321", false}, {"4321x7680", false},
+        {"5760x5760", true},  {"5761x5760", false},  // 33,177,600 and 33,183,360 pixels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        App_options o;
+        Command_line cl("ragshot", "");
+        declare_app_options(cl, o);
+        EXPECT_EQ(!cl.parse(std::vector<std::string>{"--size", c.size}).has_value(), c.taken);
     }
 }
 

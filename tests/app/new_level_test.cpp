@@ -10,6 +10,7 @@
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
+#include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
 #include "support/command_outcome.h"
 #include "support/test_world.h"
@@ -66,7 +67,11 @@ TEST(New_level, IsAddedAfterTheLastSceneValidatesAndPlaysToAnEnd) {
 
 TEST(New_level, TheLevelListPagesToItAndItsButtonLoadsIt) {
     Shipped_copy a;
-    ASSERT_EQ(game({"--new-level", "Canyon", "--assets", a.root()}).code, 0);
+    auto made = game({"--new-level", "Canyon", "--assets", a.root()});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const size_t at = made.out.find("level list page Menu: ");
+    ASSERT_NE(at, std::string::npos) << made.out;
+    const std::string page_path = made.out.substr(at + 22, made.out.find('\n', at) - at - 22);
     test_support::Test_world world;
     Scene_manager& scenes = world.engine().subsystem<Scene_manager>();
     ASSERT_TRUE(scenes.configure(game_registry(), a.folder.paths()).empty());
@@ -74,13 +79,18 @@ TEST(New_level, TheLevelListPagesToItAndItsButtonLoadsIt) {
     world.engine().step_frame(1.0f / 60.0f);
     Lvl_manager* pager = world.engine().find_active<Lvl_manager>();
     ASSERT_TRUE(pager);
-    ASSERT_EQ(pager->Lvl.size(), 2u);
-    Scene_object* page = find_by_path(*world.engine().active_scene(), "Canvas/Pages/Page_2");
-    ASSERT_TRUE(page);
+    ASSERT_FALSE(pager->Lvl.empty());
+    Scene_object* page = find_by_path(*world.engine().active_scene(), page_path);
+    ASSERT_TRUE(page) << page_path;
+    EXPECT_EQ(pager->Lvl.back().get(), page);  // the last page
     EXPECT_FALSE(page->active_in_hierarchy());
-    pager->Next_lvl();
+    pager->Previous_lvl();  // from the first page, back round to the last
     world.engine().step_frame(1.0f / 60.0f);
     EXPECT_TRUE(page->active_in_hierarchy());
+    // The page shows the new level's number (7: Level_combat's is the highest, 6).
+    bool shows_number = false;
+    for (Ui_text* t : page->get_components_in_children<Ui_text>(true)) shows_number = shows_number || t->text == "7";
+    EXPECT_TRUE(shows_number);
     List_lvl* entry = page->get_component<List_lvl>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Scene_number, 11);

@@ -25,8 +25,8 @@ namespace {
 // progress changes a run). The new value is printed by
 //   build/app/ragshot --headless --scene Level_1 --autoplay --seed 1 --data-dir "$(mktemp -d)"
 constexpr const char* k_level_1_seed_1_figures =
-    R"({"scene":"Level_1","outcome":"win","distance":312,"distance_money":312,"collision_money":20,)"
-    R"("bonus":34,"total":366,"money":354,"super_shot":true,"frames":677,"seconds":11.283})";
+    R"({"scene":"Level_1","outcome":"win","distance":299,"distance_money":299,"collision_money":20,)"
+    R"("bonus":32,"total":351,"money":354,"super_shot":true,"frames":676,"seconds":11.267})";
 
 // The hash of every body's pose and velocities at the end of the steered Level_1 run of seed 4
 // aimed at 0.3. The failing test prints the new value:

@@ -110,35 +110,53 @@ std::vector<Scene_object*> hidden_canvases(Scene& scene) {
     return out;
 }
 
-TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtOtherSizes) {
+TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtPhoneAndDesktopSizes) {
     const struct {
         int width, height;
-    } sizes[] = {{800, 450}, {1920, 1080}, {1024, 768}, {2400, 1080}};
-    // Each scene as it starts, with each of its hidden canvases shown in turn, and after a tap
-    // on a button that opens a panel.
+    } sizes[] = {{1280, 720}, {800, 450}, {2400, 1080}, {720, 1280}, {1080, 2400}, {1024, 768}};
+    // Each scene as it starts, with each of its hidden canvases shown in turn, and after taps
+    // on buttons that open a panel or turn a page.
     const struct {
         const char* scene;
-        const char* tap;
-    } views[] = {{"Main_menu", nullptr},      {"Main_menu", "Settings_button"},
-                 {"Main_menu", "Credits_button"}, {"Menu", nullptr},
-                 {"Loading", nullptr},        {"Level_1", nullptr},
-                 {"Level_1", "Menu_button"},  {"Level_combat", nullptr}};
-    for (auto view : views) {
+        std::vector<const char*> taps;
+    } views[] = {{"Main_menu", {}},
+                 {"Main_menu", {"Settings_button"}},
+                 {"Main_menu", {"Settings_button", "Clear_button"}},
+                 {"Main_menu", {"Credits_button"}},
+                 {"Menu", {}},
+                 {"Menu", {"Next_button"}},
+                 {"Menu", {"Next_button", "Next_button"}},
+                 {"Menu", {"Next_button", "Next_button", "Next_button"}},
+                 {"Menu", {"Previous_button", "Previous_button"}},
+                 {"Menu", {"Previous_button"}},
+                 {"Intro", {}},
+                 {"Loading", {}},
+                 {"Level_1", {}},
+                 {"Level_1", {"Menu_button"}},
+                 {"Level_combat", {}}};
+    for (const auto& view : views) {
         for (auto size : sizes) {
-            SCOPED_TRACE(std::string(view.scene) + (view.tap ? " after " : "") +
-                         (view.tap ? view.tap : "") + " at " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
+            std::string taps;
+            for (const char* tap : view.taps) taps += std::string(" ") + tap;
+            SCOPED_TRACE(std::string(view.scene) + (taps.empty() ? "" : " after") + taps + " at " +
+                         std::to_string(size.width) + "x" + std::to_string(size.height));
             Test_world world;
+            world.store().set_int("Intro_seen", 1);
             world.engine().subsystem<Screen>().set_size(size.width, size.height);
             auto& scenes = world.engine().subsystem<Scene_manager>();
             ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
             ASSERT_TRUE(scenes.load_scene_now(view.scene));
             world.step_frames(1);
             const Vec2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
-            if (view.tap) {
-                const long long now = world.engine().time().frame;
-                world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, view.tap));
-                world.step_frames(3);
+            if (!view.taps.empty()) {
+                Input_script script;
+                long long frame = world.engine().time().frame + 1;
+                for (const char* tap : view.taps) {
+                    script.tap(frame, tap);
+                    frame += 3;
+                }
+                world.engine().subsystem<Input>().set_script(std::move(script));
+                world.step_frames(static_cast<int>(3 * view.taps.size()) + 1);
                 EXPECT_EQ(check_canvases(world, screen), "");
                 continue;
             }

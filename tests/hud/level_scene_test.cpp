@@ -123,11 +123,11 @@ TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {
     game->End_game(true);
     world.step_seconds(2.8f);
     ASSERT_TRUE(ui->Canvas_game_wins->active_self());
-    EXPECT_EQ(text("Heading").text, "Level 1 completed");
+    EXPECT_EQ(text_at("Win_canvas/Panel/Heading").text, "Level completed");
     world.step_seconds(2);
-    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Distance_money/Value").text, "57");
-    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Bonus_money/Value").text, "9");
-    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Total_money/Value").text, "96");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Distance_money/Value").text, "57");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Bonus_money/Value").text, "9");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Total_money/Value").text, "96");
 
     const int money = game->Money;
     EXPECT_EQ(money, 400 + 33 + 63);
@@ -141,15 +141,60 @@ TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {
     EXPECT_EQ(text_at("Win_canvas/Panel/Money_text").text, std::to_string(money - 200));
 }
 
-TEST_F(Level_scene, TheMenuButtonOpensAndResumesTheGameMenu) {
+TEST_F(Level_scene, ALostRunShowsItsTallyWhileItCounts) {
+    load();
+    game->Change_Distance_traveled(40);
+    game->End_game(false);
+    Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
+    ASSERT_NE(results, nullptr);
+    world.step_seconds(0.45f);
+    EXPECT_FALSE(results->active_self());
+    world.step_seconds(0.2f);
+    EXPECT_TRUE(results->active_self()) << "shown when the count starts, before the lose canvas";
+    EXPECT_FALSE(ui->Canvas_game_lose->active_self());
+    world.step_seconds(1);
+    EXPECT_TRUE(ui->Canvas_game_lose->active_self());
+    EXPECT_TRUE(results->active_self());
+    world.step_seconds(1);
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Distance_money/Value").text, "40");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Total_money/Value").text, "44");
+}
+
+TEST_F(Level_scene, TheMenuButtonPausesTheGameAndResumeGoesOn) {
     load();
     tap("Menu_button");
     EXPECT_TRUE(ui->Game_menu_bool);
     EXPECT_TRUE(ui->Game_menu_canvas->active_self());
+    EXPECT_EQ(world.engine().time().time_scale, 0);
     tap("Menu_button");
     EXPECT_TRUE(ui->Game_menu_bool) << "the menu's backdrop covers the button";
     tap("Resume_button");
     EXPECT_FALSE(ui->Game_menu_bool);
+    EXPECT_EQ(world.engine().time().time_scale, 1);
+    // The menu's key pauses and resumes as its buttons do.
+    for (float scale : {0.0f, 1.0f}) {
+        const long long now = world.engine().time().frame;
+        world.engine().subsystem<Input>().set_script(
+            Input_script().key_press(now + 1, Key_code::Escape));
+        world.step_frames(2);
+        EXPECT_EQ(world.engine().time().time_scale, scale);
+        EXPECT_EQ(ui->Game_menu_bool, scale == 0);
+    }
+}
+
+TEST_F(Level_scene, TheEndCanvasesLeaveThroughTheGameMenuAndKeepTheMenuButtonReachable) {
+    load();
+    game->End_game(false);
+    world.step_seconds(1.3f);
+    ASSERT_TRUE(ui->Canvas_game_lose->active_self());
+    tap("Menu_button");
+    EXPECT_TRUE(ui->Game_menu_bool) << "the end canvas lets the tap through to the HUD";
+    tap("Resume_button");
+    tap("Next_level_button");
+    world.step_seconds(1.2f);
+    world.engine().subsystem<Scene_manager>().wait_for_background_work();
+    world.step_frames(2);
+    EXPECT_EQ(world.engine().active_scene()->name(), "Level_2");
 }
 
 }  // namespace

@@ -246,6 +246,11 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
          "expected a number"},
         {"fraction for a whole number", probe_scene(R"("Count": 1.5)"), T, "A", "Probe", "Count",
          "expected a whole number"},
+        {"digits beyond 64 bits", probe_scene(R"("Count": 99999999999999999999)"), T, "A",
+         "Probe", "Count",
+         "number 1e+20 is out of range (a whole number from -2147483648 to 2147483647)"},
+        {"whole-valued fraction syntax in range", probe_scene(R"("Count": 5.0)"), T, "A", "Probe",
+         "Count", "expected a whole number, found number 5.0"},
         {"unknown enum name", probe_scene(R"("Mode": "Medium")"), T, "A", "Probe", "Mode",
          "is not a Probe_mode"},
         {"unknown enum value", probe_scene(R"("Mode": 3)"), T, "A", "Probe", "Mode",
@@ -389,6 +394,111 @@ TEST_F(Scene_files, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
         EXPECT_EQ(e.object, "A");
         EXPECT_EQ(e.field, c.field);
         EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
+    }
+}
+
+// A chain of `depth` objects named L1, L2, ... from the root down.
+std::string chain(int depth) {
+    std::string text;
+    for (int i = 1; i <= depth; ++i)
+        text += R"({"name": "L)" + std::to_string(i) + "\"" + (i < depth ? R"(, "children": [)" : "");
+    for (int i = 1; i <= depth; ++i) text += i < depth ? "}]" : "}";
+    return text;
+}
+
+std::string chain_path(int depth) {
+    std::string path = "L1";
+    for (int i = 2; i <= depth; ++i) path += "/L" + std::to_string(i);
+    return path;
+}
+
+TEST_F(Scene_files, ObjectsNestUpToTheLimitAndDeeperFilesAreRefusedNamingTheObject) {
+    Scene& s = load(scene_text(chain(64)));
+    EXPECT_NE(find_by_path(s, chain_path(64)), nullptr);
+
+    for (int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        Scene_read r = loader.read_scene_text(scene_text(chain(depth)), "scenes/T.json");
+        ASSERT_EQ(r.errors.size(), 1u) << to_string(r.errors);
+        EXPECT_EQ(r.errors[0].file, "scenes/T.json");
+        EXPECT_EQ(r.errors[0].object, chain_path(64) + "/children[0]");
+        EXPECT_EQ(r.errors[0].message, "objects nest deeper than the limit of 64 levels here");
+    }
+
+    // A template copy counts with its own levels: Shell (2 deep) under 63 levels reaches 65.
+    std::string deep_use = chain(63);
+    deep_use.replace(deep_use.find(R"("L63")"), 5, R"("L63", "children": [{"template": "Shell"}])");
+    Scene_read r = loader.read_scene_text(scene_text(deep_use), "scenes/T.json");
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0].object, chain_path(63) + "/Shell");
+    EXPECT_EQ(r.errors[0].field, "template");
+    EXPECT_NE(r.errors[0].message.find("nest 65 levels deep here, beyond the limit of 64"),
+              std::string::npos)
+        << r.errors[0].message;
+}
+
+TEST_F(Scene_files, AnErrorKeepsTheEndOfALongPathAndTheStartOfALongMessage) {
+    // 65 levels of 10,000-byte names: the path of the object past the limit is 640 KB.
+    const std::string name(10000, 'n');
+    std::string text;
+    for (int i = 0; i < 65; ++i) text += R"({"name": ")" + name + R"(", "children": [)";
+    text += R"({"name": "Last"})";
+    for (int i = 0; i < 65; ++i) text += "]}";
+    Scene_read r = loader.read_scene_text(scene_text(text), "T.json");
+    ASSERT_EQ(r.errors.size(), 1u);
+    // The last 2,048 bytes: "/children[0]" and 2,036 bytes of the name above it.
+    EXPECT_EQ(r.errors[0].object, "..." + std::string(2036, 'n') + "/children[0]");
+
+    Scene_read slash = loader.read_scene_text(
+        scene_text(R"({"name": "a/)" + std::string(100000, 'b') + R"("})"), "T.json");
+    ASSERT_FALSE(slash.errors.empty());
+    EXPECT_EQ(slash.errors[0].message, "'a/" + std::string(2048 - 3, 'b') + "...");
+}
+
+TEST_F(Scene_files, ATemplateChainDeeperThanTheLimitIsRefused) {
+    // X0 uses X1 at its root, X1 uses X2, ...: no object is deep, but the files are.
+    auto write_chain = [&](const std::string& prefix, int files) {
+        for (int i = 0; i < files; ++i)
+            folder.write_template(prefix + std::to_string(i),
+                                  i + 1 < files
+                                      ? R"({"template": ")" + prefix + std::to_string(i + 1) + "\"}"
+                                      : R"({"name": "End"})");
+    };
+    write_chain("A", 16);
+    write_chain("B", 17);
+    Scene_read r = loader.read_scene_text(scene_text(R"({"template": "A0", "name": "A"})"), "T.json");
+    EXPECT_TRUE(r.ok()) << "16 files deep is the limit: " << to_string(r.errors);
+    r = loader.read_scene_text(scene_text(R"({"template": "B0", "name": "A"})"), "T.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(to_string(r.errors).find("more than 16 deep here (B0 -> ... -> B15 -> B16)"),
+              std::string::npos)
+        << to_string(r.errors);
+}
+
+TEST_F(Scene_files, AQuotedValueIsCutShortHoweverDeepOrLongItIs) {
+    std::string many = "[", many_cut = "[";
+    for (int i = 0; i < 100000; ++i) many += "1, ";
+    many += "1]";
+    for (int i = 0; i < 26; ++i) many_cut += "1, ";
+    many_cut += "1...";  // 80 bytes, then the mark
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"100,000 nested lists", std::string(100000, '[') + std::string(100000, ']'),
+         "list [[[...]]]"},
+        {"a shallow object", R"({"a": [1, {"b": 2}]})", R"(object {"a": [1, {...}]})"},
+        {"a long list", many, "list " + many_cut},
+        {"a long text", "\"" + std::string(100000, 'x') + "\"",
+         "text \"" + std::string(79, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene_read r = loader.read_scene_text(probe_scene(R"("Offset": )" + c.value), "T.json");
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0].message, "expected [x, y, z], found " + c.found);
     }
 }
 

@@ -119,6 +119,22 @@ TEST_F(Key_rows, EscapeCancelsTheWaitAndCanNeverBeBound) {
     EXPECT_FALSE(fire.Coroutine);
 }
 
+TEST_F(Key_rows, AFingerOnTheScreenCancelsTheWaitAsEscapeDoes) {
+    world.store().set_string("Fire_key", "F");
+    Input_setting& fire = row("Fire_key", Key_code::Space);
+    panel.start();
+    fire.ButtonSetKey();
+    run(Input_script().pointer_down(3, {50, 50}, 1).pointer_up(4, {50, 50}, 1), 2);
+    EXPECT_EQ(caption(fire), "???") << "waiting until the finger comes";
+    world.step_frames(2);
+    EXPECT_EQ(caption(fire), "F");
+    EXPECT_EQ(world.store().get_string("Fire_key"), "F");
+    EXPECT_FALSE(fire.Coroutine);
+    fire.ButtonSetKey();
+    run(Input_script().click(2, {50, 50}), 3);
+    EXPECT_EQ(caption(fire), "Mouse0") << "the mouse still binds its button";
+}
+
 TEST_F(Key_rows, WhatTheWaitTakes) {
     struct Case {
         const char* what;

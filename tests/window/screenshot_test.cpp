@@ -21,6 +21,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
@@ -58,6 +59,14 @@ struct Shot {
 Shot screenshot(int frames, const std::vector<std::string>& args,
                 const std::filesystem::path& assets = shipped_assets()) {
     Temp_dir dir;
+    {
+        // A returning player: the first start's intro is behind them.
+        std::filesystem::create_directories(dir / "data");
+        Settings_store store;
+        store.open(dir / "data" / "settings.sqlite");
+        store.set_int("Intro_seen", 1);
+        store.save();
+    }
     const std::filesystem::path png = dir / "shot.png";
     const std::filesystem::path log = dir / "output.txt";
     std::string command = quoted(RAGSHOT_EXECUTABLE);
@@ -86,6 +95,7 @@ class Replay {
     Replay(const std::string& scene, const std::string& input, int frames,
            const std::filesystem::path& assets = shipped_assets()) {
         Engine& e = world.engine();
+        world.store().set_int("Intro_seen", 1);
         e.random().set_seed(1);
         e.subsystem<Screen>().set_size(k_width, k_height);
         auto& scenes = e.subsystem<Scene_manager>();
@@ -208,6 +218,17 @@ TEST(Screenshot, TheFirstSceneOfTheBuildShowsEachOfItsTextsInItsColour) {
     }
 }
 
+TEST(Screenshot, TheLoadingSceneMovesOnAsInAHeadlessRun) {
+    // The loading scene, handed nothing, reads build index 0 in the background and shows it.
+    Shot shot = screenshot(120, {"--scene", "Loading"});
+    ASSERT_SHOT(shot);
+    Replay menu("Main_menu", "", 120);
+    const Ui_image& play = *menu.at("Canvas/Play_button")->get_component<Ui_image>();
+    const Area area = area_of(*play.rect_transform());
+    EXPECT_GE(count_close(shot.image, area, play.color) * 2, area.size())
+        << "the main menu's play button is drawn, not the loading scene";
+}
+
 TEST(Screenshot, ALevelWhileAimingShowsItsHudAndTheCursorMovesAlongTheTrack) {
     constexpr int first = 60, second = 75;
     Shot a = screenshot(first, {"--scene", "Level_1"});
@@ -314,12 +335,15 @@ TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
     const std::string canvas = win->active_in_hierarchy() ? "Win_canvas" : "Lose_canvas";
     const Ui_image& panel = *replay.at(canvas + "/Panel")->get_component<Ui_image>();
     const Area panel_area = area_of(*panel.rect_transform());
-    EXPECT_GE(count_close(shot.image, panel_area, panel.color) * 2, panel_area.size())
-        << "the panel's own colour fills most of it";
-    std::vector<std::string> parts{canvas + "/Panel/Heading"};
-    if (canvas == "Win_canvas")
-        parts.insert(parts.end(), {"Win_canvas/Panel/Results/Total_money/Value",
-                                   "Win_canvas/Panel/Results/Distance_bar/Fill"});
+    const Area results_area =
+        area_of(*replay.at("Results_panel/Panel")->get_component<Rect_transform>());
+    EXPECT_GE(count_close(shot.image, panel_area, panel.color) * 2,
+              panel_area.size() - results_area.size())
+        << "the panel's own colour fills most of what the tally above it leaves";
+    // The tally shows on a loss as on a win.
+    const std::vector<std::string> parts{canvas + "/Panel/Heading",
+                                         "Results_panel/Panel/Results/Total_money/Value",
+                                         "Results_panel/Panel/Results/Distance_bar/Fill"};
     for (const std::string& path : parts) {
         SCOPED_TRACE(path);
         Scene_object* o = replay.at(path);

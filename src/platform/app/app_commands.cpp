@@ -9,6 +9,7 @@
 #include "platform/app/analytics.h"
 #include "platform/app/app_version.h"
 #include "platform/app/application.h"
+#include "platform/app/termination.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window_app.h"
 #include "platform/input/input.h"
@@ -24,7 +25,36 @@ namespace platform {
 
 namespace {
 
-// "WxH" with both from 16 to 16384 pixels.
+// A screenshot's pixels are held several times over (the frame buffer, the read-back, the PNG
+// rows): 8K UHD is the largest picture asked for, at some 130 MB a copy.
+constexpr int k_min_side = 16;
+constexpr int k_max_side = 7680;
+constexpr long long k_max_pixels = 7680LL * 4320;
+const std::string k_size_allowed = "each side from 16 to 7680 pixels and at most 7680x4320 "
+                                   "(33177600 pixels) in all";
+
+// The whole of a file of at most `max_bytes`; nothing, with `error` set, when it cannot be read
+// or is larger.
+std::optional<std::string> read_bounded(const std::string& path, std::size_t max_bytes,
+                                        std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > max_bytes) {
+        error = "is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(max_bytes) + " it may have";
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream all;
+    all << file.rdbuf();
+    return all.str();
+}
+
+// "WxH" within the limits of k_size_allowed.
 bool parse_size(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -34,7 +64,9 @@ bool parse_size(const std::string& text, int& width, int& height) {
     if (wec != std::errc() || hec != std::errc() || we != text.data() + x ||
         he != text.data() + text.size())
         return false;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    if (w < k_min_side || h < k_min_side || w > k_max_side || h > k_max_side ||
+        static_cast<long long>(w) * h > k_max_pixels)
+        return false;
     width = w;
     height = h;
     return true;
@@ -69,7 +101,8 @@ void declare_app_options(Command_line& cl, App_options& o) {
                   o.seed = seed;
                   o.seed_given = true;
                   return true;
-              });
+              },
+              "a whole number from 0 to 2147483647");
     cl.option("--input", "SCRIPT",
               "input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"", &o.input);
     cl.option("--input-file", "FILE", "the same, one event per line, from a file", &o.input_file);
@@ -98,8 +131,11 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.new_level);
     cl.option("--length", "L", "with --new-level: the distance to the finish (100 to 2000, default 300)",
               &o.length, 100.0f, 2000.0f);
-    cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
-              [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
+    cl.option(
+        "--size", "WxH",
+        "the window's or the screenshot's size in pixels (default 1280x720; each side 16 to 7680, "
+        "at most 7680x4320 in all)",
+        [&o](const std::string& v) { return parse_size(v, o.width, o.height); }, k_size_allowed);
     cl.option("--record", "FILE",
               "with --headless: write the run (seed, settings, every input event) to FILE",
               &o.record);
@@ -211,14 +247,13 @@ std::optional<Input_script> read_input_script(const App_options& o, std::ostream
     std::string text = o.input;
     std::string source = "--input";
     if (!o.input_file.empty()) {
-        std::ifstream file(o.input_file);
-        if (!file) {
-            err << "ragshot: --input-file " << o.input_file << ": cannot be read\n";
+        std::string why;
+        std::optional<std::string> read = read_bounded(o.input_file, k_max_input_file_bytes, why);
+        if (!read) {
+            err << "ragshot: --input-file " << o.input_file << ": " << why << "\n";
             return std::nullopt;
         }
-        std::ostringstream all;
-        all << file.rdbuf();
-        text = all.str();
+        text = std::move(*read);
         source = "--input-file " + o.input_file;
     }
     Input_script::Parsed parsed = Input_script::parse(text);
@@ -268,7 +303,8 @@ int play(Engine& engine, const Type_registry& registry, const App_options& o, in
     // however fast the worker thread is.
     int frames = 0;
     bool quit = false;
-    while (frames < o.frames && !quit) {
+    const Termination_guard termination;
+    while (frames < o.frames && !quit && !termination_requested()) {
         engine.step_frame(1.0f / 60.0f);
         scenes.wait_for_background_work();
         ++frames;
@@ -309,14 +345,13 @@ private:
 int run_replay(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
                std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
     const std::string where = "ragshot: --replay " + o.replay;
-    std::ifstream file(o.replay, std::ios::binary);
-    if (!file) {
-        err << where << ": cannot be read\n";
+    std::string why;
+    std::optional<std::string> text = read_bounded(o.replay, k_max_input_file_bytes, why);
+    if (!text) {
+        err << where << ": " << why << "\n";
         return k_exit_usage;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    Input_recording::Parsed parsed = Input_recording::parse(text.str());
+    Input_recording::Parsed parsed = Input_recording::parse(*text);
     if (!parsed.recording) {
         err << where << ": not a usable recording: " << parsed.error << "\n";
         return k_exit_usage;
@@ -425,6 +460,10 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         return k_exit_usage;
     }
     User_data_session user_data(o.data_dir);
+    if (user_data.in_use_elsewhere()) {
+        err << "ragshot: " << user_data.in_use_message() << "\n";
+        return k_exit_data_folder_in_use;
+    }
     Engine engine;
     engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
     engine.set_editor_mode(o.editor);

@@ -66,6 +66,7 @@ inline constexpr int k_exit_usage = 2;    // bad arguments
 // 3 is the autoplay's run that did not end in time.
 inline constexpr int k_exit_stale_replay = 4;     // recorded with another engine or other files
 inline constexpr int k_exit_replay_diverged = 5;  // replayed, but the output differs
+inline constexpr int k_exit_data_folder_in_use = 6;  // another game holds the data folder
 
 // Declares every flag of the game executable on `cl`, writing into `options`.
 void declare_app_options(Command_line& cl, App_options& options);

@@ -6,6 +6,7 @@
 #include "platform/app/application.h"
 #include "platform/app/editor/play_reload.h"
 #include "platform/app/editor/scene_editor.h"
+#include "platform/app/termination.h"
 #include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
@@ -84,6 +85,10 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     Window& window = *opened.window;
 
     User_data_session user_data(o.data_dir);
+    if (user_data.in_use_elsewhere()) {
+        err << "ragshot: " << user_data.in_use_message() << "\n";
+        return k_exit_data_folder_in_use;
+    }
     Engine engine;
     const bool seeded = o.seed_given || screenshot;
     engine.random().set_seed(seeded ? static_cast<std::uint64_t>(o.seed) : clock_seed());
@@ -126,6 +131,9 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
                 engine.step_frame(k_screenshot_frame);
                 if (reload) reload->after_frame();
             }
+            // As headless runs do: a scene read in the background is ready in the frame after,
+            // so the Loading scene moves on under a screenshot too.
+            engine.subsystem<Scene_manager>().wait_for_background_work();
         }
         Rgba_image image = renderer.read_frame();
         std::string error;
@@ -143,7 +151,8 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
              std::to_string(screen.height()));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    while (window.pump(engine)) {
+    const Termination_guard termination;
+    while (window.pump(engine) && !termination_requested()) {
         window.apply_cursor(cursor_lock_mode());
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();

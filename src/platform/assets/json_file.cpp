@@ -70,4 +70,60 @@ std::string json_kind(const Json& v) {
     }
 }
 
+namespace {
+
+constexpr int k_quote_depth = 2;
+
+void quote_into(const Json& v, int depth, std::size_t budget, std::string& out) {
+    if (out.size() > budget) return;
+    if (v.is_array() || v.is_object()) {
+        const bool list = v.is_array();
+        if (v.empty()) {
+            out += list ? "[]" : "{}";
+            return;
+        }
+        if (depth >= k_quote_depth) {
+            out += list ? "[...]" : "{...}";
+            return;
+        }
+        out += list ? '[' : '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end() && out.size() <= budget; ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (!list) {
+                quote_into(Json(it.key()), depth + 1, budget, out);
+                out += ": ";
+            }
+            quote_into(*it, depth + 1, budget, out);
+        }
+        out += list ? ']' : '}';
+        return;
+    }
+    if (v.is_string()) {
+        // Only the part that can be shown is escaped.
+        const std::string& s = v.get_ref<const std::string&>();
+        const std::size_t room = budget - out.size() + 1;
+        out += Json(s.size() > room ? s.substr(0, room) : s)
+                   .dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string json_quote(const Json& value, std::size_t max_length) {
+    std::string out;
+    quote_into(value, 0, max_length, out);
+    if (out.size() > max_length) {
+        std::size_t cut = max_length;
+        // Not inside a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+        out += "...";
+    }
+    return out;
+}
+
 }  // namespace platform

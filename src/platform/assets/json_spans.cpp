@@ -188,7 +188,7 @@ std::optional<Json_span> read_json_spans(std::string_view text, std::string& err
     return Span_reader(text).document(error);
 }
 
-std::string json_quote(std::string_view text) {
+std::string json_string_literal(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {

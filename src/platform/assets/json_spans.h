@@ -33,6 +33,6 @@ struct Json_span::Member {
 std::optional<Json_span> read_json_spans(std::string_view text, std::string& error);
 
 // A JSON string literal of `text`, quoted and escaped.
-std::string json_quote(std::string_view text);
+std::string json_string_literal(std::string_view text);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <optional>
 
 #include "platform/assets/media_paths.h"
@@ -161,12 +162,21 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
     const std::size_t sample_bytes = static_cast<std::size_t>(f.bits / 8);
     // A partial frame at the end (a writer that stopped mid-frame) is dropped.
     const std::size_t frames = data.size() / static_cast<std::size_t>(f.block_align);
-    std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = decode_sample(data.data() + i * sample_bytes, f);
-    return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels, f.sample_rate,
-                                               std::move(samples)),
-            {}};
+    const std::size_t count = frames * static_cast<std::size_t>(f.channels);
+    if (count > k_max_clip_samples)
+        return fail("holds " + std::to_string(count) + " samples, more than the " +
+                    std::to_string(k_max_clip_samples) +
+                    " a sound may have (about 3 minutes of 44.1 kHz stereo)");
+    try {
+        std::vector<float> samples(count);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = decode_sample(data.data() + i * sample_bytes, f);
+        return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels,
+                                                   f.sample_rate, std::move(samples)),
+                {}};
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory for its " + std::to_string(count) + " samples");
+    }
 }
 
 Audio_clip_result load_wav_file(const std::filesystem::path& path) {
@@ -176,18 +186,24 @@ Audio_clip_result load_wav_file(const std::filesystem::path& path) {
         return {nullptr,
                 "audio file '" + shown +
                     "': " + (std::filesystem::exists(path, ec) ? "is not a file" : "no such file")};
+    // The size is checked before anything is read: a sparse file may claim gigabytes.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > k_max_wav_file_bytes)
+        return {nullptr, "audio file '" + shown + "': is " + std::to_string(size) +
+                             " bytes, more than the " + std::to_string(k_max_wav_file_bytes) +
+                             " a sound file may have"};
     std::ifstream in(path, std::ios::binary);
     std::vector<std::byte> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        auto size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
+    try {
+        if (in && !ec && size > 0) {
             bytes.resize(static_cast<std::size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
         }
+    } catch (const std::bad_alloc&) {
+        return {nullptr, "audio file '" + shown + "': not enough memory to read its " +
+                             std::to_string(size) + " bytes"};
     }
-    if (!in) return {nullptr, "audio file '" + shown + "': cannot be read"};
+    if (!in || ec) return {nullptr, "audio file '" + shown + "': cannot be read"};
     return parse_wav(bytes, shown, path.stem().string());
 }
 

@@ -9,6 +9,10 @@
 namespace platform {
 
 Input_script& Input_script::add(long long frame, Input_event event) {
+    if (sort_later_ || entries_.empty() || entries_.back().frame <= frame) {
+        entries_.push_back(Entry{frame, std::move(event)});
+        return *this;
+    }
     auto at = std::upper_bound(entries_.begin(), entries_.end(), frame,
                                [](long long f, const Entry& e) { return f < e.frame; });
     entries_.insert(at, Entry{frame, std::move(event)});
@@ -120,6 +124,7 @@ std::string parse_pointer(const std::vector<std::string_view>& w, Input_event& e
 
 Input_script::Parsed Input_script::parse(std::string_view text) {
     Input_script script;
+    script.sort_later_ = true;
     int number = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -133,8 +138,10 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
         line = trim(line);
         if (line.empty()) continue;
         auto fail = [&](const std::string& why) {
+            const std::string shown =
+                line.size() > 80 ? std::string(line.substr(0, 80)) + "..." : std::string(line);
             return Parsed{std::nullopt, "input script entry " + std::to_string(number) + " (\"" +
-                                            std::string(line) + "\"): " + why};
+                                            shown + "\"): " + why};
         };
         auto w = words(line);
         long long frame = 0;
@@ -178,7 +185,13 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
                 "unknown event '" + std::string(kind) +
                 "' (key_down, key_up, key, pointer_down, pointer_move, pointer_up, click, tap)");
         }
+        if (script.entries_.size() > k_max_script_events)
+            return fail("the script has more than " + std::to_string(k_max_script_events) +
+                        " events, the most it may hold (a key press or a click is two)");
     }
+    std::stable_sort(script.entries_.begin(), script.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    script.sort_later_ = false;
     return Parsed{std::move(script), ""};
 }
 

@@ -25,6 +25,11 @@ namespace platform {
 
 // The last frame a script's text may name: about 500 years of frames at 60 a second.
 inline constexpr long long k_last_script_frame = 1'000'000'000'000;
+// The most events a script (or a recorded run) may hold: about half an hour of a finger moving
+// every frame, in some 20 MB of memory.
+inline constexpr std::size_t k_max_script_events = 100'000;
+// The largest input file (--input-file) or recording (--replay) read.
+inline constexpr std::size_t k_max_input_file_bytes = std::size_t{16} << 20;
 
 class Input_script {
 public:
@@ -56,6 +61,9 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    // While parsing: entries are appended and sorted once at the end, so that a text in any
+    // order reads in n log n.
+    bool sort_later_ = false;
 };
 
 struct Input_script::Parsed {

@@ -149,11 +149,11 @@ void Scene_document::set_member(const Json_span& object, const std::string& key,
     const Json_span::Member* after = object.member(after_key);
     if (!after) after = object.member("template");
     if (after) {
-        replace(after->value.end, after->value.end, ", " + json_quote(key) + ": " + value);
+        replace(after->value.end, after->value.end, ", " + json_string_literal(key) + ": " + value);
     } else {
         const bool empty = object.members.empty();
         replace(object.begin + 1, object.begin + 1,
-                " " + json_quote(key) + ": " + value + (empty ? " " : ","));
+                " " + json_string_literal(key) + ": " + value + (empty ? " " : ","));
     }
 }
 
@@ -256,9 +256,9 @@ std::optional<std::string> Scene_document::duplicate(const std::string& path) {
     std::string copy = text_.substr(object.begin, object.end - object.begin);
     if (const Json_span::Member* m = object.member("name")) {
         copy.replace(m->value.begin - object.begin, m->value.end - m->value.begin,
-                     json_quote(name));
+                     json_string_literal(name));
     } else {
-        copy.insert(1, " \"name\": " + json_quote(name) + ",");
+        copy.insert(1, " \"name\": " + json_string_literal(name) + ",");
     }
     // The copy is laid out as the original is: the same space before it.
     const size_t space_from =
@@ -290,8 +290,8 @@ std::string Scene_document::add_template(const std::string& template_name,
                                          const std::string& base_name, Vec3 position) {
     const Json_span& list = *list_of(root_, "objects");
     const std::string name = free_name(list, base_name);
-    const std::string object = "{ \"template\": " + json_quote(template_name) +
-                               ", \"name\": " + json_quote(name) +
+    const std::string object = "{ \"template\": " + json_string_literal(template_name) +
+                               ", \"name\": " + json_string_literal(name) +
                                ", \"position\": " + format_vec3(position) + " }";
     if (list.items.empty()) {
         replace(list.begin + 1, list.end - 1, " " + object + " ");

@@ -54,6 +54,9 @@ class Scene_document {
     // Adds the JSON text `item` at the end of the list `field` of that component.
     bool append_to_component_list(const std::string& path, const std::string& type,
                                   const std::string& field, const std::string& item);
+    bool has_component(const std::string& path, const std::string& type) const {
+        return component(path, type) != nullptr;
+    }
     // The text of that field's value as written, or nothing.
     std::optional<std::string> component_field(const std::string& path, const std::string& type,
                                                const std::string& field) const;
