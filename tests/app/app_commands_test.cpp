@@ -10,6 +10,7 @@
 #include "platform/assets/json_file.h"
 #include "platform/scene/build_list.h"
 #include "support/asset_folder.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 using namespace platform;
@@ -82,6 +83,7 @@ TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
     ASSERT_GT(build.size(), 0);
     // A folder of its own: the player's may be held by a running game.
     test_support::Temp_dir data;
+    test_support::make_returning_player(data.path());
     Outcome by_name = ragshot({"--headless", "--scene", *build.name(0), "--dump-scene", "--frames",
                                "3", "--data-dir", data.path().string()});
     Outcome by_index = ragshot({"--headless", "--scene", "0", "--dump-scene", "--frames", "3",

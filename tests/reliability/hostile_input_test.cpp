@@ -14,6 +14,7 @@
 #include "ragshot_process.h"
 #include "support/asset_folder.h"
 #include "support/file_bytes.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -151,6 +152,7 @@ TEST(Hostile_files, ALanguageFileThatIsNotWellFormedLeavesTheTextsAsTheyWere) {
     xml.replace(xml.find("Title=\"Settings\""), 16, "Title=\"Settings\" Title=\"Hacked\"");
     assets.write(file, xml);
     Temp_dir data;
+    test_support::make_returning_player(data / "d");
     Finished run = run_ragshot({"--headless", "--scene", "Main_menu", "--frames", "10", "--input",
                                 "3 tap Settings_button", "--dump-scene", "--data-dir",
                                 (data / "d").string(), "--assets", assets.root().string()});
