@@ -23,7 +23,9 @@ Rgba8 mix(Rgba8 a, Rgba8 b, double t) {
 
 // Coverage of a shape from its signed distance in pixels (negative inside): a one-pixel
 // antialiased edge.
-double coverage(double distance) { return std::clamp(0.5 - distance, 0.0, 1.0); }
+double coverage(double distance) {
+    return std::clamp(0.5 - distance, 0.0, 1.0);
+}
 
 void paint(Rgba8& p, Rgba8 colour, double cover) {
     if (cover <= 0) return;

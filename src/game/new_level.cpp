@@ -18,26 +18,33 @@ using platform::format_scene_number;
 
 namespace {
 
-std::string n(float v) { return format_scene_number(v); }
-std::string v3(float x, float y, float z) { return "[" + n(x) + ", " + n(y) + ", " + n(z) + "]"; }
-float whole(float v) { return std::round(v); }
-
+std::string n(float v) {
+    return format_scene_number(v);
+}
+std::string v3(float x, float y, float z) {
+    return "[" + n(x) + ", " + n(y) + ", " + n(z) + "]";
+}
+float whole(float v) {
+    return std::round(v);
+}
 
 std::string ground(const std::string& index, float from, float to) {
     const float mid = (from + to) / 2, len = to - from;
-    return "    { \"name\": \"Ground_" + index + "\", \"tag\": \"Ground\", \"position\": " +
-           v3(0, -0.5f, mid) + ", \"scale\": " + v3(16, 1, len) +
+    return "    { \"name\": \"Ground_" + index +
+           "\", \"tag\": \"Ground\", \"position\": " + v3(0, -0.5f, mid) +
+           ", \"scale\": " + v3(16, 1, len) +
            ",\n      \"components\": [ { \"type\": \"Renderer\", \"mesh\": \"Cube\", \"color\": "
            "[0.35, 0.6, 0.3, 1] },\n                      { \"type\": \"Box_collider\", \"size\": "
            "[1, 1, 1] } ] },\n"
-           "    { \"name\": \"Floor_" + index + "\", \"position\": " + v3(0, 0.4f, mid) +
-           ", \"scale\": " + v3(16, 0.8f, len) +
+           "    { \"name\": \"Floor_" +
+           index + "\", \"position\": " + v3(0, 0.4f, mid) + ", \"scale\": " + v3(16, 0.8f, len) +
            ",\n      \"components\": [ { \"type\": \"Box_collider\", \"size\": [1, 1, 1], "
            "\"is_trigger\": true }, { \"type\": \"Floor\" } ] },\n";
 }
 
 bool all_digits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The largest Index_lvl of a Game_administrator in `j` (0 when none).
@@ -62,7 +69,8 @@ std::string pager_path(const platform::Json& objects, const std::string& prefix 
         const std::string path = prefix + o["name"].get<std::string>();
         for (const auto& c : o.value("components", platform::Json::array()))
             if (c.is_object() && c.value("type", "") == "Lvl_manager") return path;
-        if (std::string found = pager_path(o.value("children", platform::Json::array()), path + "/");
+        if (std::string found =
+                pager_path(o.value("children", platform::Json::array()), path + "/");
             !found.empty())
             return found;
     }
@@ -129,9 +137,9 @@ std::string new_level_text(const std::string& name, int index_lvl, float length,
     s << ground("1", -10, pit_from) << ground("2", pit_to, L + 20);
     const float course_mid = (L + 10) / 2, course_len = L + 50;
     for (const char* side : {"left", "right"})
-        s << "    { \"name\": \"Side_wall_" << side << "\", \"position\": "
-          << v3(side[0] == 'l' ? -8.5f : 8.5f, 30, course_mid) << ", \"scale\": "
-          << v3(1, 60, course_len)
+        s << "    { \"name\": \"Side_wall_" << side
+          << "\", \"position\": " << v3(side[0] == 'l' ? -8.5f : 8.5f, 30, course_mid)
+          << ", \"scale\": " << v3(1, 60, course_len)
           << ",\n      \"components\": [ { \"type\": \"Renderer\", \"mesh\": \"Cube\", "
              "\"color\": [0.55, 0.6, 0.7, 0.35] },\n                      { \"type\": "
              "\"Box_collider\", \"size\": [1, 1, 1] }, { \"type\": \"Wall_finish\" } ] },\n";
@@ -161,8 +169,9 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
     const std::string where = "ragshot: --new-level " + o.new_level;
     const std::string& name = o.new_level;
     if (!platform::is_valid_asset_name(name) || all_digits(name)) {
-        err << where << ": a scene name takes letters, digits, '_' and '-' only, and not digits "
-                        "alone\n";
+        err << where
+            << ": a scene name takes letters, digits, '_' and '-' only, and not digits "
+               "alone\n";
         return platform::k_exit_usage;
     }
     std::vector<platform::Load_error> errors;
@@ -184,7 +193,8 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
     std::string pager_scene, pager, reference;
     for (const std::string& scene : build.names()) {
         std::string ignored;
-        std::optional<platform::Json> j = platform::read_json_file(assets.scene_file(scene), ignored);
+        std::optional<platform::Json> j =
+            platform::read_json_file(assets.scene_file(scene), ignored);
         if (!j) continue;
         const int lvl = max_index_lvl(*j);
         if (lvl > 0 && reference.empty()) reference = scene;
@@ -199,11 +209,12 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
     std::optional<std::string> reference_text =
         reference.empty() ? std::nullopt
                           : platform::read_text_file(assets.scene_file(reference), &error);
-    const std::vector<std::string> shared = reference_text ? shared_parts_of(*reference_text)
-                                                           : std::vector<std::string>{};
+    const std::vector<std::string> shared =
+        reference_text ? shared_parts_of(*reference_text) : std::vector<std::string>{};
     if (shared.empty()) {
-        err << where << ": no level of the build (a scene with a Game_administrator) shows how "
-                        "the shared parts are placed; nothing was written\n";
+        err << where
+            << ": no level of the build (a scene with a Game_administrator) shows how "
+               "the shared parts are placed; nothing was written\n";
         return platform::k_exit_failure;
     }
     std::string text = new_level_text(name, index_lvl, o.length, shared);
@@ -228,7 +239,8 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
         return platform::k_exit_failure;
     }
     std::optional<std::string> build_text = platform::read_text_file(assets.build_file(), &error);
-    std::optional<std::string> new_build = build_text ? build_with(*build_text, name) : std::nullopt;
+    std::optional<std::string> new_build =
+        build_text ? build_with(*build_text, name) : std::nullopt;
     if (!new_build) {
         err << where << ": " << assets.build_file().string() << " cannot be extended"
             << (error.empty() ? "" : ": " + error) << "\n";
@@ -239,11 +251,13 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
     std::optional<std::string> menu_text;
     std::string page;
     if (!pager.empty()) {
-        std::optional<std::string> raw = platform::read_text_file(assets.scene_file(pager_scene), &error);
+        std::optional<std::string> raw =
+            platform::read_text_file(assets.scene_file(pager_scene), &error);
         std::string why;
         std::optional<platform::Scene_document> menu =
             raw ? platform::Scene_document::from_text(*raw, why) : std::nullopt;
-        std::optional<std::string> pages = menu ? menu->component_field(pager, "Lvl_manager", "Lvl") : std::nullopt;
+        std::optional<std::string> pages =
+            menu ? menu->component_field(pager, "Lvl_manager", "Lvl") : std::nullopt;
         std::optional<platform::Json_span> list =
             pages ? platform::read_json_spans(*pages, why) : std::nullopt;
         if (list && !list->items.empty()) {
@@ -252,10 +266,12 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
             if (ref) {
                 std::optional<std::string> number =
                     menu->component_field(ref->value.string_value, "List_lvl", "Scene_number");
-                const std::string* shown = number ? build.name(std::atoi(number->c_str())) : nullptr;
+                const std::string* shown =
+                    number ? build.name(std::atoi(number->c_str())) : nullptr;
                 std::string ignored;
                 std::optional<platform::Json> j =
-                    shown ? platform::read_json_file(assets.scene_file(*shown), ignored) : std::nullopt;
+                    shown ? platform::read_json_file(assets.scene_file(*shown), ignored)
+                          : std::nullopt;
                 if (j) page_level = max_index_lvl(*j);
             }
             std::optional<std::string> copy =
@@ -263,17 +279,20 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
             if (copy) {
                 page = *copy;
                 menu->set_value(page, "active", "false");
-                menu->set_component_field(page, "List_lvl", "Scene_number", std::to_string(build_index));
+                menu->set_component_field(page, "List_lvl", "Scene_number",
+                                          std::to_string(build_index));
                 // The copy showed the level of the page it came from: its number becomes this
                 // level's in the texts that are not language texts.
                 const std::string from = std::to_string(page_level);
                 for (const std::string& path : menu->object_paths()) {
                     if (path.rfind(page + "/", 0) != 0 || menu->has_component(path, "Lang_manager"))
                         continue;
-                    std::optional<std::string> raw_text = menu->component_field(path, "Ui_text", "text");
+                    std::optional<std::string> raw_text =
+                        menu->component_field(path, "Ui_text", "text");
                     std::optional<platform::Json_span> value =
                         raw_text ? platform::read_json_spans(*raw_text, why) : std::nullopt;
-                    if (!value || value->kind != platform::Json_span::Kind::string || page_level <= 0)
+                    if (!value || value->kind != platform::Json_span::Kind::string ||
+                        page_level <= 0)
                         continue;
                     std::string shown = value->string_value;
                     const size_t at = shown.rfind(from);
@@ -285,8 +304,9 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
                     menu->set_component_field(path, "Ui_text", "text",
                                               platform::json_string_literal(shown));
                 }
-                menu->append_to_component_list(pager, "Lvl_manager", "Lvl",
-                                               "{ \"ref\": " + platform::json_string_literal(page) + " }");
+                menu->append_to_component_list(
+                    pager, "Lvl_manager", "Lvl",
+                    "{ \"ref\": " + platform::json_string_literal(page) + " }");
                 menu_text = menu->text();
             }
         }
@@ -309,8 +329,7 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
         err << "ragshot: warning: the level list was not given the level: " << error << "\n";
 
     out << "new level " << name << " (build index " << build_index << ", level " << index_lvl
-        << ", finish at " << format_scene_number(std::round(o.length)) << ") in "
-        << file.string();
+        << ", finish at " << format_scene_number(std::round(o.length)) << ") in " << file.string();
     if (menu_text) out << "; level list page " << pager_scene << ": " << page;
     out << "\n";
     return platform::k_exit_ok;

@@ -1,11 +1,11 @@
 #pragma once
 // ragshot --new-level NAME [--length L]: a playable level from the shared templates — the
 // interface, end canvases, menu, fade, audio, cannon and figure, placed and wired as the
-// build's first level places them (so a new level follows changes to that wiring); a course floor broken by a pit,
-// coins over the first stretch, a trampoline after the pit, crates, side walls and the finish at
-// L — written to scenes/NAME.json, added to the build after the last scene, and given a page in
-// the level list (the scene with a Lvl_manager) pointing at it. Existing files change only
-// where the level is added; nothing is written when the level cannot be made.
+// build's first level places them (so a new level follows changes to that wiring); a course floor
+// broken by a pit, coins over the first stretch, a trampoline after the pit, crates, side walls and
+// the finish at L — written to scenes/NAME.json, added to the build after the last scene, and given
+// a page in the level list (the scene with a Lvl_manager) pointing at it. Existing files change
+// only where the level is added; nothing is written when the level cannot be made.
 
 #include <iosfwd>
 #include <string>

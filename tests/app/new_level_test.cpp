@@ -7,10 +7,10 @@
 #include "platform/assets/json_file.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_text.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
-#include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
 #include "support/command_outcome.h"
 #include "support/test_world.h"
@@ -89,7 +89,8 @@ TEST(New_level, TheLevelListPagesToItAndItsButtonLoadsIt) {
     EXPECT_TRUE(page->active_in_hierarchy());
     // The page shows the new level's number (7: Level_combat's is the highest, 6).
     bool shows_number = false;
-    for (Ui_text* t : page->get_components_in_children<Ui_text>(true)) shows_number = shows_number || t->text == "7";
+    for (Ui_text* t : page->get_components_in_children<Ui_text>(true))
+        shows_number = shows_number || t->text == "7";
     EXPECT_TRUE(shows_number);
     List_lvl* entry = page->get_component<List_lvl>();
     ASSERT_TRUE(entry);

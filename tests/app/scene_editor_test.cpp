@@ -37,7 +37,8 @@ const char* const k_editor_scene = R"({ "name": "Yard",
                       { "type": "Wall_finish_direction", "Finish_point": { "ref": "Target" } } ] }
   ] }
 )";
-const char* const k_box = R"({ "name": "Box", "components": [ { "type": "Renderer", "mesh": "Cube" } ] })";
+const char* const k_box =
+    R"({ "name": "Box", "components": [ { "type": "Renderer", "mesh": "Cube" } ] })";
 
 // Screen points of the 1280 × 720 view: one unit on the crate's plane (19.5 below the camera,
 // 60° field of view) is 360 / (19.5 · tan 30°) = 31.98 pixels.
@@ -81,7 +82,9 @@ struct Editor_world {
 };
 
 // The frame the editor is about to run (editor frames count from 1).
-long long next_frame(Engine& e) { return e.time().frame + 1; }
+long long next_frame(Engine& e) {
+    return e.time().frame + 1;
+}
 
 // The middle of the editor's button showing `label`, from the overlay's own objects.
 std::optional<Vec2> button_centre(Engine& e, const std::string& label) {
@@ -258,8 +261,8 @@ TEST(Scene_editor, ABrokenFileOnDiskKeepsTheLastGoodSceneAndNamesTheError) {
         std::string named;
     } cases[] = {
         {"a misspelt field",
-         std::string(k_editor_scene).replace(std::string(k_editor_scene).find("\"Finish_point\""),
-                                             14, "\"Finish_pont\""),
+         std::string(k_editor_scene)
+             .replace(std::string(k_editor_scene).find("\"Finish_point\""), 14, "\"Finish_pont\""),
          "Yard.json: object 'Booster', component 'Wall_finish_direction', field 'Finish_pont'"},
         {"text that is not JSON", "{ \"name\": \"Yard\", \"objects\": [ ", "Yard.json"},
     };
@@ -272,7 +275,8 @@ TEST(Scene_editor, ABrokenFileOnDiskKeepsTheLastGoodSceneAndNamesTheError) {
         EXPECT_EQ(w.editor->document().text(), k_editor_scene);
         EXPECT_NE(w.panel_text().find(c.named), std::string::npos) << w.panel_text();
         bool logged = false;
-        for (const std::string& line : log.lines()) logged = logged || line.find(c.named) != std::string::npos;
+        for (const std::string& line : log.lines())
+            logged = logged || line.find(c.named) != std::string::npos;
         EXPECT_TRUE(logged);
     }
     // Mended, it loads again.
@@ -361,8 +365,9 @@ TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunnin
     reload.after_frame();
     EXPECT_EQ(find_by_path(*e.active_scene(), "Crate"), crate);
     ASSERT_FALSE(reload.shown().empty());
-    EXPECT_NE(reload.shown().back().text.find("object 'Booster', component 'Renderer', field 'mesh'"),
-              std::string::npos)
+    EXPECT_NE(
+        reload.shown().back().text.find("object 'Booster', component 'Renderer', field 'mesh'"),
+        std::string::npos)
         << reload.shown().back().text;
 
     std::string moved = k_editor_scene;
@@ -373,7 +378,6 @@ TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunnin
     ASSERT_TRUE(find_by_path(*e.active_scene(), "Crate"));
     EXPECT_EQ(find_by_path(*e.active_scene(), "Crate")->transform().position(), (Vec3{0, 0.5f, 9}));
 }
-
 
 TEST(Scene_editor, WorksByTouchAlone) {
     Editor_world w(false);
@@ -440,7 +444,8 @@ TEST(Scene_editor, ATemplatePlacedBeforeSavingIsWatchedToo) {
     w.frames(2);
     ASSERT_EQ(w.editor->selection(), "Crate_2");
     ASSERT_TRUE(w.editor->unsaved());
-    w.assets.write_template("crate", R"({ "name": "Crate", "position": [0, 0.5, 0], "scale": [2, 2, 2],
+    w.assets.write_template("crate",
+                            R"({ "name": "Crate", "position": [0, 0.5, 0], "scale": [2, 2, 2],
         "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
     w.frames(1);
     ASSERT_TRUE(w.live("Crate_2"));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/scene/scene_document.h"
 #include "support/file_bytes.h"
@@ -32,9 +32,8 @@ const char* const k_authored_scene = R"({ "name": "Level",
 
 Scene_document authored_document(const std::string& text = k_authored_scene) {
     std::string error;
-    auto d = Scene_document::from_text(text, error, [](const std::string& t) {
-        return t == "crate" ? std::string("Crate") : t;
-    });
+    auto d = Scene_document::from_text(
+        text, error, [](const std::string& t) { return t == "crate" ? std::string("Crate") : t; });
     EXPECT_TRUE(d) << error;
     return *d;
 }
@@ -87,8 +86,8 @@ TEST(Scene_document, ACopyTakesTheNextFreeNumberAndSitsRightAfterTheOriginal) {
     EXPECT_EQ(d.duplicate("Walker"), "Walker_2");
     EXPECT_EQ(d.object_paths(),
               (std::vector<std::string>{"Game", "Course", "Course/Coin_3", "Course/Coin_5",
-                                        "Course/Coin_4", "Course/Crate", "Course/Crate_2",
-                                        "Walker", "Walker_2"}));
+                                        "Course/Coin_4", "Course/Crate", "Course/Crate_2", "Walker",
+                                        "Walker_2"}));
     EXPECT_EQ(d.vec3("Course/Coin_5", "position"), (Vec3{1.5f, 2, 10}));
     EXPECT_NE(d.text().find(R"({ "name": "Crate_2", "template": "crate" })"), std::string::npos);
     EXPECT_FALSE(d.duplicate("Nothing"));
@@ -103,7 +102,8 @@ TEST(Scene_document, RemovingAnObjectTakesItsCommaAndLeavesTheRestAsWritten) {
         {"Game", R"({ "name": "Game",   "components": [ { "type": "Game_administrator" } ] },
     )"},
         {"Course/Crate", ",\n        { \"template\": \"crate\" }"},
-        {"Walker", ",\n    { \"template\": \"bystander\", \"name\": \"Walker\", \"rotation\": [0, 180, 0] }"},
+        {"Walker",
+         ",\n    { \"template\": \"bystander\", \"name\": \"Walker\", \"rotation\": [0, 180, 0] }"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -131,8 +131,9 @@ TEST(Scene_document, APlacedTemplateIsAddedAfterTheLastRootUnderAFreeName) {
     EXPECT_TRUE(d.text().ends_with(tail)) << d.text();
     Scene_document empty = authored_document(R"({ "name": "E", "objects": [] })");
     EXPECT_EQ(empty.add_template("crate", "Crate", {0, 0.5f, 0}), "Crate");
-    EXPECT_EQ(empty.text(),
-              R"({ "name": "E", "objects": [ { "template": "crate", "name": "Crate", "position": [0, 0.5, 0] } ] })");
+    EXPECT_EQ(
+        empty.text(),
+        R"({ "name": "E", "objects": [ { "template": "crate", "name": "Crate", "position": [0, 0.5, 0] } ] })");
 }
 
 TEST(Scene_document, TextThatIsNoSceneIsRefusedAndTheOldTextKept) {
@@ -148,8 +149,15 @@ TEST(Scene_document, TextThatIsNoSceneIsRefusedAndTheOldTextKept) {
 
 TEST(Scene_document, NumbersAreWrittenShortAndReadBackTheSame) {
     const std::pair<float, const char*> cases[] = {
-        {0, "0"}, {-0.0f, "0"}, {1, "1"}, {-2.5f, "-2.5"}, {0.1f, "0.1"}, {10.25f, "10.25"},
-        {1.0f / 3.0f, "0.33333334"}, {300, "300"}, {1e-7f, "1e-07"},
+        {0, "0"},
+        {-0.0f, "0"},
+        {1, "1"},
+        {-2.5f, "-2.5"},
+        {0.1f, "0.1"},
+        {10.25f, "10.25"},
+        {1.0f / 3.0f, "0.33333334"},
+        {300, "300"},
+        {1e-7f, "1e-07"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(format_scene_number(value), text) << value;
 }

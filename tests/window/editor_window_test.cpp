@@ -37,8 +37,7 @@ std::pair<int, std::string> run_game(const std::vector<std::string>& args) {
     for (const std::string& a : args) command += " " + shell_word(a);
     command += " > " + shell_word((dir / "out.txt").string()) + " 2>&1";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            test_support::read_file(dir / "out.txt")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::read_file(dir / "out.txt")};
 }
 
 }  // namespace
@@ -64,13 +63,13 @@ TEST(Editor_window, PicksDragsAndSavesOnlyThatObjectsPosition) {
     const std::string y = std::to_string(static_cast<int>(on_screen.y));
     const std::string x2 = std::to_string(static_cast<int>(on_screen.x) + 160);
     test_support::Temp_dir dir;
-    auto [code, output] = run_game(
-        {"--edit", "--scene", "Level_1", "--assets", assets.root().string(), "--data-dir",
-         (dir / "data").string(), "--size", "1280x720", "--frames", "12", "--screenshot",
-         (dir / "edit.png").string(), "--input",
-         "1 pointer_down " + x + " " + y + "; 2 pointer_move " + x2 + " " + y +
-             "; 3 pointer_move " + x2 + " " + y + "; 4 pointer_up " + x2 + " " + y +
-             "; 5 key_down LeftControl; 6 key S; 8 key_up LeftControl"});
+    auto [code, output] =
+        run_game({"--edit", "--scene", "Level_1", "--assets", assets.root().string(), "--data-dir",
+                  (dir / "data").string(), "--size", "1280x720", "--frames", "12", "--screenshot",
+                  (dir / "edit.png").string(), "--input",
+                  "1 pointer_down " + x + " " + y + "; 2 pointer_move " + x2 + " " + y +
+                      "; 3 pointer_move " + x2 + " " + y + "; 4 pointer_up " + x2 + " " + y +
+                      "; 5 key_down LeftControl; 6 key S; 8 key_up LeftControl"});
     ASSERT_EQ(code, 0) << output;
 
     const std::string after = assets.read("scenes/Level_1.json");
@@ -88,9 +87,9 @@ TEST(Editor_window, PicksDragsAndSavesOnlyThatObjectsPosition) {
     ASSERT_NE(cannon, std::string::npos);
     const size_t value = expected.find("[0, 1.2, 0]", cannon);
     ASSERT_NE(value, std::string::npos);
-    expected.replace(value, 11,
-                     "[" + format_scene_number(moved->x) + ", 1.2, " +
-                         format_scene_number(moved->z) + "]");
+    expected.replace(
+        value, 11,
+        "[" + format_scene_number(moved->x) + ", 1.2, " + format_scene_number(moved->z) + "]");
     EXPECT_EQ(after, expected);
 
     auto [valid, says] = run_game({"--validate", "--assets", assets.root().string()});

@@ -22,7 +22,8 @@ std::filesystem::path normal(const std::filesystem::path& p) {
 
 File_watcher::File_watcher() {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0) error_ = std::string("file-change notification is not available: ") + std::strerror(errno);
+    if (fd_ < 0)
+        error_ = std::string("file-change notification is not available: ") + std::strerror(errno);
 }
 
 File_watcher::~File_watcher() {
@@ -36,9 +37,9 @@ bool File_watcher::watch(const std::filesystem::path& file) {
     bool watched = false;
     for (auto& [wd, f] : folders_) watched = watched || f == folder;
     if (!watched) {
-        const int wd = inotify_add_watch(fd_, folder.c_str(),
-                                         IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE |
-                                             IN_MOVED_FROM | IN_ONLYDIR);
+        const int wd = inotify_add_watch(
+            fd_, folder.c_str(),
+            IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR);
         if (wd < 0) {
             error_ = "cannot watch " + folder.string() + ": " + std::strerror(errno);
             return false;
@@ -82,11 +83,19 @@ std::vector<std::filesystem::path> File_watcher::changed() {
 
 #else
 
-File_watcher::File_watcher() { error_ = "file-change notification is not available on this system"; }
+File_watcher::File_watcher() {
+    error_ = "file-change notification is not available on this system";
+}
 File_watcher::~File_watcher() = default;
-bool File_watcher::watch(const std::filesystem::path&) { return false; }
-void File_watcher::clear() { files_.clear(); }
-std::vector<std::filesystem::path> File_watcher::changed() { return {}; }
+bool File_watcher::watch(const std::filesystem::path&) {
+    return false;
+}
+void File_watcher::clear() {
+    files_.clear();
+}
+std::vector<std::filesystem::path> File_watcher::changed() {
+    return {};
+}
 
 #endif
 

@@ -106,8 +106,8 @@ class Span_reader {
             v.string_value = std::move(*s);
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             v.kind = Json_span::Kind::number;
-            while (at_ < t_.size() && std::string_view("+-0123456789.eE").find(t_[at_]) !=
-                                          std::string_view::npos)
+            while (at_ < t_.size() &&
+                   std::string_view("+-0123456789.eE").find(t_[at_]) != std::string_view::npos)
                 ++at_;
         } else {
             v.kind = Json_span::Kind::literal;
@@ -143,11 +143,21 @@ class Span_reader {
             if (at_ >= t_.size()) break;
             char e = t_[at_++];
             switch (e) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     // Names are what the editor looks for; other characters are kept as written.
                     if (at_ + 4 > t_.size()) break;
@@ -166,7 +176,8 @@ class Span_reader {
                     }
                     break;
                 }
-                default: out += e;
+                default:
+                    out += e;
             }
         }
         if (at_ >= t_.size()) {
@@ -192,11 +203,21 @@ std::string json_string_literal(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];

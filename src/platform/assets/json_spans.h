@@ -14,9 +14,9 @@ struct Json_span {
     enum class Kind { object, array, string, number, literal };
     struct Member;
     Kind kind = Kind::literal;
-    size_t begin = 0, end = 0;   // the value's text: [begin, end)
-    std::string string_value;    // a string's decoded text
-    std::vector<Member> members;  // an object's, in text order
+    size_t begin = 0, end = 0;     // the value's text: [begin, end)
+    std::string string_value;      // a string's decoded text
+    std::vector<Member> members;   // an object's, in text order
     std::vector<Json_span> items;  // an array's
 
     // The member named `key`, or null.

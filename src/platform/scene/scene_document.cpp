@@ -118,7 +118,9 @@ std::vector<std::string> Scene_document::object_paths() const {
     return out;
 }
 
-bool Scene_document::has_object(const std::string& path) const { return find(path) != nullptr; }
+bool Scene_document::has_object(const std::string& path) const {
+    return find(path) != nullptr;
+}
 
 std::optional<Vec3> Scene_document::vec3(const std::string& path, const std::string& key) const {
     const Entry* e = find(path);
@@ -188,8 +190,7 @@ bool Scene_document::set_component_field(const std::string& path, const std::str
 }
 
 bool Scene_document::append_to_component_list(const std::string& path, const std::string& type,
-                                              const std::string& field,
-                                              const std::string& item) {
+                                              const std::string& field, const std::string& item) {
     const Json_span* c = component(path, type);
     if (!c) return false;
     const Json_span::Member* m = c->member(field);
@@ -203,7 +204,8 @@ bool Scene_document::append_to_component_list(const std::string& path, const std
         replace(list.begin + 1, list.end - 1, item);
         return true;
     }
-    const size_t space_from = list.items.size() >= 2 ? list.items[list.items.size() - 2].end : list.begin + 1;
+    const size_t space_from =
+        list.items.size() >= 2 ? list.items[list.items.size() - 2].end : list.begin + 1;
     std::string separator = text_.substr(space_from, list.items.back().begin - space_from);
     if (size_t comma = separator.find(','); comma != std::string::npos)
         separator = separator.substr(comma + 1);
@@ -213,8 +215,8 @@ bool Scene_document::append_to_component_list(const std::string& path, const std
 }
 
 std::optional<std::string> Scene_document::component_field(const std::string& path,
-                                                            const std::string& type,
-                                                            const std::string& field) const {
+                                                           const std::string& type,
+                                                           const std::string& field) const {
     const Json_span* c = component(path, type);
     if (!c) return std::nullopt;
     const Json_span::Member* m = c->member(field);
@@ -261,8 +263,7 @@ std::optional<std::string> Scene_document::duplicate(const std::string& path) {
         copy.insert(1, " \"name\": " + json_string_literal(name) + ",");
     }
     // The copy is laid out as the original is: the same space before it.
-    const size_t space_from =
-        e->index > 0 ? list.items[e->index - 1].end : list.begin + 1;
+    const size_t space_from = e->index > 0 ? list.items[e->index - 1].end : list.begin + 1;
     std::string separator = text_.substr(space_from, object.begin - space_from);
     if (size_t comma = separator.find(','); comma != std::string::npos)
         separator = separator.substr(comma + 1);
@@ -323,7 +324,8 @@ bool save_text_file(const std::filesystem::path& file, const std::string& text,
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                           existed ? (old.st_mode & 07777) : 0644);
     if (fd < 0) {
-        error = where + ": cannot be written (" + std::error_code(errno, std::generic_category()).message() + "); nothing was saved";
+        error = where + ": cannot be written (" +
+                std::error_code(errno, std::generic_category()).message() + "); nothing was saved";
         return false;
     }
     if (existed) (void)::fchmod(fd, old.st_mode & 07777);

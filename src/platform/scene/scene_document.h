@@ -27,8 +27,11 @@ class Scene_document {
     // Copies read the text again: the index points into the spans.
     Scene_document(const Scene_document& other);
     Scene_document& operator=(const Scene_document& other);
-    Scene_document(Scene_document&& other) : Scene_document(static_cast<const Scene_document&>(other)) {}
-    Scene_document& operator=(Scene_document&& other) { return *this = static_cast<const Scene_document&>(other); }
+    Scene_document(Scene_document&& other)
+        : Scene_document(static_cast<const Scene_document&>(other)) {}
+    Scene_document& operator=(Scene_document&& other) {
+        return *this = static_cast<const Scene_document&>(other);
+    }
 
     const std::string& text() const { return text_; }
     // Takes another text (an undo, a file changed on disk); false with `error` set, and the old
@@ -102,8 +105,7 @@ std::string format_scene_number(float value);
 // Writes `text` over `file` so that a failure leaves the old file whole: through a new file in
 // the same folder (with the old one's permissions), synced, then renamed over it. A file that
 // may not be written is refused as such. False with `error` naming the file and the fault.
-bool save_text_file(const std::filesystem::path& file, const std::string& text,
-                    std::string& error);
+bool save_text_file(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 // Undo and redo over whole texts.
 class Edit_history {

@@ -41,7 +41,8 @@ void Play_reload::after_frame() {
                     note_frames_ = k_note_frames;
                 } else {
                     std::vector<Overlay_line> lines{{texts_("Reload_failed"), k_overlay_error}};
-                    for (const Load_error& e : errors) lines.push_back({e.to_string(), k_overlay_error});
+                    for (const Load_error& e : errors)
+                        lines.push_back({e.to_string(), k_overlay_error});
                     overlay_.show(lines);
                     note_frames_ = -1;  // until the files load again
                 }

@@ -30,13 +30,17 @@ namespace {
 constexpr float k_grid_steps[] = {0.25f, 0.5f, 1, 2, 5};
 constexpr float k_turn_degrees = 15;
 constexpr float k_size_factor = 1.25f;
-constexpr float k_camera_speed = 12;      // units per second, W A S D Q E
+constexpr float k_camera_speed = 12;       // units per second, W A S D Q E
 constexpr float k_look_per_pixel = 0.25f;  // degrees per pixel of a right-button drag
 constexpr float k_drag_start = 4;          // pixels a pointer moves before a press is a drag
 
-float snap(float v, float step) { return std::round(v / step) * step; }
+float snap(float v, float step) {
+    return std::round(v / step) * step;
+}
 // Three decimals at most: sizes and turns stay short in the file.
-float tidy(float v) { return std::round(v * 1000) / 1000; }
+float tidy(float v) {
+    return std::round(v * 1000) / 1000;
+}
 
 std::string vec_text(Vec3 v) {
     return format_scene_number(v.x) + ", " + format_scene_number(v.y) + ", " +
@@ -87,9 +91,15 @@ bool shift(const Input& in) {
 
 const std::vector<Palette_entry>& editor_palette() {
     static const std::vector<Palette_entry> entries = {
-        {"Coin", "coin", 9},        {"Crate", "crate", 0},   {"Trampoline", "trampoline", 0},
-        {"Wall", "wall", 0},        {"Boost_wall", "boost_wall", 0}, {"Pit", "pit", 0},
-        {"Bystander", "bystander_spot", 0}, {"Enemy", "enemy", 0}, {"Finish", "finish", 0},
+        {"Coin", "coin", 9},
+        {"Crate", "crate", 0},
+        {"Trampoline", "trampoline", 0},
+        {"Wall", "wall", 0},
+        {"Boost_wall", "boost_wall", 0},
+        {"Pit", "pit", 0},
+        {"Bystander", "bystander_spot", 0},
+        {"Enemy", "enemy", 0},
+        {"Finish", "finish", 0},
     };
     return entries;
 }
@@ -106,9 +116,13 @@ Scene_editor::Scene_editor(Engine& engine, const Asset_paths& assets, int build_
     overlay_.set_gizmos([this](Debug_draw& d) { draw_gizmos(d); });
 }
 
-Scene_editor::~Scene_editor() { overlay_.set_gizmos({}); }
+Scene_editor::~Scene_editor() {
+    overlay_.set_gizmos({});
+}
 
-float Scene_editor::grid_step() const { return k_grid_steps[grid_index_]; }
+float Scene_editor::grid_step() const {
+    return k_grid_steps[grid_index_];
+}
 
 bool Scene_editor::start(std::string& error) {
     const std::filesystem::path file = assets_.scene_file(scene_name_);
@@ -211,9 +225,9 @@ std::string Scene_editor::pick(Vec2 pointer) const {
 }
 
 std::vector<std::string> Scene_editor::button_labels() const {
-    static const char* const names[] = {"Play", "Save", "Undo", "Redo", "Copy", "Remove",
-                                        "Turn", "Grow", "Shrink", "Grid", "Ui", "Forward",
-                                        "Backward", "Left", "Right", "Rise", "Sink"};
+    static const char* const names[] = {"Play",     "Save", "Undo",   "Redo", "Copy", "Remove",
+                                        "Turn",     "Grow", "Shrink", "Grid", "Ui",   "Forward",
+                                        "Backward", "Left", "Right",  "Rise", "Sink"};
     std::vector<std::string> out;
     for (const char* n : names) out.push_back(texts_.get("Buttons", n));
     for (const Palette_entry& p : editor_palette()) out.push_back(texts_.get("Palette", p.label));
@@ -263,7 +277,8 @@ void Scene_editor::handle_pointer(Input& in) {
         if (!dragging_ || step.pointer_id != drag_pointer_) continue;
         // A click is no drag: the object moves once the pointer has left where it went down.
         const Vec2 gone = step.position - drag_from_;
-        drag_moved_ = drag_moved_ || gone.x * gone.x + gone.y * gone.y > k_drag_start * k_drag_start;
+        drag_moved_ =
+            drag_moved_ || gone.x * gone.x + gone.y * gone.y > k_drag_start * k_drag_start;
         Scene_object* o = drag_moved_ ? live(selection_) : nullptr;
         std::optional<Ray> ray = pointer_ray(step.position);
         std::optional<Vec3> p = ray ? on_plane(*ray, drag_plane_y_) : std::nullopt;
@@ -323,8 +338,8 @@ void Scene_editor::handle_keys(Input& in) {
     if (!control && in.get_key_down(Key_code::U)) act(Action::ui);
     if (in.get_key_down(Key_code::G)) act(Action::grid);
     for (size_t i = 0; i < editor_palette().size() && i < 9; ++i)
-        if (!control && in.get_key_down(static_cast<Key_code>(
-                            static_cast<int>(Key_code::Alpha1) + static_cast<int>(i))))
+        if (!control && in.get_key_down(static_cast<Key_code>(static_cast<int>(Key_code::Alpha1) +
+                                                              static_cast<int>(i))))
             act(Action::place, false, i, in.mouse_position());
     if (in.get_key_down(Key_code::RightArrow)) nudge({1, 0, 0});
     if (in.get_key_down(Key_code::LeftArrow)) nudge({-1, 0, 0});
@@ -342,8 +357,12 @@ void Scene_editor::handle_keys(Input& in) {
 void Scene_editor::act(Action action, bool reverse, size_t palette_index,
                        std::optional<Vec2> pointer) {
     switch (action) {
-        case Action::play: start_play(); return;
-        case Action::save: save(); return;
+        case Action::play:
+            start_play();
+            return;
+        case Action::save:
+            save();
+            return;
         case Action::undo:
             if (!history_->can_undo()) {
                 set_message(texts_("Nothing_to_undo"));
@@ -360,15 +379,20 @@ void Scene_editor::act(Action action, bool reverse, size_t palette_index,
                 if (rebuild(text)) set_message(texts_("Redone"));
             }
             return;
-        case Action::grid: grid_index_ = (grid_index_ + 1) % std::size(k_grid_steps); return;
-        case Action::ui: show_ui_ = !show_ui_; return;
+        case Action::grid:
+            grid_index_ = (grid_index_ + 1) % std::size(k_grid_steps);
+            return;
+        case Action::ui:
+            show_ui_ = !show_ui_;
+            return;
         case Action::place: {
             const Vec2 middle{static_cast<float>(engine_.subsystem<Screen>().width()) / 2,
                               static_cast<float>(engine_.subsystem<Screen>().height()) / 2};
             place(palette_index, pointer.value_or(middle));
             return;
         }
-        default: break;
+        default:
+            break;
     }
     if (selection_.empty() || !document_->has_object(selection_)) return;
     switch (action) {
@@ -405,7 +429,8 @@ void Scene_editor::act(Action action, bool reverse, size_t palette_index,
             if (commit(texts_("Removed", gone))) selection_.clear();
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -419,8 +444,8 @@ void Scene_editor::place(size_t palette_index, Vec2 pointer) {
     }
     // The template's own height above the ground is kept (a crate sits on it, a coin floats).
     float lift = entry.lift;
-    if (auto p = j->find("position"); p != j->end() && p->is_array() && p->size() == 3 &&
-                                      (*p)[1].is_number())
+    if (auto p = j->find("position");
+        p != j->end() && p->is_array() && p->size() == 3 && (*p)[1].is_number())
         lift = (*p)[1].get<float>();
     std::optional<Ray> ray = pointer_ray(pointer);
     std::optional<Vec3> ground = ray ? on_plane(*ray, 0) : std::nullopt;
@@ -430,9 +455,8 @@ void Scene_editor::place(size_t palette_index, Vec2 pointer) {
     const std::string base = j->contains("name") && (*j)["name"].is_string()
                                  ? (*j)["name"].get<std::string>()
                                  : std::string(entry.template_name);
-    const std::string name =
-        document_->add_template(entry.template_name, base,
-                                {snap(ground->x, g), lift, snap(ground->z, g)});
+    const std::string name = document_->add_template(
+        entry.template_name, base, {snap(ground->x, g), lift, snap(ground->z, g)});
     if (commit(texts_("Placed", name))) selection_ = name;
 }
 
@@ -509,13 +533,26 @@ void Scene_editor::move_camera(Input& in, float seconds) {
     if (in.get_key(Key_code::Q)) move = move - Vec3::up();
     if (held_) {
         switch (*held_) {
-            case Action::forward: move = move + heading * Vec3::forward(); break;
-            case Action::backward: move = move - heading * Vec3::forward(); break;
-            case Action::right: move = move + heading * Vec3::right(); break;
-            case Action::left: move = move - heading * Vec3::right(); break;
-            case Action::rise: move = move + Vec3::up(); break;
-            case Action::sink: move = move - Vec3::up(); break;
-            default: break;
+            case Action::forward:
+                move = move + heading * Vec3::forward();
+                break;
+            case Action::backward:
+                move = move - heading * Vec3::forward();
+                break;
+            case Action::right:
+                move = move + heading * Vec3::right();
+                break;
+            case Action::left:
+                move = move - heading * Vec3::right();
+                break;
+            case Action::rise:
+                move = move + Vec3::up();
+                break;
+            case Action::sink:
+                move = move - Vec3::up();
+                break;
+            default:
+                break;
         }
     }
     const float speed = shift(in) ? 4 * k_camera_speed : k_camera_speed;
@@ -553,7 +590,8 @@ void Scene_editor::poll_files() {
     std::vector<std::string> changed = live_reload_->changed(document_->text());
     if (changed.empty()) return;
     const std::string scene_file = "scenes/" + scene_name_ + ".json";
-    const bool scene_changed = std::find(changed.begin(), changed.end(), scene_file) != changed.end();
+    const bool scene_changed =
+        std::find(changed.begin(), changed.end(), scene_file) != changed.end();
     std::string error;
     if (scene_changed) {
         std::optional<std::string> disk = read_text_file(assets_.scene_file(scene_name_), &error);
@@ -611,7 +649,8 @@ void Scene_editor::play_frame(float seconds) {
     Input& in = engine_.subsystem<Input>();
     bool back = in.get_key_down(Key_code::F5);
     for (const Pointer_step& step : in.pointer_steps())
-        back = back || (step.phase == Pointer_step::Phase::down && overlay_.button_at(step.position) == 0);
+        back = back ||
+               (step.phase == Pointer_step::Phase::down && overlay_.button_at(step.position) == 0);
     if (back) stop_play();
 }
 
@@ -638,12 +677,13 @@ void Scene_editor::refresh_panel() {
     if (o && document_->has_object(selection_)) {
         lines.push_back({selection_, k_overlay_note});
         const Transform& t = o->transform();
-        lines.push_back({texts_("Position", vec_text(document_->vec3(selection_, "position")
-                                                         .value_or(t.local_position())))});
-        lines.push_back({texts_("Rotation", vec_text(document_->vec3(selection_, "rotation")
-                                                         .value_or(Vec3{})))});
-        lines.push_back({texts_("Scale", vec_text(document_->vec3(selection_, "scale")
-                                                      .value_or(t.local_scale())))});
+        lines.push_back({texts_(
+            "Position",
+            vec_text(document_->vec3(selection_, "position").value_or(t.local_position())))});
+        lines.push_back({texts_(
+            "Rotation", vec_text(document_->vec3(selection_, "rotation").value_or(Vec3{})))});
+        lines.push_back({texts_(
+            "Scale", vec_text(document_->vec3(selection_, "scale").value_or(t.local_scale())))});
         std::string types;
         for (const auto& c : o->components())
             if (!c->type_name().empty()) types += (types.empty() ? "" : ", ") + c->type_name();
@@ -667,10 +707,12 @@ void Scene_editor::refresh_panel() {
         lines.push_back({texts_("Keys_edit"), k_overlay_dim});
         lines.push_back({texts_("Keys_camera"), k_overlay_dim});
     }
-    if (!message_.empty()) lines.push_back({message_, message_is_error_ ? k_overlay_error : k_overlay_note});
+    if (!message_.empty())
+        lines.push_back({message_, message_is_error_ ? k_overlay_error : k_overlay_note});
     // Errors are long: cut at spaces to the panel's width (about 8 pixels a character).
-    const size_t columns = static_cast<size_t>(
-        std::max(20.0f, (std::min(760.0f, static_cast<float>(engine_.subsystem<Screen>().width())) - 30) / 8));
+    const size_t columns = static_cast<size_t>(std::max(
+        20.0f,
+        (std::min(760.0f, static_cast<float>(engine_.subsystem<Screen>().width())) - 30) / 8));
     for (const std::string& e : errors_) {
         std::string rest = e;
         while (rest.size() > columns) {

@@ -44,7 +44,7 @@ class Scene_object;
 class Debug_draw;
 
 struct Palette_entry {
-    const char* label;     // its text's name in the language file's Palette section
+    const char* label;  // its text's name in the language file's Palette section
     const char* template_name;
     float lift;  // height above the ground when the template's root has no position of its own
 };
@@ -77,8 +77,24 @@ class Scene_editor {
     void edit_frame(float seconds);
     void play_frame(float seconds);
     enum class Action {
-        play, save, undo, redo, copy, remove, turn, grow, shrink, grid, ui,
-        forward, backward, left, right, rise, sink, place
+        play,
+        save,
+        undo,
+        redo,
+        copy,
+        remove,
+        turn,
+        grow,
+        shrink,
+        grid,
+        ui,
+        forward,
+        backward,
+        left,
+        right,
+        rise,
+        sink,
+        place
     };
     void handle_keys(Input& in);
     void act(Action action, bool reverse = false, size_t palette_index = 0,
