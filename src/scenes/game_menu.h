@@ -45,9 +45,14 @@ class GameMenu : public Singleton<GameMenu> {
     void Exit_game();
 
     void update() override;
+    // Hears the app leaving the foreground.
+    void on_start() override;
 
   private:
     // Closes the open tab panels; when none was open, toggles the menu.
     void Enter_button();
     void Hide_menu();
+    // The app went to the background: the menu is shown (unless the level has ended), so that
+    // the player comes back to it.
+    void Application_pause(bool paused);
 };

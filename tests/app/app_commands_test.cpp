@@ -122,7 +122,15 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--headless", "--autoplay", "--aim", "1.5"},
          "bad value '1.5' for --aim (X: a number from -1 to 1)"},
         {{"--seed", "-3"}, "bad value '-3' for --seed (N: a whole number from 0 to 2147483647)"},
-        {{"--validate", "--assets", "/no/such/folder"}, "--assets /no/such/folder: not a folder"},
+        {{"--safe-area", "1,2,3"}, "bad value '1,2,3' for --safe-area"},
+        {{"--safe-area", "1,2,3,4,5"}, "bad value '1,2,3,4,5' for --safe-area"},
+        {{"--safe-area", "0,-1,0,0"}, "bad value '0,-1,0,0' for --safe-area"},
+        {{"--safe-area", "0,0,0,16385"}, "bad value '0,0,0,16385' for --safe-area"},
+        {{"--gl", "vulkan"}, "bad value 'vulkan' for --gl"},
+        {{"--headless", "--record", "r.json", "--safe-area", "0,0,0,1"},
+         "--safe-area is not kept in recordings"},
+        {{"--validate", "--assets", "/no/such/folder"},
+         "--assets /no/such/folder: no such folder or file"},
         {{"--headless", "--scene", "No_such_scene"},
          "--scene No_such_scene: no such scene in the build"},
         {{"--headless", "--scene", "999"}, "--scene 999: no such scene in the build"},
@@ -140,6 +148,8 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
               std::string::npos);
     EXPECT_LT(long_value.err.size(), 300u);
 
+    // The largest insets and the known APIs are taken.
+    EXPECT_EQ(ragshot({"--validate", "--safe-area", "0,0,0,16384", "--gl", "es3"}).code, 0);
     Outcome help = ragshot({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--dump-scene"), std::string::npos);

@@ -7,12 +7,16 @@
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
 #include "hud/ui_coin.h"
+#include "launch/cannon.h"
+#include "launch/joystick.h"
+#include "launch/player_control.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
@@ -195,6 +199,50 @@ TEST_F(Level_scene, TheEndCanvasesLeaveThroughTheGameMenuAndKeepTheMenuButtonRea
     world.engine().subsystem<Scene_manager>().wait_for_background_work();
     world.step_frames(2);
     EXPECT_EQ(world.engine().active_scene()->name(), "Level_2");
+}
+
+// A thumb on the joystick stays held and steering while another finger fires or opens the menu.
+TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
+    load();
+    Scene_object* stick_object = world.engine().find_object("Joystick");
+    ASSERT_NE(stick_object, nullptr);
+    auto* stick = stick_object->get_component<Joystick>();
+    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*stick_object);
+    ASSERT_TRUE(stick && at);
+    Cannon* cannon = Cannon::Instance();
+    ASSERT_NE(cannon, nullptr);
+    Input& input = world.engine().subsystem<Input>();
+    auto play = [&](Input_script script, int frames) {
+        input.set_script(std::move(script));
+        world.step_frames(frames);
+    };
+    auto next = [&] { return world.engine().time().frame + 1; };
+
+    // The base is 200 px across on this screen: 50 px right of its centre is half the input.
+    play(Input_script().pointer_down(next(), *at + Vec2{50, 0}, 0), 1);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    play(Input_script().tap(next(), "Fire_button", 1), 2);
+    EXPECT_FALSE(cannon->Start_bool) << "the second finger fired";
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f) << "and left the joystick held";
+    play(Input_script().pointer_up(next(), *at, 0), 1);
+
+    world.step_seconds(2);
+    Player_control* figure = nullptr;
+    for (Player_control* p : world.engine().find_all_active<Player_control>()) figure = p;
+    ASSERT_NE(figure, nullptr) << "the figure is in flight";
+    play(Input_script()
+             .pointer_down(next(), *at + Vec2{0, 50}, 0)
+             .tap(next() + 1, "Menu_button", 1)
+             .pointer_move(next() + 1, *at + Vec2{-100, 0}, 0),
+         3);
+    EXPECT_TRUE(ui->Game_menu_bool) << "the second finger opened the menu";
+    EXPECT_TRUE(figure->Movement_bool) << "while the first holds the joystick";
+    EXPECT_FLOAT_EQ(stick->Horizontal(), -1.0f) << "and steers with it";
+    EXPECT_FLOAT_EQ(figure->Movement_direction.x, -1.0f);
+
+    play(Input_script().pointer_up(next(), *at, 0), 1);
+    EXPECT_FALSE(figure->Movement_bool);
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
 #include "support/asset_folder.h"
+#include "support/env_override.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -495,6 +496,70 @@ TEST(Screenshot, AVideoSceneShowsTheCurrentFrameOfItsClipInItsRectangle) {
         }
     EXPECT_GE(matching * 10, points * 9)
         << matching << " of " << points << " points match the frame";
+}
+
+}  // namespace
+
+namespace {
+
+// The share of pixels whose channels differ by more than `tolerance` between two pictures.
+double share_differing(const Rgba_image& a, const Rgba_image& b, int tolerance) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgba8 p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance ||
+                std::abs(p.b - q.b) > tolerance)
+                ++differing;
+        }
+    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
+// The same frames drawn on an OpenGL ES 3.0 context and a desktop 3.3 core one look the same:
+// the lit, shadowed course, the figure in flight with its particles, the HUD's text and, in a
+// scene of its own, the black-and-white post effect from the assets' shader file.
+TEST(Screenshot, OpenGlEsAndDesktopOpenGlDrawTheSameFrames) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    assets.write_scene("Colours_grey", coloured_scene("Colours_grey", true));
+    assets.write_build({"Level_1", "Colours_grey"});
+    struct Case {
+        const char* what;
+        int frames;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a level in flight", 150, {"--scene", "Level_1", "--input", k_fire}},
+        {"a post effect", 2, {"--scene", "Colours_grey"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto with = [&](const char* api) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--gl", api});
+            return screenshot(c.frames, args, assets.root());
+        };
+        Shot desktop = with("desktop");
+        ASSERT_SHOT(desktop);
+        Shot es = with("es3");
+        ASSERT_SHOT(es);
+        EXPECT_EQ(desktop.output.find("OpenGL ES"), std::string::npos) << desktop.output;
+        EXPECT_NE(es.output.find("on OpenGL ES 3."), std::string::npos) << es.output;
+        // Drivers may round a little differently; a broken stage would change whole areas.
+        EXPECT_LT(share_differing(desktop.image, es.image, 8), 0.005);
+    }
+}
+
+// Where desktop OpenGL 3.3 is missing (Mesa told to offer 3.0 only), the window takes ES.
+TEST(Screenshot, WithoutDesktopOpenGl33TheWindowFallsBackToEs) {
+    test_support::Env_override old_gl("MESA_GL_VERSION_OVERRIDE", "3.0");
+    Shot automatic = screenshot(1, {});
+    ASSERT_SHOT(automatic);
+    Shot desktop = screenshot(1, {"--gl", "desktop"});
+    if (desktop.code == 0) GTEST_SKIP() << "the driver still offers 3.3: " << desktop.output;
+    EXPECT_EQ(desktop.code, 1) << desktop.output;
+    EXPECT_NE(desktop.output.find("cannot get an OpenGL 3.3 core context"), std::string::npos)
+        << desktop.output;
+    EXPECT_NE(automatic.output.find("on OpenGL ES 3."), std::string::npos) << automatic.output;
 }
 
 }  // namespace

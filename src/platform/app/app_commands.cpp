@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
+#include "platform/render/screen.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
@@ -72,12 +73,33 @@ bool parse_size(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "L,T,R,B": four whole numbers of pixels, none negative.
+bool parse_insets(const std::string& text, std::array<int, 4>& out) {
+    std::array<int, 4> v{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        auto [next, ec] = std::from_chars(at, end, v[static_cast<size_t>(i)]);
+        if (ec != std::errc() || v[static_cast<size_t>(i)] < 0 || v[static_cast<size_t>(i)] > 16384)
+            return false;
+        at = next;
+        if (i < 3) {
+            if (at == end || *at != ',') return false;
+            ++at;
+        }
+    }
+    if (at != end) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--help", "show this help and exit", &o.help);
-    cl.option("--assets", "DIR",
-              "the assets folder (default: beside the executable, or the source tree's)",
+    cl.option("--assets", "DIR|PACK",
+              "the assets folder or a pack made by ragshot-pack (default: beside the "
+              "executable, or the source tree's)",
               &o.assets);
     cl.flag("--validate", "check every scene and template of the build without running them",
             &o.validate);
@@ -131,11 +153,23 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.new_level);
     cl.option("--length", "L", "with --new-level: the distance to the finish (100 to 2000, default 300)",
               &o.length, 100.0f, 2000.0f);
+    cl.option("--gl", "API",
+              "the window's OpenGL: desktop (3.3 core), es3 (OpenGL ES 3.0, as phones have) or "
+              "auto (desktop, else ES; the default)",
+              [&o](const std::string& v) {
+                  if (v != "auto" && v != "desktop" && v != "es3") return false;
+                  o.gl = v;
+                  return true;
+              });
     cl.option(
         "--size", "WxH",
         "the window's or the screenshot's size in pixels (default 1280x720; each side 16 to 7680, "
         "at most 7680x4320 in all)",
         [&o](const std::string& v) { return parse_size(v, o.width, o.height); }, k_size_allowed);
+    cl.option("--safe-area", "L,T,R,B",
+              "pixels at the left, top, right and bottom edges that a phone's notch or bars "
+              "cover; the screen canvases keep inside the rest (default 0,0,0,0)",
+              [&o](const std::string& v) { return parse_insets(v, o.safe_area); });
     cl.option("--record", "FILE",
               "with --headless: write the run (seed, settings, every input event) to FILE",
               &o.record);
@@ -153,6 +187,9 @@ std::optional<std::string> check_app_options(const App_options& o) {
         if (!o.record.empty()) return "--record needs --headless";
         if (!o.replay.empty()) return "--replay needs --headless";
     }
+    // Insets move what taps hit, and a recording does not keep them.
+    if ((!o.record.empty() || !o.replay.empty()) && o.safe_area != std::array<int, 4>{})
+        return "--safe-area is not kept in recordings; record and replay without it";
     if (!o.replay.empty()) {
         // Everything that decides the run comes from the recording.
         if (!o.scene.empty() || o.seed != 1 || !o.input.empty() || !o.input_file.empty() ||
@@ -204,11 +241,14 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     Scene_loader loader(registry, assets);
     for (const std::string& name : build.names()) report(loader.read_scene(name).errors);
 
-    std::vector<std::filesystem::path> templates;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(assets.templates_folder(), ec))
-        if (entry.path().extension() == ".json") templates.push_back(entry.path());
-    std::sort(templates.begin(), templates.end());
+    // The .json files directly in a folder of the assets, sorted.
+    auto json_files = [](const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> out;
+        for (auto& file : list_assets(folder))
+            if (file.extension() == ".json" && file.parent_path() == folder) out.push_back(file);
+        return out;
+    };
+    std::vector<std::filesystem::path> templates = json_files(assets.templates_folder());
     for (auto& file : templates) {
         std::string name = file.stem().string();
         if (!is_valid_asset_name(name)) {
@@ -226,10 +266,9 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
         report(template_errors);
     }
 
-    for (auto& entry : std::filesystem::directory_iterator(assets.scenes_folder(), ec))
-        if (entry.path().extension() == ".json" &&
-            build.index_of(entry.path().stem().string()) < 0 && build_errors.empty())
-            err << "warning: " << entry.path().string()
+    for (auto& file : json_files(assets.scenes_folder()))
+        if (build.index_of(file.stem().string()) < 0 && build_errors.empty())
+            err << "warning: " << file.string()
                 << " is not in the build list and was not checked\n";
 
     if (errors) {
@@ -434,6 +473,8 @@ bool can_write(const std::filesystem::path& path) {
 
 int load_start_scene(Engine& engine, const Type_registry& registry, const App_options& o,
                      const Asset_paths& assets, std::ostream& err) {
+    engine.subsystem<Screen>().set_safe_area_insets(
+        {o.safe_area[0], o.safe_area[1], o.safe_area[2], o.safe_area[3]});
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
     if (!scenes.configure(registry, assets).empty()) {
         err << "ragshot: the build list " << assets.build_file().string()
@@ -535,17 +576,19 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         err << "ragshot: " << *error << "\n";
         return k_exit_usage;
     }
-    std::error_code ec;
-    Asset_paths assets = o.assets.empty() ? Asset_paths() : Asset_paths(o.assets);
-    if (!std::filesystem::is_directory(assets.root(), ec)) {
+    std::string why;
+    std::optional<Asset_paths> opened = Asset_paths::open(
+        o.assets.empty() ? Asset_paths::default_root() : std::filesystem::path(o.assets), why);
+    if (!opened) {
         if (!o.assets.empty()) {
-            err << "ragshot: --assets " << o.assets << ": not a folder\n";
+            err << "ragshot: --assets " << why << "\n";
             return k_exit_usage;
         }
-        err << "ragshot: no assets folder found (looked for " << assets.root().string()
-            << "); give one with --assets DIR\n";
+        err << "ragshot: no assets folder found (" << why
+            << "); give one with --assets DIR or a pack file\n";
         return k_exit_failure;
     }
+    const Asset_paths& assets = *opened;
     if (o.validate) return run_validate(registry, assets, out, err);
     if (!o.new_level.empty()) {
         if (!new_level) {

@@ -5,6 +5,7 @@
 // App_options, a line in declare_app_options, a rule in check_app_options, and its use in
 // run_headless or run_window (or a new command in run_app).
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -42,8 +43,11 @@ struct App_options {
     bool watch = false;      // --watch: reload the scene when its files change on disk
     std::string new_level;   // --new-level NAME: write a new level into the assets
     float length = 300;      // --length L: its course length (the finish's distance)
+    std::string gl = "auto";  // --gl auto|desktop|es3: the window's OpenGL
     int width = 1280;        // --size WxH: the window's (or screenshot's) size in pixels
     int height = 720;
+    // --safe-area L,T,R,B: pixels at the left, top, right and bottom edges that a phone covers.
+    std::array<int, 4> safe_area{};
     std::string record;      // --record FILE: write the run's recording (input_recording.h)
     std::string replay;      // --replay FILE: play a recording again instead of a new run
     // Set for the replay of an autoplay run, never by a flag: the autoplay only steps this many

@@ -70,6 +70,9 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     settings.height = o.height;
     settings.visible = !screenshot;
     settings.allow_offscreen = screenshot;
+    settings.gl = o.gl == "es3"       ? Window_settings::Gl_api::es3
+                  : o.gl == "desktop" ? Window_settings::Gl_api::desktop
+                                      : Window_settings::Gl_api::automatic;
     Window_open_result opened = Window::open(settings);
     if (!opened.window) {
         if (screenshot) {
@@ -142,23 +145,35 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
             return k_exit_failure;
         }
         out << "screenshot " << o.screenshot << ": " << image.width() << "x" << image.height()
-            << " after " << frames << (frames == 1 ? " frame" : " frames") << "\n";
+            << " after " << frames << (frames == 1 ? " frame" : " frames") << " on "
+            << window.gl_version() << "\n";
         return k_exit_ok;
     }
 
     if (!o.edit) engine.subsystem<Mixer>().open_sound_card();
-    log_info("window: " + window.video_driver() + ", " + std::to_string(screen.width()) + "x" +
-             std::to_string(screen.height()));
+    log_info("window: " + window.video_driver() + ", " + window.gl_version() + ", " +
+             std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     const Termination_guard termination;
     while (window.pump(engine) && !termination_requested()) {
-        window.apply_cursor(cursor_lock_mode());
+        if (window.in_background()) {
+            // Nothing runs or draws until the app is back; its time does not pass either.
+            window.wait_for_event(100);
+            last = Clock::now();
+            continue;
+        }
+        const bool paused = engine.subsystem<Application>().paused();
+        window.apply_cursor(paused ? Cursor_lock_mode::none : cursor_lock_mode());
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (editor) {
+        // A paused app (the window without focus) shows its frame, its menu open, but the level's
+        // time stands until the player is back; the editor's still view goes on as it is.
+        if (editor && !(paused && editor->playing())) {
             editor->frame(dt);
+        } else if (paused || o.edit) {
+            draw_still_frame(engine);
         } else {
             engine.step_frame(dt, true);
             if (reload) reload->after_frame();

@@ -1,7 +1,6 @@
 #include "platform/assets/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/assets/asset_reader.h"
 
 namespace platform {
 
@@ -29,23 +28,16 @@ std::optional<Json> parse_json(std::string_view text, std::string& error) {
 }
 
 std::optional<Json> read_json_file(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!asset_exists(file)) {
         error = "file does not exist";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = read_asset(file);
+    if (!text) {
         error = "file cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "file cannot be read";
-        return std::nullopt;
-    }
-    return parse_json(text.str(), error);
+    return parse_json(*text, error);
 }
 
 std::string json_kind(const Json& v) {

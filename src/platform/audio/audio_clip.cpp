@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/assets/media_paths.h"
 
 namespace platform {
@@ -181,29 +182,34 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
 
 Audio_clip_result load_wav_file(const std::filesystem::path& path) {
     const std::string shown = path.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return {nullptr,
-                "audio file '" + shown +
-                    "': " + (std::filesystem::exists(path, ec) ? "is not a file" : "no such file")};
-    // The size is checked before anything is read: a sparse file may claim gigabytes.
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > k_max_wav_file_bytes)
+    auto too_big = [&](std::uintmax_t size) -> Audio_clip_result {
         return {nullptr, "audio file '" + shown + "': is " + std::to_string(size) +
                              " bytes, more than the " + std::to_string(k_max_wav_file_bytes) +
                              " a sound file may have"};
-    std::ifstream in(path, std::ios::binary);
+    };
+    // A file on disk is measured before it is read: a sparse file may claim gigabytes.
+    const std::filesystem::path on_disk = asset_disk_path(path);
+    std::error_code ec;
+    if (!on_disk.empty() && std::filesystem::is_regular_file(on_disk, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(on_disk, ec);
+        if (!ec && size > k_max_wav_file_bytes) return too_big(size);
+    }
+    std::string why;
     std::vector<std::byte> bytes;
     try {
-        if (in && !ec && size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        std::optional<std::string> read = read_asset(path, &why);
+        if (!read) {
+            // The reason is what follows "<path>: ".
+            const std::string reason =
+                why.starts_with(shown + ": ") ? why.substr(shown.size() + 2) : "cannot be read";
+            return {nullptr, "audio file '" + shown + "': " + reason};
         }
+        if (read->size() > k_max_wav_file_bytes) return too_big(read->size());
+        bytes.resize(read->size());
+        if (!read->empty()) std::memcpy(bytes.data(), read->data(), read->size());
     } catch (const std::bad_alloc&) {
-        return {nullptr, "audio file '" + shown + "': not enough memory to read its " +
-                             std::to_string(size) + " bytes"};
+        return {nullptr, "audio file '" + shown + "': not enough memory to read it"};
     }
-    if (!in || ec) return {nullptr, "audio file '" + shown + "': cannot be read"};
     return parse_wav(bytes, shown, path.stem().string());
 }
 

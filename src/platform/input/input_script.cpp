@@ -51,10 +51,11 @@ Input_script& Input_script::click(long long frame, Vec2 position, int pointer_id
     return pointer_up(frame + 1, position, pointer_id);
 }
 
-Input_script& Input_script::tap(long long frame, std::string object_name) {
+Input_script& Input_script::tap(long long frame, std::string object_name, int pointer_id) {
     Input_event e;
     e.type = Input_event::Type::tap_object;
     e.object = std::move(object_name);
+    e.pointer_id = pointer_id;
     return add(frame, std::move(e));
 }
 
@@ -178,8 +179,19 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
             // The rest of the line is the name, spaces included.
             size_t at = static_cast<size_t>(kind.data() - line.data()) + kind.size();
             std::string_view name = trim(line.substr(at));
+            // A trailing "pointer N" names the finger that taps.
+            int pointer_id = k_mouse_pointer_id;
+            if (auto rest = words(name); rest.size() >= 3 && rest[rest.size() - 2] == "pointer") {
+                long long id = 0;
+                if (!parse_int(rest.back(), id) || id < -1 || id > 63)
+                    return fail("bad pointer id '" + std::string(rest.back()) +
+                                "' (-1 for the mouse, 0..63 for touches)");
+                pointer_id = static_cast<int>(id);
+                name = trim(name.substr(
+                    0, static_cast<size_t>(rest[rest.size() - 2].data() - name.data())));
+            }
             if (name.empty()) return fail("needs an object name");
-            script.tap(frame, std::string(name));
+            script.tap(frame, std::string(name), pointer_id);
         } else {
             return fail(
                 "unknown event '" + std::string(kind) +

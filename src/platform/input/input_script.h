@@ -11,6 +11,7 @@
 //   32       pointer_up     700 360 [pointer ID] [button ...]
 //   40       click          100 50             (down at 40, up at 41)
 //   50       tap            Fire_button        (down at 50 on the object's centre, up at 51)
+//   60       tap            Menu_button pointer 1   (the same, by finger 1)
 //
 // Lines may also be separated by ';'. '#' starts a comment.
 
@@ -49,7 +50,9 @@ public:
     Input_script& pointer_up(long long frame, Vec2 position, int pointer_id = k_mouse_pointer_id);
     // Pointer down at `frame`, up at `frame` + 1, both at `position`.
     Input_script& click(long long frame, Vec2 position, int pointer_id = k_mouse_pointer_id);
-    Input_script& tap(long long frame, std::string object_name);
+    // With a finger's pointer id the tap is that finger's, as in "tap Fire_button pointer 1".
+    Input_script& tap(long long frame, std::string object_name,
+                      int pointer_id = k_mouse_pointer_id);
 
     // Entries in frame order.
     const std::vector<Entry>& entries() const { return entries_; }

@@ -1008,8 +1008,7 @@ std::shared_ptr<Template_data> Template_library::get(
     }
 
     const std::filesystem::path file = assets->template_file(key);
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!asset_exists(file)) {
         std::string m = "template '" + key + "' does not exist (no file " + file.string() + ")";
         missing[key] = m;
         fail_here(m);
