@@ -7,6 +7,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
+#include "game/new_level.h"
 #include "platform/app/app_commands.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     // and retries, instead of ending the game with no word.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return platform::run_app(args, game_registry(), std::cout, std::cerr, autoplay_driver);
+    return platform::run_app(args, game_registry(), std::cout, std::cerr, autoplay_driver,
+                              write_new_level);
 }

@@ -109,6 +109,8 @@ TEST(App_commands, BadArgumentsExitWithTwoAndAMessage) {
         {{"--frames", "5"}, "--frames needs --headless or --screenshot"},
         {{"--validate", "--headless"}, "a command of its own"},
         {{"--headless", "--edit"}, "add --screenshot FILE"},
+        {{"--headless", "--watch"}, "--watch reloads the scene shown in the window"},
+        {{"--validate", "--watch"}, "--watch reloads the scene shown in the window"},
         {{"--size", "640"}, "bad value '640' for --size"},
         {{"--size", "8x8"}, "bad value '8x8' for --size"},
         {{"--headless", "--frames", "100000001"},

@@ -144,8 +144,19 @@ void declare_app_options(Command_line& cl, App_options& o) {
               "needs OpenGL (use xvfb-run -a without a display)",
               &o.screenshot);
     cl.flag("--editor", "draw the debug overlays (collider meshes, paths)", &o.editor);
-    cl.flag("--edit", "show the scene as an editor does, without starting it (implies --editor)",
+    cl.flag("--edit",
+            "edit the scene in the window: shown without starting it, saved back to its file "
+            "(implies --editor; keys in docs/level_design.md)",
             &o.edit);
+    cl.flag("--watch",
+            "in the window: reload the scene when its file or a template it uses changes on disk",
+            &o.watch);
+    cl.option("--new-level", "NAME",
+              "write a playable level NAME from the shared templates, add it to the build after "
+              "the last level and to the level list, and exit",
+              &o.new_level);
+    cl.option("--length", "L", "with --new-level: the distance to the finish (100 to 2000, default 300)",
+              &o.length, 100.0f, 2000.0f);
     cl.option("--gl", "API",
               "the window's OpenGL: desktop (3.3 core), es3 (OpenGL ES 3.0, as phones have) or "
               "auto (desktop, else ES; the default)",
@@ -198,6 +209,13 @@ std::optional<std::string> check_app_options(const App_options& o) {
             return "--replay keeps no progress (it runs on the recorded settings); it takes no "
                    "--data-dir";
     }
+    if (!o.new_level.empty() && (o.validate || o.headless || o.edit || !o.screenshot.empty() ||
+                                 !o.scene.empty() || o.autoplay))
+        return "--new-level is a command of its own; give it only --assets and --length";
+    if (o.length != 300 && o.new_level.empty()) return "--length needs --new-level";
+    if (o.watch && (o.validate || (o.headless && !shot)))
+        return "--watch reloads the scene shown in the window; it needs the window (no "
+               "--headless or --validate)";
     if (o.frames != 0 && !o.headless && !shot) return "--frames needs --headless or --screenshot";
     if (shot && (o.dump_scene || o.autoplay))
         return "--screenshot renders --frames frames; it takes no --dump-scene or --autoplay";
@@ -550,7 +568,8 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
 }
 
 int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,
-            std::ostream& err, const Autoplay_driver& autoplay) {
+            std::ostream& err, const Autoplay_driver& autoplay,
+            const New_level_writer& new_level) {
     App_options o;
     Command_line cl("ragshot", "A human-cannonball arcade game.");
     declare_app_options(cl, o);
@@ -581,6 +600,13 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
     const Asset_paths& assets = *opened;
     if (o.validate) return run_validate(registry, assets, out, err);
     if (o.bake_navigation) return run_bake_navigation(registry, assets, o.scene, out, err);
+    if (!o.new_level.empty()) {
+        if (!new_level) {
+            err << "ragshot: --new-level is not available in this program\n";
+            return k_exit_usage;
+        }
+        return new_level(o, assets, out, err);
+    }
     if (o.headless && o.screenshot.empty()) return run_headless(registry, o, assets, out, err, autoplay);
     return run_window(registry, o, assets, out, err, autoplay);
 }

@@ -40,7 +40,10 @@ struct App_options {
     bool steer = false;      // --steer: the autoplay steers with the joystick
     std::string screenshot;  // --screenshot FILE: render --frames frames and write a PNG
     bool editor = false;     // --editor: draw the debug overlays
-    bool edit = false;       // --edit: show the scene without starting it
+    bool edit = false;       // --edit: show the scene without starting it, to edit it
+    bool watch = false;      // --watch: reload the scene when its files change on disk
+    std::string new_level;   // --new-level NAME: write a new level into the assets
+    float length = 300;      // --length L: its course length (the finish's distance)
     std::string gl = "auto";  // --gl auto|desktop|es3: the window's OpenGL
     int width = 1280;        // --size WxH: the window's (or screenshot's) size in pixels
     int height = 720;
@@ -56,6 +59,11 @@ struct App_options {
 // Plays the loaded level to its end for --autoplay, printing the run's figures line to `out`;
 // returns the exit code. The game provides it (the platform knows no game rules).
 using Autoplay_driver = std::function<int(Engine&, const App_options&, std::ostream& out)>;
+
+// Writes the level of --new-level into `assets` and adds it to the build; the exit code. The
+// game provides it (what a level holds is the game's).
+using New_level_writer = std::function<int(const App_options&, const Asset_paths& assets,
+                                           std::ostream& out, std::ostream& err)>;
 
 inline constexpr int k_exit_ok = 0;
 inline constexpr int k_exit_failure = 1;  // broken assets, a scene that would not load
@@ -95,6 +103,7 @@ int run_headless(const Type_registry& registry, const App_options& options,
 // The whole program: parses `args` (without the program name), runs the command and returns the
 // exit code. Without a command it opens the game's window (window_app.h).
 int run_app(const std::vector<std::string>& args, const Type_registry& registry, std::ostream& out,
-            std::ostream& err, const Autoplay_driver& autoplay = {});
+            std::ostream& err, const Autoplay_driver& autoplay = {},
+            const New_level_writer& new_level = {});
 
 }  // namespace platform

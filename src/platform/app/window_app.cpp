@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "platform/app/application.h"
+#include "platform/app/editor/play_reload.h"
+#include "platform/app/editor/scene_editor.h"
 #include "platform/app/termination.h"
 #include "platform/base/log.h"
 #include "platform/app/user_data.h"
@@ -109,16 +111,29 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     if (int code = load_start_scene(engine, registry, o, assets, err); code != k_exit_ok)
         return code;
     if (!script->empty()) engine.subsystem<Input>().set_script(std::move(*script));
+    std::unique_ptr<Scene_editor> editor;
+    if (o.edit) {
+        editor = std::make_unique<Scene_editor>(
+            engine, assets, engine.subsystem<Scene_manager>().active_scene_build_index(), o.watch);
+        if (std::string error; !editor->start(error)) {
+            err << "ragshot: --edit: " << error << "\n";
+            return k_exit_failure;
+        }
+    }
+    std::unique_ptr<Play_reload> reload;
+    if (o.watch && !o.edit) reload = std::make_unique<Play_reload>(engine, assets);
 
     if (screenshot) {
         const int frames = std::max(o.frames, 1);
         for (int i = 0; i < frames; ++i) {
             // Only the kept frame is drawn; drawing changes nothing that the frames run.
             renderer.set_drawing(i == frames - 1);
-            if (o.edit)
-                draw_still_frame(engine);
-            else
+            if (editor) {
+                editor->frame(k_screenshot_frame);
+            } else {
                 engine.step_frame(k_screenshot_frame);
+                if (reload) reload->after_frame();
+            }
             // As headless runs do: a scene read in the background is ready in the frame after,
             // so the Loading scene moves on under a screenshot too.
             engine.subsystem<Scene_manager>().wait_for_background_work();
@@ -154,17 +169,22 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         // A paused app (the window without focus) shows its frame, its menu open, but the level's
-        // time stands until the player is back.
-        if (o.edit || paused)
+        // time stands until the player is back; the editor's still view goes on as it is.
+        if (editor && !(paused && editor->playing())) {
+            editor->frame(dt);
+        } else if (paused || o.edit) {
             draw_still_frame(engine);
-        else
+        } else {
             engine.step_frame(dt, true);
+            if (reload) reload->after_frame();
+        }
         renderer.present(screen.width(), screen.height());
         window.swap();
         if (const auto* app = engine.find_subsystem<Application>(); app && app->quit_requested())
             break;
     }
     window.apply_cursor(Cursor_lock_mode::none);
+    if (editor) editor->keep_unsaved(err);
     return k_exit_ok;
 }
 

@@ -153,6 +153,34 @@ Async_load Scene_manager::start_async(const std::optional<Target>& t) {
     return Async_load(state);
 }
 
+std::vector<Load_error> Scene_manager::reload_now(int build_index, const std::string* text) {
+    std::optional<Target> t = target(build_index);
+    if (!t) {
+        return {{loader_ ? loader_->assets().build_file().string() : std::string(), {}, {}, {},
+                 "build index " + std::to_string(build_index) + " is not in the build", {}}};
+    }
+    auto fresh = std::make_unique<Scene_loader>(*registry_, loader_->assets());
+    Scene_read r = text ? fresh->read_scene_text(*text, fresh->assets().scene_file(t->name).string())
+                        : fresh->read_scene(t->name);
+    if (!r.ok()) {
+        for (auto& e : r.errors) log_error(e.to_string());
+        log_error("scene '" + t->name + "' has errors; the loaded scene stays");
+        return r.errors;
+    }
+    wait_all();
+    retired_.clear();
+    if (async_) {
+        async_->failed = true;
+        async_.reset();
+    }
+    pending_.reset();
+    // The live objects may hold templates of the old loader: it goes only after them.
+    engine().unload_all_scenes();
+    loader_ = std::move(fresh);
+    loader_->build(engine(), *r.scene, t->index);
+    return {};
+}
+
 void Scene_manager::retire_async() {
     if (!async_) return;
     async_->failed = !async_->done;

@@ -96,6 +96,12 @@ class Scene_manager : public Subsystem {
     Async_load load_scene_async(int build_index);
     Async_load load_scene_async(std::string_view name);
 
+    // Reads the scene of `build_index` again through a fresh loader (so that changed templates
+    // are read again too), from its file or from `text` when given (errors then still name the
+    // file), and replaces the loaded scenes with it at once; only outside a frame. On errors
+    // nothing changes: they are logged and returned.
+    std::vector<Load_error> reload_now(int build_index, const std::string* text = nullptr);
+
     // Blocks until the background read of the load in flight has finished and takes its
     // result (tests and tools; the game polls once per frame instead).
     void wait_for_background_work();
