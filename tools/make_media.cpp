@@ -192,6 +192,92 @@ Sound click() {
     return s;
 }
 
+// The aim indicator starts to swing: a rising two-note ping.
+Sound aim() {
+    Sound s(0.3);
+    s.tone(0, 0.12, note(76), note(76), 0.5, Wave::sine, 0.002, 0.06);
+    s.tone(0.1, 0.2, note(83), note(83), 0.5, Wave::sine, 0.002, 0.08);
+    s.normalize(0.6);
+    return s;
+}
+
+// A crate or a bigger prize: the coin's two notes an octave lower, with a fifth above.
+Sound coin_big() {
+    Sound s(0.45);
+    s.tone(0, 0.1, note(71), note(71), 0.5, Wave::square, 0.002, 0.2);
+    s.tone(0.08, 0.35, note(76), note(76), 0.5, Wave::square, 0.002, 0.12);
+    s.tone(0.08, 0.35, note(83), note(83), 0.3, Wave::triangle, 0.002, 0.12);
+    s.normalize(0.75);
+    return s;
+}
+
+// The boost wall: a thud, then a rising whoosh.
+Sound boost() {
+    Noise n;
+    Sound s(0.7);
+    s.tone(0, 0.25, 90, 50, 0.9, Wave::sine, 0.002, 0.07);
+    s.noise(0.05, 0.6, 0.7, 0.35, 0.15, 0.2, n);
+    s.tone(0.05, 0.6, 200, 900, 0.35, Wave::triangle, 0.05, 0.2);
+    s.normalize(0.85);
+    return s;
+}
+
+// Falling off the course: a long falling whistle.
+Sound fall() {
+    Sound s(0.9);
+    s.tone(0, 0.9, 1400, 220, 0.6, Wave::sine, 0.01, 0.3, 6, 0.01);
+    s.normalize(0.7);
+    return s;
+}
+
+// Crossing the finish line: a short bright chord.
+Sound finish() {
+    Sound s(0.6);
+    for (int m : {79, 83, 86})
+        s.tone(0, 0.55, note(m), note(m), 0.4, Wave::triangle, 0.003, 0.2);
+    s.tone(0, 0.1, note(91), note(91), 0.3, Wave::square, 0.002, 0.04);
+    s.normalize(0.8);
+    return s;
+}
+
+// The pointer enters a button: a soft high tick.
+Sound hover() {
+    Sound s(0.04);
+    s.tone(0, 0.04, 3200, 3000, 0.5, Wave::sine, 0.0005, 0.01);
+    s.normalize(0.35);
+    return s;
+}
+
+// A body is hurt: a short low punch.
+Sound hit() {
+    Noise n;
+    Sound s(0.22);
+    s.tone(0, 0.2, 180, 70, 1.0, Wave::sine, 0.001, 0.05);
+    s.noise(0, 0.06, 0.5, 0.7, 0.0005, 0.015, n);
+    s.normalize(0.85);
+    return s;
+}
+
+// A gun fires: a sharp crack with a short tail.
+Sound gunshot() {
+    Noise n;
+    Sound s(0.4);
+    s.noise(0, 0.4, 1.0, 0.2, 0.0005, 0.05, n);
+    s.tone(0, 0.15, 220, 60, 0.7, Wave::sine, 0.0005, 0.04);
+    s.normalize(0.85);
+    return s;
+}
+
+// A bullet or a spark strikes a surface: a dull knock.
+Sound impact() {
+    Noise n;
+    Sound s(0.15);
+    s.noise(0, 0.15, 0.8, 0.8, 0.0005, 0.025, n);
+    s.tone(0, 0.1, 400, 200, 0.4, Wave::triangle, 0.0005, 0.02);
+    s.normalize(0.7);
+    return s;
+}
+
 // Eight seconds at 120 beats a minute: four bars over C, A minor, F and G. Every note ends
 // inside the loop, so the end joins the start without a click.
 Sound music_loop() {
@@ -422,6 +508,15 @@ int main(int argc, char** argv) {
         {"lose", lose},
         {"click", click},
         {"music_loop", music_loop},
+        {"aim", aim},
+        {"coin_big", coin_big},
+        {"boost", boost},
+        {"fall", fall},
+        {"finish", finish},
+        {"hover", hover},
+        {"hit", hit},
+        {"gunshot", gunshot},
+        {"impact", impact},
     };
     for (const auto& [name, make] : sounds) {
         fs::path path = root / "audio" / (std::string(name) + ".wav");

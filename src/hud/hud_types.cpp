@@ -1,5 +1,6 @@
 #include "hud/hud_types.h"
 
+#include "hud/banner_fade.h"
 #include "hud/end_game_ui.h"
 #include "hud/interface_administrator.h"
 #include "hud/lifetime_object.h"
@@ -47,6 +48,10 @@ void register_hud_types(platform::Type_registry& registry) {
         .method("Game_lose", &I::Game_lose)
         .method("Activity_Start_Cannon_interface", &I::Activity_Start_Cannon_interface)
         .method("Activity_Cannon_interface", &I::Activity_Cannon_interface);
+
+    registry.add<Banner_fade>("Banner_fade")
+        .field("Show_time", &Banner_fade::Show_time)
+        .field("Fade_time", &Banner_fade::Fade_time);
 
     registry.add<Lifetime_object>("Lifetime_object")
         .field("Time_destroy", &Lifetime_object::Time_destroy)

@@ -280,12 +280,14 @@ TEST(Screenshot, TheFigureInFlightIsDrawnWhereTheCameraSeesIt) {
     ASSERT_TRUE(figure && figure->active_in_hierarchy()) << "the figure was launched";
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    // The figure's limbs are the one strong blue of the level; find where the camera sees them.
-    const Color limb{0.15f, 0.35f, 0.9f, 1};
+    // The figure's upper arms and thighs are the one strong blue of the level (a lighter and a
+    // darker one of the same hue); find where the camera sees them.
+    const Color limb{0.2f, 0.45f, 0.95f, 1};
+    const Color thigh{0.12f, 0.16f, 0.5f, 1};
     Area seen{k_width, k_height, 0, 0};
     int limbs = 0;
     for (Renderer* r : figure->get_components_in_children<Renderer>()) {
-        if (r->color() != limb) continue;
+        if (r->color() != limb && r->color() != thigh) continue;
         Vec3 p = camera->world_to_screen(r->world_bounds().center);
         ASSERT_GT(p.z, 0) << "the camera looks at the figure";
         Area a = around({p.x, p.y}, 12);

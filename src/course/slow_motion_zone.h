@@ -1,0 +1,20 @@
+#pragma once
+// A trigger volume where the run is decided (the last stretch before the finish, the arena):
+// the first time the figure enters it, the game state's time dilation goes on, and Duration
+// seconds later off again, so that every slow-motion listener slows its body for that moment.
+
+#include "platform/scene/behaviour.h"
+
+class Slow_motion_zone : public platform::Behaviour {
+  public:
+    // Seconds of scaled game time that the slow-down lasts.
+    float Duration = 0.6f;
+    // Latch: cleared by the first entry of the figure.
+    bool Active = true;
+
+    void on_trigger_enter(platform::Collider& other) override;
+
+  private:
+    // Reached by name from the delayed call.
+    void Slow_motion_end();
+};
