@@ -176,29 +176,29 @@ TEST(Balance, UpgradeLevelsReachTheRuns) {
 }
 
 TEST(Balance, UpgradePricesComeFromTheScenesButtons) {
+    // The upgrade buttons are on the end canvases, which Level_1 places from templates.
     Asset_folder copy;
     copy.copy_from(shipped_assets());
-    std::string why;
-    std::optional<platform::Json> scene =
-        platform::parse_json(copy.read("scenes/Level_1.json"), why);
-    ASSERT_TRUE(scene) << why;
     int changed = 0;
-    std::function<void(platform::Json&)> walk = [&](platform::Json& objects) {
-        for (platform::Json& object : objects) {
-            if (object.contains("components"))
-                for (platform::Json& c : object["components"])
-                    if (c["type"] == "Upgrade_button" &&
-                        c.value("Type_parameter", "") == "Money_lvl") {
-                        c["Price_value"] = 120;
-                        c["Up_Price_value"] = 30;
-                        ++changed;
-                    }
-            if (object.contains("children")) walk(object["children"]);
-        }
+    std::function<void(platform::Json&)> walk = [&](platform::Json& object) {
+        if (object.contains("components"))
+            for (platform::Json& c : object["components"])
+                if (c["type"] == "Upgrade_button" && c.value("Type_parameter", "") == "Money_lvl") {
+                    c["Price_value"] = 120;
+                    c["Up_Price_value"] = 30;
+                    ++changed;
+                }
+        if (object.contains("children"))
+            for (platform::Json& child : object["children"]) walk(child);
     };
-    walk((*scene)["objects"]);
-    ASSERT_GT(changed, 0) << "Level_1 has money upgrade buttons";
-    copy.write("scenes/Level_1.json", scene->dump(1));
+    for (const char* file : {"templates/win_canvas.json", "templates/lose_canvas.json"}) {
+        std::string why;
+        std::optional<platform::Json> canvas = platform::parse_json(copy.read(file), why);
+        ASSERT_TRUE(canvas) << file << ": " << why;
+        walk(*canvas);
+        copy.write(file, canvas->dump(1));
+    }
+    ASSERT_GT(changed, 0) << "the end canvases have money upgrade buttons";
 
     struct Case {
         int from_level, power_charge, money_charge;
