@@ -209,7 +209,9 @@ TEST(Screenshot, TheFirstSceneOfTheBuildShowsEachOfItsTextsInItsColour) {
 }
 
 TEST(Screenshot, ALevelWhileAimingShowsItsHudAndTheCursorMovesAlongTheTrack) {
-    constexpr int first = 60, second = 75;
+    // After the fade-in; the cursor sweeps the bar in a second, and both frames fall inside its
+    // second sweep (from +1 back toward -1).
+    constexpr int first = 66, second = 81;
     Shot a = screenshot(first, {"--scene", "Level_1"});
     ASSERT_SHOT(a);
     Shot b = screenshot(second, {"--scene", "Level_1"});
