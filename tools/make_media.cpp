@@ -2,7 +2,8 @@
 // draws and encodes the intro clip. Output is the same on every run, so regenerated assets only
 // change in version control when this program changes.
 //
-//   ragshot-make-media [--out DIR]    writes DIR/audio/*.wav and DIR/video/intro.mp4
+//   ragshot-make-media [--out DIR]    writes DIR/audio/*.wav, DIR/sprites/*.png and
+//                                      DIR/video/intro.mp4
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "platform/app/command_line.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/render/rgba_image.h"
 #include "platform/video/video_writer.h"
 
 namespace fs = std::filesystem;
@@ -305,6 +307,31 @@ Sound music_loop() {
     return s;
 }
 
+// --- Button sprites --------------------------------------------------------------------------
+// White pictures that a button's image colour tints: a rounded face, the same with a bright rim
+// (the pointer over it) and a darker, sunken one (pressed). Edges are smoothed over one pixel.
+
+platform::Rgba_image button_sprite(double rim, double shade, double sink) {
+    const int w = 256, h = 96;
+    const double r = 22;
+    platform::Rgba_image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double dx = std::max({r - px, px - (w - r), 0.0});
+            const double dy = std::max({r - py, py - (h - r), 0.0});
+            const double outside = std::sqrt(dx * dx + dy * dy) - r;  // < 0 inside
+            const double alpha = std::clamp(0.5 - outside, 0.0, 1.0);
+            const double depth = -outside;                            // pixels in from the edge
+            // A soft top light and a darker bottom band, shifted down when pressed.
+            double v = shade * (1.0 - 0.18 * std::clamp((py - sink) / h, 0.0, 1.0));
+            if (depth < 5) v = std::min(1.0, v + rim * (1 - depth / 5));
+            const auto c = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            img.at(x, y) = {c, c, c, static_cast<std::uint8_t>(std::lround(alpha * 255))};
+        }
+    return img;
+}
+
 // --- Intro clip -----------------------------------------------------------------------------
 
 constexpr int k_width = 320;
@@ -526,6 +553,22 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s (%zu bytes)\n", path.string().c_str(), bytes.size());
+    }
+    fs::create_directories(root / "sprites", ec);
+    const std::pair<const char*, platform::Rgba_image> sprites[] = {
+        {"button", button_sprite(0.0, 1.0, 0)},
+        {"button_hover", button_sprite(0.6, 1.0, 0)},
+        {"button_pressed", button_sprite(0.0, 0.72, 20)},
+    };
+    for (const auto& [name, image] : sprites) {
+        fs::path path = root / "sprites" / (std::string(name) + ".png");
+        std::string error;
+        if (!platform::write_png(path, image, error)) {
+            std::fprintf(stderr, "ragshot-make-media: cannot write '%s': %s\n", path.string().c_str(),
+                         error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.string().c_str());
     }
     const fs::path intro = root / "video" / "intro.mp4";
     if (!write_intro(intro)) return 1;

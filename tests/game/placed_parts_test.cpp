@@ -14,7 +14,10 @@
 #include "hud/interface_administrator.h"
 #include "launch/cannon.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/mixer.h"
 #include "platform/input/input.h"
+#include "platform/input/input_event.h"
+#include "platform/ui/ui_system.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -191,6 +194,42 @@ TEST(Placed_parts, CoinsSpinAndTheAimStartsAtOneEndAndCrossesInASecond) {
     fresh.world.step_frames(44);  // 60 frames, one second, from -1: at the far end and turned
     EXPECT_FLOAT_EQ(cannon->Value_indicator, 1.0f);
     EXPECT_FALSE(cannon->Up_indicator);
+}
+
+TEST(Placed_parts, MainMenuButtonsLightUpAndSoundUnderThePointer) {
+    Test_world world;
+    world.engine().subsystem<Screen>().set_size(1280, 720);
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+    auto& mixer = world.engine().subsystem<Mixer>();
+    mixer.set_record_starts(true);
+    ASSERT_TRUE(scenes.load_scene_now("Main_menu"));
+    world.step_frames(2);
+    mixer.take_starts();
+    Scene_object* button = find_by_path(*world.engine().active_scene(), "Canvas/Quit_button");
+    ASSERT_TRUE(button);
+    Ui_image* face = button->get_component<Ui_image>();
+    EXPECT_EQ(face->sprite, "button");
+    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*button);
+    ASSERT_TRUE(at);
+    auto& input = world.engine().subsystem<Input>();
+    using T = Input_event::Type;
+    auto clips = [&] {
+        std::vector<std::string> out;
+        for (auto& s : mixer.take_starts()) out.push_back(s.clip);
+        return out;
+    };
+    input.queue(Input_event::of_pointer(T::pointer_move, *at));
+    world.step_frames(1);
+    EXPECT_EQ(face->sprite, "button_hover");
+    EXPECT_EQ(clips(), std::vector<std::string>{"hover"});
+    input.queue(Input_event::of_pointer(T::pointer_down, *at));
+    world.step_frames(1);
+    EXPECT_EQ(face->sprite, "button_pressed");
+    EXPECT_EQ(clips(), std::vector<std::string>{"click"});
+    input.queue(Input_event::of_pointer(T::pointer_move, Vec2{5, 5}));
+    world.step_frames(1);
+    EXPECT_EQ(face->sprite, "button") << "the normal look once the pointer has left";
 }
 
 }  // namespace
