@@ -27,6 +27,8 @@
 #include "support/asset_folder.h"
 #include "support/test_world.h"
 #include "time/object_slow_motion.h"
+#include "utilities/black_white_post_processing.h"
+#include "utilities/displaying_collider_meshes.h"
 
 using namespace platform;
 using test_support::shipped_assets;
@@ -194,6 +196,23 @@ TEST(Placed_parts, CoinsSpinAndTheAimStartsAtOneEndAndCrossesInASecond) {
     fresh.world.step_frames(44);  // 60 frames, one second, from -1: at the far end and turned
     EXPECT_FLOAT_EQ(cannon->Value_indicator, 1.0f);
     EXPECT_FALSE(cannon->Up_indicator);
+}
+
+TEST(Placed_parts, ALostRunTurnsTheWorldGreyAndTriggerMeshesStayHiddenInTheGame) {
+    for (auto [aim, grey] : {std::pair{0.8f, true}, std::pair{0.0f, false}}) {
+        SCOPED_TRACE(aim);
+        Level_run level("Level_1");
+        Scene_object* mono = level.at("Main_camera/Mono_camera");
+        ASSERT_TRUE(mono && mono->get_component<BlackWhitePostProcessing>());
+        EXPECT_FALSE(mono->active_in_hierarchy());
+        auto* view = level.at("Collider_view")->get_component<Displaying_collider_meshes>();
+        ASSERT_GE(view->Renderer_mesh_array.size(), 3u) << "the slow-motion zone, bystanders, finish";
+        level.play(aim);
+        level.world.step_seconds(3);  // the end canvas follows the end by up to 2.8 s
+        EXPECT_EQ(level.outcome, grey ? "lose" : "win");
+        EXPECT_EQ(mono->active_in_hierarchy(), grey);
+        for (auto& r : view->Renderer_mesh_array) EXPECT_FALSE(r->enabled());
+    }
 }
 
 TEST(Placed_parts, MainMenuButtonsLightUpAndSoundUnderThePointer) {
