@@ -1,7 +1,8 @@
 #pragma once
-// A trigger volume where the run is decided (the last stretch before the finish, the arena):
-// the first time the figure enters it, the game state's time dilation goes on, and Duration
-// seconds later off again, so that every slow-motion listener slows its body for that moment.
+// A trigger volume where the run is decided (the finish line, for a photo finish): the first
+// time the figure's main body (the one with the flight control) enters it, the game state's time
+// dilation goes on, and Duration seconds later off again, so that every slow-motion listener
+// slows its body for that moment.
 
 #include "platform/scene/behaviour.h"
 

@@ -394,8 +394,12 @@ TEST_F(Course, ASlowMotionZoneSlowsTheRunForItsDurationOnceTheFigureEnters) {
     EXPECT_FLOAT_EQ(slow.Duration, 0.6f);
 
     loose_ball("Rock", {0, 0, 0}, {0, 0, 20});
+    Scene_object& far_body = figure({30, 0, 0}, {});
+    Scene_object& limb = ball(w, "Limb", {0, 0, 0}, 0.25f);
+    limb.transform().set_parent(&far_body.transform());
+    limb.get_component<Rigid_body>()->set_velocity({0, 0, 20});
     w.step_seconds(1, k_step);
-    EXPECT_TRUE(told.empty()) << "only the figure";
+    EXPECT_TRUE(told.empty()) << "only the figure's main body, as the finish counts it";
 
     figure({0, 0, 0}, {0, 0, 20});
     w.step_seconds(0.5f, k_step);  // enters at about 0.2 s

@@ -51,12 +51,13 @@ TEST(Autoplay, ARunRepeatsExactlyWithTheSameSeed) {
 
 TEST(Autoplay, AWonRunLeavesTheSavedProgressAndAnalyticsOfTheRules) {
     test_support::Temp_dir dir;
-    Played_run run = autoplay(dir.path(), {"--seed", "1"});
+    // A golden run: the course, the cannon's sweep or the physics may call for another aim.
+    Played_run run = autoplay(dir.path(), {"--seed", "1", "--aim", "0.1"});
     ASSERT_EQ(run.code, 0);
     const nlohmann::json& f = run.figures;
     ASSERT_TRUE(f.is_object()) << run.last_line;
-    ASSERT_EQ(f["outcome"], "win") << "aim 0 with seed 1 is a winning shot on this course";
-    EXPECT_TRUE(f["super_shot"].get<bool>()) << "aim 0 lies inside the super-shot window";
+    ASSERT_EQ(f["outcome"], "win") << "aim 0.1 with seed 1 is a winning shot on this course";
+    EXPECT_TRUE(f["super_shot"].get<bool>()) << "aim 0.1 lies inside the super-shot window";
     // The results panel's figures add up, with the bonus factor 1.1 of a level without upgrades.
     EXPECT_EQ(f["total"], f["distance_money"].get<int>() + f["collision_money"].get<int>() +
                               f["bonus"].get<int>());

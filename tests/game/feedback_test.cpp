@@ -168,9 +168,9 @@ TEST(Feedback, EveryEventOfAScriptedRunStartsItsClipAtTheEffectsVolume) {
     // Golden runs: the aims are picked for what the runs meet on the shipped courses; a change of
     // a course, the cannon or the physics may call for other aims.
     const Case cases[] = {
-        {"Level_1", 0.0f, {"super_shot", "coin", "trampoline", "wall", "finish", "win"}},
+        {"Level_1", 0.15f, {"super_shot", "coin", "trampoline", "wall", "boost", "finish", "win"}},
         {"Level_1", -0.5f, {"shot", "coin", "fall", "hit", "lose"}},
-        {"Level_2", -0.2f, {"super_shot", "boost", "trampoline", "lose"}},
+        {"Level_1", -0.1f, {"super_shot", "coin_big", "boost", "lose"}},
         {"Level_combat", -0.3f, {"super_shot", "hit", "lose"}},
         {"Level_combat", 0.4f, {"shot", "hit", "impact", "lose"}, true},
     };

@@ -86,7 +86,7 @@ TEST(Placed_parts, ShotBannersAreHiddenTwoSecondsAfterTheShot) {
     }
 }
 
-TEST(Placed_parts, SlowMotionOverTheLastStretchSlowsTheFigureAndGivesItsSpeedBack) {
+TEST(Placed_parts, SlowMotionAtTheFinishLineSlowsTheFigureAndGivesItsSpeedBack) {
     Level_run level("Level_1");
     ASSERT_TRUE(level.at("Slow_motion_zone"));
     Scene_object* figure = level.at("Figure");
@@ -98,7 +98,7 @@ TEST(Placed_parts, SlowMotionOverTheLastStretchSlowsTheFigureAndGivesItsSpeedBac
     bool was_on = false;
     double on_at = -1, off_at = -1;
     float speed_in = 0, slowest = 1e9f, speed_out = 0;
-    level.play(0.0f, [&] {  // a super shot reaches the finish
+    level.play(0.15f, [&] {  // a super shot that reaches the finish
         const bool on = game->Find_out_time_dilation_bool();
         const double now = level.world.engine().time().time;
         const float speed = pelvis->velocity().length();
@@ -199,7 +199,7 @@ TEST(Placed_parts, CoinsSpinAndTheAimStartsAtOneEndAndCrossesInASecond) {
 }
 
 TEST(Placed_parts, ALostRunTurnsTheWorldGreyAndTriggerMeshesStayHiddenInTheGame) {
-    for (auto [aim, grey] : {std::pair{0.8f, true}, std::pair{0.0f, false}}) {
+    for (auto [aim, grey] : {std::pair{0.8f, true}, std::pair{0.15f, false}}) {
         SCOPED_TRACE(aim);
         Level_run level("Level_1");
         Scene_object* mono = level.at("Main_camera/Mono_camera");
