@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the binary seeds of fuzz/corpus/ (small WAV files of every supported kind, settings
-stores made the way the game makes them). The text seeds are committed as they are."""
+"""Writes the binary and the generated seeds of fuzz/corpus/ (small WAV files of every supported
+kind and WAV headers claiming more data than follows, settings stores made the way the game makes
+them, and files nested or sized to reach the readers' limits). The other text seeds are committed
+as they are."""
 import math
 import os
 import sqlite3
@@ -44,6 +46,27 @@ def wav(name, tag, channels, rate, bits, samples, extensible=False):
     assert frames * channels == len(samples)
 
 
+def claimed_wav(name, channels, bits, data_bytes):
+    """A header whose data chunk claims `data_bytes` and holds none of them."""
+    width = bits // 8
+    fmt = struct.pack("<HHIIHH", 1, channels, 44100, 44100 * channels * width, channels * width,
+                      bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+    body += b"data" + struct.pack("<I", data_bytes)
+    with open(os.path.join(root, "wav", name), "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", (len(body) + data_bytes) & 0xFFFFFFFF) + body)
+
+
+def text_seed(program, name, text):
+    os.makedirs(os.path.join(root, program), exist_ok=True)
+    with open(os.path.join(root, program, name), "w") as f:
+        f.write(text)
+
+
+def nested_objects(depth):
+    return '{"name": "N", "children": [' * depth + '{"name": "N"}' + ']}' * depth
+
+
 def tone(n, channels):
     return [math.sin(i * 0.3 + c) * 0.8 for i in range(n) for c in range(channels)]
 
@@ -83,6 +106,19 @@ def main():
         pass
     with open(os.path.join(root, "store", "not_a_database"), "wb") as f:
         f.write(b"SQLite format 3\x00" + b"\xff" * 84)
+
+    # Sizes and depths at and past the limits (docs/reliability.md).
+    claimed_wav("claims_2gib.wav", 2, 16, 0x7FFFFF00)
+    claimed_wav("claims_one_sample_too_many.wav", 1, 16, ((1 << 24) + 1) * 2)
+    deep = nested_objects(65)
+    text_seed("scene", "deep_objects.json", '{"name": "Deep", "objects": [%s]}' % deep)
+    text_seed("scene", "deep_lists.json",
+              '{"name": "Deep", "objects": [{"name": "L", "position": %s}]}'
+              % ("[" * 100000 + "]" * 100000))
+    text_seed("template", "deep_objects.json", deep)
+    text_seed("language", "deep_elements",
+              "Main_menu\nMenu\nStart\n<Root>" + "<Menu>" * 20000 + "</Menu>" * 20000 + "</Root>")
+    text_seed("input_script", "many_events", "".join("%d key A\n" % (2 * i) for i in range(1, 50001)))
 
 
 if __name__ == "__main__":

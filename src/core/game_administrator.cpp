@@ -65,6 +65,8 @@ void Game_administrator::End_game(bool _win) {
     if (End_game_bool) return;
     End_game_bool = true;
     Win_bool = _win;
+    Paid_distance = Active_distance;
+    Paid_collision_money = Collision_money;
     End_game_event().invoke();
     Money_add(Bonus_money_distance);
     if (!_win) {

@@ -77,6 +77,14 @@ public:
     float Find_out_Time_dilation_factor() const { return Time_dilation_factor; }
     std::int32_t Find_out_Index_lvl() const { return Index_lvl; }
     std::int32_t Find_out_distance() const { return Active_distance; }
+    // The distance and the collision money as the end of the run paid them (the results panel
+    // shows these; the figure may fly on); the live values while the run goes on.
+    std::int32_t Find_out_paid_distance() const {
+        return End_game_bool ? Paid_distance : Active_distance;
+    }
+    std::int32_t Find_out_paid_collision_money() const {
+        return End_game_bool ? Paid_collision_money : Collision_money;
+    }
     // Whether the run ended as a win; false while it runs. Headless runs report it.
     bool Find_out_win() const { return Win_bool; }
     std::int32_t Find_out_collision_money() const { return Collision_money; }
@@ -99,4 +107,7 @@ private:
     std::int32_t With_bonus(std::int32_t base) const;
     // Shows the money on the in-game interface and saves it.
     void Show_and_save_money();
+
+    std::int32_t Paid_distance = 0;
+    std::int32_t Paid_collision_money = 0;
 };

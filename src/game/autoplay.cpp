@@ -134,7 +134,7 @@ Run_figures Autoplay::figures() const {
         f.outcome = "timeout";
     }
     if (game) {
-        f.distance = game->Find_out_distance();
+        f.distance = game->Find_out_paid_distance();
         f.money = game->Money;
     }
     if (results) {

@@ -8,6 +8,7 @@
 #include "core/money_bonus.h"
 #include "core/save_storehold.h"
 #include "hud/number_text.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -46,6 +47,7 @@ void End_game_UI::Preparation() {
 }
 
 void End_game_UI::Delay_Preparation_value_coroutine() {
+    if (Results_panel) Results_panel->set_active(true);
     start_routine(Preparation_value_coroutine());
 }
 
@@ -55,8 +57,9 @@ platform::Routine End_game_UI::Preparation_value_coroutine() {
         Tally_done_bool = true;
         co_return;
     }
-    Distance_money = game->Find_out_distance();
-    Collision_money = game->Find_out_collision_money();
+    // What the end of the run paid, not what the figure flew since.
+    Distance_money = game->Find_out_paid_distance();
+    Collision_money = game->Find_out_paid_collision_money();
     const std::int32_t money_lvl = Save_Storehold::Know_parameter(
         Type_parameter_value_int::Money_lvl, game->Find_out_Index_lvl());
     const float factor = Money_bonus_factor(game->Find_out_percent_bonus(), money_lvl);

@@ -29,6 +29,9 @@ public:
     // Share of the course covered (1 = the whole way), kept up to date by the flight control.
     float Distance_value = 0;
     platform::Ref<platform::Ui_text> Win_text;
+    // Shown when the tally starts, so that the count is seen on a loss as on a win (the end
+    // canvases come later); may be absent.
+    platform::Ref<platform::Scene_object> Results_panel;
 
     void Change_Distance_covered(float value) { Distance_value = value; }
     // True once the tally has counted the total (headless runs wait for it).

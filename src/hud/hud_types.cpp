@@ -81,6 +81,7 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Distance_covered_image", &E::Distance_covered_image)
         .field("Distance_value", &E::Distance_value)
         .field("Win_text", &E::Win_text)
+        .field("Results_panel", &E::Results_panel)
         .method("Change_Distance_covered", &E::Change_Distance_covered)
         .method("Distance_Money", &E::Distance_Money)
         .method("Collision_Money", &E::Collision_Money)

@@ -3,6 +3,7 @@
 #include "launch/camera_control.h"
 #include "launch/cannon.h"
 #include "launch/controller_player.h"
+#include "launch/desktop_controls.h"
 #include "launch/fire_cannon_button.h"
 #include "launch/fixed_joystick.h"
 #include "launch/joystick.h"
@@ -71,7 +72,12 @@ void register_launch_types(platform::Type_registry& registry) {
         .method("Shake", &Camera_control::Shake);
 
     // Its callback lists are filled in code by the characters that listen.
-    registry.add<Controller_player>("Controller_player");
+    registry.add<Controller_player>("Controller_player")
+        .field("Attack_key_name", &Controller_player::Attack_key_name)
+        .field("Jump_key_name", &Controller_player::Jump_key_name);
+
+    registry.add<Desktop_controls>("Desktop_controls")
+        .field("Joystick_script", &Desktop_controls::Joystick_script);
 
     // FixedJoystick adds nothing to Joystick: both take the same fields.
     auto joystick_fields = [](auto builder) {

@@ -26,6 +26,19 @@ void Set_menu_shown(bool shown) {
 
 }  // namespace
 
+void GameMenu::on_start() {
+    engine().subsystem<platform::Application>().pause_changed.add(this,
+                                                                  &GameMenu::Application_pause);
+}
+
+void GameMenu::Application_pause(bool paused) {
+    if (!paused) return;
+    Interface_administrator* ui = Interface_administrator::Instance();
+    if (!ui || ui->Game_menu_bool || ui->End_bool) return;
+    Set_menu_shown(true);
+    if (Cursor_active) platform::set_cursor_lock_mode(platform::Cursor_lock_mode::none);
+}
+
 void GameMenu::update() {
     if (engine().subsystem<platform::Input>().get_key_down(Exit_key)) Enter_button();
 }
@@ -43,9 +56,11 @@ void GameMenu::Enter_button() {
         if (closed_panel) return;
         Hide_menu();
         if (Cursor_active) platform::set_cursor_lock_mode(platform::Cursor_lock_mode::locked);
+        Hidden_event.invoke();
     } else {
         Set_menu_shown(true);
         if (Cursor_active) platform::set_cursor_lock_mode(platform::Cursor_lock_mode::none);
+        Shown_event.invoke();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "platform/scene/callback_list.h"
 #include "platform/input/key_code.h"
 
 class GameMenu : public Singleton<GameMenu> {
@@ -22,6 +23,10 @@ class GameMenu : public Singleton<GameMenu> {
     std::vector<platform::Ref<platform::Scene_object>> Bookmark;
     // Showing the menu frees the pointer and hiding it locks it again.
     bool Cursor_active = false;
+    // Raised when Exit_key shows the menu and when it hides it; the scene binds the pause to
+    // them, as it binds it to the menu's open and continue buttons.
+    platform::Event Shown_event;
+    platform::Event Hidden_event;
 
     // Hides the menu; locks the pointer when Cursor_active.
     void Continue();
@@ -40,9 +45,14 @@ class GameMenu : public Singleton<GameMenu> {
     void Exit_game();
 
     void update() override;
+    // Hears the app leaving the foreground.
+    void on_start() override;
 
   private:
     // Closes the open tab panels; when none was open, toggles the menu.
     void Enter_button();
     void Hide_menu();
+    // The app went to the background: the menu is shown (unless the level has ended), so that
+    // the player comes back to it.
+    void Application_pause(bool paused);
 };

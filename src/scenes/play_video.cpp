@@ -23,6 +23,10 @@ void PlayVideo::update() {
         Load_target();
 }
 
+void PlayVideo::Skip() {
+    if (!load_requested_) Load_target();
+}
+
 void PlayVideo::Load_target() {
     load_requested_ = true;
     if (Type == Type_level_loading::Progressbar)

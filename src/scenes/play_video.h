@@ -1,6 +1,7 @@
 #pragma once
 // The behaviour of a video scene: plays one clip, then loads its target, at once or through the
-// loading scene. The Escape key skips the video at any moment, also before it has started.
+// loading scene. The Escape key or Skip (a tap) skips the video at any moment, also before it
+// has started.
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,9 @@ class PlayVideo : public platform::Behaviour {
     std::shared_ptr<const platform::Video_clip> Video_clip;
     // Playback has been started.
     bool Active = false;
+
+    // Loads the target now, as the Escape key does; for a tap on the video.
+    void Skip();
 
     void on_start() override;
     void update() override;

@@ -4,16 +4,20 @@
 
 #include "platform/scene/type_registry.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
 #include "platform/video/video_types.h"
+#include "scenes/first_start_intro.h"
 #include "scenes/fon_black_loading.h"
 #include "scenes/game_menu.h"
+#include "scenes/game_menu_button.h"
 #include "scenes/level_loading.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
 #include "scenes/main_menu.h"
 #include "scenes/play_video.h"
+#include "scenes/saved_money_text.h"
 
 namespace {
 
@@ -36,6 +40,8 @@ void register_scenes_types(platform::Type_registry& registry) {
         .field("Exit_key", &GameMenu::Exit_key)
         .field("Bookmark", &GameMenu::Bookmark)
         .field("Cursor_active", &GameMenu::Cursor_active)
+        .field("Shown_event", &GameMenu::Shown_event)
+        .field("Hidden_event", &GameMenu::Hidden_event)
         .method("Continue", &GameMenu::Continue)
         .method("Restart_scene", &GameMenu::Restart_scene)
         .method("Load_main_menu", &GameMenu::Load_main_menu)
@@ -45,7 +51,21 @@ void register_scenes_types(platform::Type_registry& registry) {
         .method("Next_scene", &GameMenu::Next_scene)
         .method("Exit_game", &GameMenu::Exit_game);
 
+    registry.add<Game_menu_button>("Game_menu_button")
+        .method("Restart_scene", &Game_menu_button::Restart_scene)
+        .method("Next_scene", &Game_menu_button::Next_scene)
+        .method("Load_main_menu", &Game_menu_button::Load_main_menu)
+        .method<void>("Load_scene", &Game_menu_button::Load_scene);
+
     registry.add<Main_menu>("Main_menu");
+
+    registry.add<First_start_intro>("First_start_intro")
+        .field("Intro_scene", &First_start_intro::Intro_scene)
+        .field("Seen_key", &First_start_intro::Seen_key);
+
+    registry.add<Saved_money_text>("Saved_money_text")
+        .field("Index_lvl", &Saved_money_text::Index_lvl)
+        .field("Money_text", &Saved_money_text::Money_text);
 
     registry.add<Lvl_manager>("Lvl_manager")
         .field("Lvl", &Lvl_manager::Lvl)
@@ -92,5 +112,6 @@ void register_scenes_types(platform::Type_registry& registry) {
         .field("Scene_name", &PlayVideo::Scene_name)
         .field("Video_player", &PlayVideo::Video_player)
         .field("Video_clip", &PlayVideo::Video_clip)
-        .field("Active", &PlayVideo::Active);
+        .field("Active", &PlayVideo::Active)
+        .method("Skip", &PlayVideo::Skip);
 }

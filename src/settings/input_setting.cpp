@@ -73,8 +73,14 @@ platform::Routine Input_setting::Wait() {
     // A key that went down in the frame of the click is not taken.
     co_await platform::Next_frame{};
     auto& input = engine().subsystem<platform::Input>();
+    auto finger_down = [&] {
+        for (const platform::Touch& t : input.touches())
+            if (t.phase == platform::Touch::Phase::began) return true;
+        return false;
+    };
     for (;;) {
-        if (input.get_key_down(Key_code::Escape)) {
+        // A finger has no key to give: on a touch screen a tap ends the wait as Escape does.
+        if (input.get_key_down(Key_code::Escape) || finger_down()) {
             Coroutine = {};
             Load_key();
             co_return;

@@ -1,7 +1,8 @@
 #pragma once
 // One row of the key-binding list: a button whose caption names the key bound to one action.
 // Clicking it waits for the next key (caption "???"); that key becomes the binding, is shown and
-// stored under the row's own settings key. Escape cancels the wait. The settings panel's reset
+// stored under the row's own settings key. Escape, or a finger on a touch screen, cancels the
+// wait. The settings panel's reset
 // brings back the row's default key.
 
 #include <string>

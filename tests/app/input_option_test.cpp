@@ -77,4 +77,43 @@ TEST(Input_option, BadScriptsAndMisuseExitWithTwoAndAMessage) {
     }
 }
 
+TEST(Input_option, InputFilesAndRecordingsAreBoundedInEventsAndSize) {
+    Temp_dir dir;
+    Temp_dir data;
+    // 50,000 presses are 100,000 events, the most a script holds; in falling frame order, the
+    // worst for sorting.
+    std::string at_limit;
+    for (int i = 50000; i >= 1; --i) at_limit += std::to_string(2 * i) + " key A\n";
+    auto parsed = Input_script::parse(at_limit);
+    ASSERT_TRUE(parsed.script) << parsed.error;
+    EXPECT_EQ(parsed.script->entries().size(), 100000u);
+    EXPECT_EQ(parsed.script->entries().front().frame, 2);
+    EXPECT_EQ(parsed.script->entries().back().frame, 100001);
+
+    std::ofstream(dir / "over.txt") << at_limit << "1 key_down B\n";
+    Outcome over = ragshot({"--headless", "--frames", "1", "--data-dir", data.path().string(),
+                            "--input-file", (dir / "over.txt").string()});
+    EXPECT_EQ(over.code, 2);
+    EXPECT_NE(over.err.find("input script entry 50001 (\"1 key_down B\"): the script has more "
+                            "than 100000 events, the most it may hold"),
+              std::string::npos)
+        << over.err;
+
+    // 16 MiB and a byte, of comment lines.
+    std::string big((16u << 20) + 1, '#');
+    big[100] = '\n';
+    for (const char* name : {"big.txt", "big.json"}) std::ofstream(dir / name) << big;
+    Outcome file = ragshot({"--headless", "--frames", "1", "--data-dir", data.path().string(),
+                            "--input-file", (dir / "big.txt").string()});
+    EXPECT_EQ(file.code, 2);
+    EXPECT_NE(file.err.find("big.txt: is 16777217 bytes, more than the 16777216 it may have"),
+              std::string::npos)
+        << file.err.substr(0, 300);
+    Outcome replay = ragshot({"--headless", "--replay", (dir / "big.json").string()});
+    EXPECT_EQ(replay.code, 2);
+    EXPECT_NE(replay.err.find("big.json: is 16777217 bytes, more than the 16777216 it may have"),
+              std::string::npos)
+        << replay.err.substr(0, 300);
+}
+
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(Weapon_world, ABulletMarksAWallJustOffItsFaceWithItsOwnSpin) {
     ASSERT_EQ(marks.size(), 2u);
     for (Scene_object* m : marks) {
         const Transform& t = m->transform();
-        EXPECT_NEAR(t.position().z, 2.5f - Bullet::k_mark_lift, 2e-4f);
+        EXPECT_NEAR(t.position().z, 2.495f, 2e-4f) << "0.005 off the face";
         EXPECT_NEAR(t.forward().z, -1.0f, 1e-5f) << "faces out of the wall";
         EXPECT_EQ(t.parent(), nullptr);
         EXPECT_TRUE(pool().owns(*m)) << "taken from the pool";

@@ -178,8 +178,8 @@ TEST_F(Course, ATrampolineThrowsAStruckBodyByItsImpulseOverItsMass) {
     ASSERT_EQ(seen.size(), 2u) << "one contact, heard by both recorders";
     const Vec3 change = seen[1] - seen[0];
     EXPECT_FLOAT_EQ(change.x, 0);
-    EXPECT_FLOAT_EQ(change.y, 200.0f / 4);
-    EXPECT_FLOAT_EQ(change.z, 100.0f / 4);
+    EXPECT_FLOAT_EQ(change.y, 50) << "the impulse (0, 200, 100) over 4 kg";
+    EXPECT_FLOAT_EQ(change.z, 25);
     EXPECT_GT(box.transform().position().y, 10) << "thrown up";
     EXPECT_GT(box.transform().position().z, 5) << "and along the course";
 }

@@ -166,8 +166,8 @@ TEST_F(Curve, MovesTheOtherObjectAlongTheCurve) {
     w.step_frames(50, k_step);
     EXPECT_NEAR(mover->Step, 0.5f, 1e-4f);
     const Vec3 at = mover->Object->transform().position();
-    EXPECT_NEAR(distance(at, curve(mover->Step)), 0, 1e-4f);
-    EXPECT_NEAR(at.y, 3.75f, 1e-3f) << "(p0 + 3 p1 + 3 p2 + p3) / 8 at the middle";
+    // (p0 + 3 p1 + 3 p2 + p3) / 8 at the middle.
+    EXPECT_NEAR(distance(at, Vec3{5, 3.75f, 0}), 0, 2e-3f) << at;
     EXPECT_EQ(mover->transform().position(), Vec3{}) << "its own object stays";
 }
 

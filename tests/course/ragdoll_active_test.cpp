@@ -112,8 +112,9 @@ TEST_F(Character, GoingLimpWithAPlayerPushesEveryLimbForOnePhysicsStep) {
     w.step_frames(1, k_step);
     for (Rigid_body* limb : limbs) {
         Vec3 v = limb->velocity();
-        EXPECT_NEAR(v.x, 2000 * k_step / 0.5f, 1e-3f);
-        EXPECT_NEAR(v.y, 7000 * k_step / 0.5f - 9.81f * k_step, 1e-3f);
+        // (2000, 7000) for 0.02 s on 0.5 kg, less 0.02 s of gravity: (80, 280 - 0.1962).
+        EXPECT_NEAR(v.x, 80, 1e-3f);
+        EXPECT_NEAR(v.y, 279.8038f, 1e-3f);
         EXPECT_EQ(limb->pending_force(), Vec3{});
     }
     // Already limp: the switch does nothing, the push still comes.

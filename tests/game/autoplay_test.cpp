@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "platform/app/app_commands.h"
 #include "platform/store/settings_store.h"
 #include "support/temp_dir.h"
+#include "watched_run.h"
 
 namespace {
 
@@ -19,12 +21,14 @@ struct Played_run {
     nlohmann::json figures;
 };
 
-Played_run autoplay(const std::filesystem::path& data_dir, std::vector<std::string> extra = {}) {
+// A Level_1 run of the game's --autoplay command, or of `driver` in its place.
+Played_run autoplay(const std::filesystem::path& data_dir, std::vector<std::string> extra = {},
+                    const platform::Autoplay_driver& driver = autoplay_driver) {
     std::vector<std::string> args{"--headless", "--scene", "Level_1", "--autoplay",
                                   "--data-dir", data_dir.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::ostringstream out, err;
-    int code = platform::run_app(args, game_registry(), out, err, autoplay_driver);
+    int code = platform::run_app(args, game_registry(), out, err, driver);
     std::string text = out.str(), last;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
@@ -94,6 +98,61 @@ TEST(Autoplay, ALostRunSendsNoFinishAndTheNextShotCountsOn) {
     auto lines = analytics_lines(dir / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 4u) << "start and shot of each run, no finish";
     EXPECT_EQ(lines[3]["text"], "Lvl 1_ Shot value 2");
+}
+
+// The game's autoplay with its time limit set to `seconds`.
+platform::Autoplay_driver giving_up_after(double seconds) {
+    return [seconds](platform::Engine& engine, const platform::App_options& options,
+                     std::ostream& out) {
+        Autoplay_settings settings;
+        settings.aim = options.aim;
+        settings.timeout_seconds = seconds;
+        return run_autoplay(engine, settings, out);
+    };
+}
+
+TEST(Autoplay, ARunNotOverInTimeIsATimeoutAndExitsThree) {
+    Played_run run = autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"}, giving_up_after(1));
+    EXPECT_EQ(run.code, 3);
+    ASSERT_TRUE(run.figures.is_object()) << run.last_line;
+    EXPECT_EQ(run.figures["outcome"], "timeout");
+    EXPECT_EQ(run.figures["frames"], 60) << "1 s of 1/60 s frames";
+
+    // Either side of the time the whole run takes: a run that ends in the frame the time runs out
+    // has ended, so the short one gives up a frame before that.
+    Played_run whole = autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"});
+    ASSERT_EQ(whole.figures["outcome"], "win") << whole.last_line;
+    const double took = whole.figures["seconds"].get<double>();
+    Played_run just_in_time =
+        autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"}, giving_up_after(took + 0.01));
+    EXPECT_EQ(just_in_time.code, 0);
+    EXPECT_EQ(just_in_time.last_line, whole.last_line);
+    Played_run a_frame_short =
+        autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"}, giving_up_after(took - 0.02));
+    EXPECT_EQ(a_frame_short.code, 3);
+    EXPECT_EQ(a_frame_short.figures["outcome"], "timeout");
+}
+
+// Runs aimed 4.5 degrees to either side, compared where they cross z = 60 in their first flight:
+// past that, landings and bounces off the side walls scatter where a run ends.
+TEST(Autoplay, SteeringBringsARunAimedAsideNearerTheCourseAxis) {
+    for (const char* aim : {"0.3", "-0.3"}) {
+        SCOPED_TRACE(std::string("aim ") + aim);
+        float crossing[2] = {0, 0};
+        for (bool steer : {false, true}) {
+            test_support::Temp_dir dir;
+            std::vector<std::string> args{"--scene", "Level_1", "--seed", "1", "--aim", aim,
+                                          "--data-dir", dir.path().string()};
+            if (steer) args.push_back("--steer");
+            const game_test::Watched_run run = game_test::watch_autoplay(args);
+            ASSERT_EQ(run.code, 0) << run.err;
+            const platform::Vec3* at = run.first_past_z(60);
+            ASSERT_NE(at, nullptr);
+            crossing[steer] = std::fabs(at->x);
+        }
+        EXPECT_GT(crossing[false], 2) << "the shot flies off the axis by itself";
+        EXPECT_LT(crossing[true], crossing[false] - 0.3f);
+    }
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ TEST(Placed_parts, ALostRunTurnsTheWorldGreyAndTriggerMeshesStayHiddenInTheGame)
 
 TEST(Placed_parts, MainMenuButtonsLightUpAndSoundUnderThePointer) {
     Test_world world;
+    world.store().set_int("Intro_seen", 1);  // a returning player: the menu, not the first intro
     world.engine().subsystem<Screen>().set_size(1280, 720);
     auto& scenes = world.engine().subsystem<Scene_manager>();
     ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
@@ -225,7 +226,7 @@ TEST(Placed_parts, MainMenuButtonsLightUpAndSoundUnderThePointer) {
     ASSERT_TRUE(scenes.load_scene_now("Main_menu"));
     world.step_frames(2);
     mixer.take_starts();
-    Scene_object* button = find_by_path(*world.engine().active_scene(), "Canvas/Quit_button");
+    Scene_object* button = world.engine().find_object("Quit_button");
     ASSERT_TRUE(button);
     Ui_image* face = button->get_component<Ui_image>();
     EXPECT_EQ(face->sprite, "button");

@@ -9,6 +9,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -110,35 +111,53 @@ std::vector<Scene_object*> hidden_canvases(Scene& scene) {
     return out;
 }
 
-TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtOtherSizes) {
+TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtPhoneAndDesktopSizes) {
     const struct {
         int width, height;
-    } sizes[] = {{800, 450}, {1920, 1080}, {1024, 768}, {2400, 1080}};
-    // Each scene as it starts, with each of its hidden canvases shown in turn, and after a tap
-    // on a button that opens a panel.
+    } sizes[] = {{1280, 720}, {800, 450}, {2400, 1080}, {720, 1280}, {1080, 2400}, {1024, 768}};
+    // Each scene as it starts, with each of its hidden canvases shown in turn, and after taps
+    // on buttons that open a panel or turn a page.
     const struct {
         const char* scene;
-        const char* tap;
-    } views[] = {{"Main_menu", nullptr},      {"Main_menu", "Settings_button"},
-                 {"Main_menu", "Credits_button"}, {"Menu", nullptr},
-                 {"Loading", nullptr},        {"Level_1", nullptr},
-                 {"Level_1", "Menu_button"},  {"Level_combat", nullptr}};
-    for (auto view : views) {
+        std::vector<const char*> taps;
+    } views[] = {{"Main_menu", {}},
+                 {"Main_menu", {"Settings_button"}},
+                 {"Main_menu", {"Settings_button", "Clear_button"}},
+                 {"Main_menu", {"Credits_button"}},
+                 {"Menu", {}},
+                 {"Menu", {"Next_button"}},
+                 {"Menu", {"Next_button", "Next_button"}},
+                 {"Menu", {"Next_button", "Next_button", "Next_button"}},
+                 {"Menu", {"Previous_button", "Previous_button"}},
+                 {"Menu", {"Previous_button"}},
+                 {"Intro", {}},
+                 {"Loading", {}},
+                 {"Level_1", {}},
+                 {"Level_1", {"Menu_button"}},
+                 {"Level_combat", {}}};
+    for (const auto& view : views) {
         for (auto size : sizes) {
-            SCOPED_TRACE(std::string(view.scene) + (view.tap ? " after " : "") +
-                         (view.tap ? view.tap : "") + " at " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
+            std::string taps;
+            for (const char* tap : view.taps) taps += std::string(" ") + tap;
+            SCOPED_TRACE(std::string(view.scene) + (taps.empty() ? "" : " after") + taps + " at " +
+                         std::to_string(size.width) + "x" + std::to_string(size.height));
             Test_world world;
+            world.store().set_int("Intro_seen", 1);
             world.engine().subsystem<Screen>().set_size(size.width, size.height);
             auto& scenes = world.engine().subsystem<Scene_manager>();
             ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
             ASSERT_TRUE(scenes.load_scene_now(view.scene));
             world.step_frames(1);
             const Vec2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
-            if (view.tap) {
-                const long long now = world.engine().time().frame;
-                world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, view.tap));
-                world.step_frames(3);
+            if (!view.taps.empty()) {
+                Input_script script;
+                long long frame = world.engine().time().frame + 1;
+                for (const char* tap : view.taps) {
+                    script.tap(frame, tap);
+                    frame += 3;
+                }
+                world.engine().subsystem<Input>().set_script(std::move(script));
+                world.step_frames(static_cast<int>(3 * view.taps.size()) + 1);
                 EXPECT_EQ(check_canvases(world, screen), "");
                 continue;
             }
@@ -152,6 +171,98 @@ TEST(Screen_layout, TheShippedCanvasesStayOnScreenWithoutOverlapsAtOtherSizes) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every shown button of the tree whose rectangle reaches outside `safe` (screen pixels).
+void find_buttons_outside(Scene_object& o, Vec2 lo, Vec2 hi, std::string path, std::string& out) {
+    if (!o.active_in_hierarchy()) return;
+    path += "/" + o.name();
+    if (o.get_component<Button>())
+        if (Rect_transform* r = o.get_component<Rect_transform>()) {
+            constexpr float slack = 1;
+            for (Vec3 c : r->world_corners())
+                if (c.x < lo.x - slack || c.y < lo.y - slack || c.x > hi.x + slack ||
+                    c.y > hi.y + slack) {
+                    out += path + " ";
+                    break;
+                }
+        }
+    for (Transform* child : o.transform().children())
+        find_buttons_outside(child->object(), lo, hi, path, out);
+}
+
+// With a phone's notch and bars taken off the screen, every button of the shipped screens stays
+// in the part that is left, at the phone and desktop sizes in both orientations. In portrait
+// only the level as it is played is checked: the menus, panels and end canvases are laid out
+// for landscape and reach past a portrait screen's sides with or without insets.
+TEST(Screen_layout, ButtonsKeepInsideTheSafeAreaAtEverySize) {
+    const struct {
+        int width, height;
+        Screen::Insets insets;
+    } sizes[] = {{1280, 720, {40, 0, 40, 30}},  {800, 450, {30, 0, 30, 20}},
+                 {2400, 1080, {120, 0, 120, 60}}, {720, 1280, {0, 70, 0, 50}},
+                 {1080, 2400, {0, 140, 0, 100}}};
+    for (const char* scene : {"Main_menu", "Menu", "Level_1"}) {
+        for (auto size : sizes) {
+            const bool portrait = size.height > size.width;
+            if (portrait && std::string(scene) != "Level_1") continue;
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            Test_world world;
+            Screen& screen = world.engine().subsystem<Screen>();
+            screen.set_size(size.width, size.height);
+            screen.set_safe_area_insets(size.insets);
+            auto& scenes = world.engine().subsystem<Scene_manager>();
+            ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+            ASSERT_TRUE(scenes.load_scene_now(scene));
+            world.step_frames(1);
+            // The safe area worked out by hand from the size and the insets.
+            const Vec2 lo{static_cast<float>(size.insets.left),
+                          static_cast<float>(size.insets.bottom)};
+            const Vec2 hi{static_cast<float>(size.width - size.insets.right),
+                          static_cast<float>(size.height - size.insets.top)};
+            auto check = [&] {
+                std::string out;
+                for (Canvas* c : world.engine().subsystem<Ui_system>().root_canvases())
+                    if (!c->camera() && c->render_mode != Render_mode::world_space)
+                        find_buttons_outside(c->object(), lo, hi, "", out);
+                return out;
+            };
+            EXPECT_EQ(check(), "");
+            if (portrait) continue;
+            for (Scene_object* hidden : hidden_canvases(*world.engine().active_scene())) {
+                SCOPED_TRACE(hidden->name());
+                hidden->set_active(true);
+                world.step_frames(1);
+                EXPECT_EQ(check(), "");
+                hidden->set_active(false);
+            }
+        }
+    }
+}
+
+// The insets move a screen canvas's rectangle and nothing else of the screen.
+TEST(Screen_layout, TheSafeAreaIsTheScreenLessItsInsets) {
+    Test_world world;
+    Screen& screen = world.engine().subsystem<Screen>();
+    screen.set_size(1080, 2400);
+    screen.set_safe_area_insets({10, 140, 20, 100});
+    EXPECT_EQ(screen.safe_min(), (Vec2{10, 100}));
+    EXPECT_EQ(screen.safe_size(), (Vec2{1050, 2160}));
+    Scene_object& o = world.object("Canvas");
+    Canvas& canvas = o.add_component<Canvas>();
+    world.step_frames(1);
+    auto corners = canvas.rect_transform().world_corners();
+    EXPECT_EQ((Vec2{corners[0].x, corners[0].y}), (Vec2{10, 100}));
+    EXPECT_EQ((Vec2{corners[2].x, corners[2].y}), (Vec2{1060, 2260}));
+    // Insets that meet leave one pixel; negative ones are none.
+    screen.set_safe_area_insets({600, 0, 600, -5});
+    EXPECT_EQ(screen.safe_size(), (Vec2{1, 2400}));
+    EXPECT_EQ(screen.safe_area_insets().bottom, 0);
 }
 
 }  // namespace

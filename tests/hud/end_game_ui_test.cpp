@@ -149,6 +149,22 @@ TEST_F(Results, ARunPastTheFinishFillsTheBarNoFurtherThanItsBack) {
     EXPECT_FLOAT_EQ(bar->transform().local_scale().x, 1.0f);
 }
 
+TEST_F(Results, ShowsWhatTheEndOfTheRunPaidWhileTheFigureFliesOn) {
+    // Paid at the end: distance 299 and 20 of collisions, F = 1.1: 329 + 22 = 351 credited.
+    level.game->Money_collision_add(20);
+    level.game->Change_Distance_traveled(299);
+    const int before = level.game->Money - 22;
+    level.game->End_game(true);
+    level.game->Change_Distance_traveled(312);  // the HUD goes on with the figure
+    end_and_record();
+    EXPECT_EQ(distance->text, "299");
+    EXPECT_EQ(collision->text, "20");
+    EXPECT_EQ(bonus->text, "32");
+    EXPECT_EQ(total->text, "351");
+    EXPECT_EQ(level.game->Money - before, 351) << "the panel's total is what was credited";
+    EXPECT_EQ(level.game->Find_out_distance(), 312);
+}
+
 TEST_F(Results, TheTallyStandsWhileTimeStands) {
     level.game->Money_collision_add(40);
     level.game->End_game(true);

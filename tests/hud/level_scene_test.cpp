@@ -7,12 +7,16 @@
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
 #include "hud/ui_coin.h"
+#include "launch/cannon.h"
+#include "launch/joystick.h"
+#include "launch/player_control.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
@@ -123,11 +127,11 @@ TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {
     game->End_game(true);
     world.step_seconds(2.8f);
     ASSERT_TRUE(ui->Canvas_game_wins->active_self());
-    EXPECT_EQ(text("Heading").text, "Level 1 completed");
+    EXPECT_EQ(text_at("Win_canvas/Panel/Heading").text, "Level completed");
     world.step_seconds(2);
-    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Distance_money/Value").text, "57");
-    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Bonus_money/Value").text, "9");
-    EXPECT_EQ(text_at("Win_canvas/Panel/Results/Total_money/Value").text, "96");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Distance_money/Value").text, "57");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Bonus_money/Value").text, "9");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Total_money/Value").text, "96");
 
     const int money = game->Money;
     EXPECT_EQ(money, 400 + 33 + 63);
@@ -141,15 +145,104 @@ TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {
     EXPECT_EQ(text_at("Win_canvas/Panel/Money_text").text, std::to_string(money - 200));
 }
 
-TEST_F(Level_scene, TheMenuButtonOpensAndResumesTheGameMenu) {
+TEST_F(Level_scene, ALostRunShowsItsTallyWhileItCounts) {
+    load();
+    game->Change_Distance_traveled(40);
+    game->End_game(false);
+    Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
+    ASSERT_NE(results, nullptr);
+    world.step_seconds(0.45f);
+    EXPECT_FALSE(results->active_self());
+    world.step_seconds(0.2f);
+    EXPECT_TRUE(results->active_self()) << "shown when the count starts, before the lose canvas";
+    EXPECT_FALSE(ui->Canvas_game_lose->active_self());
+    world.step_seconds(1);
+    EXPECT_TRUE(ui->Canvas_game_lose->active_self());
+    EXPECT_TRUE(results->active_self());
+    world.step_seconds(1);
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Distance_money/Value").text, "40");
+    EXPECT_EQ(text_at("Results_panel/Panel/Results/Total_money/Value").text, "44");
+}
+
+TEST_F(Level_scene, TheMenuButtonPausesTheGameAndResumeGoesOn) {
     load();
     tap("Menu_button");
     EXPECT_TRUE(ui->Game_menu_bool);
     EXPECT_TRUE(ui->Game_menu_canvas->active_self());
+    EXPECT_EQ(world.engine().time().time_scale, 0);
     tap("Menu_button");
     EXPECT_TRUE(ui->Game_menu_bool) << "the menu's backdrop covers the button";
     tap("Resume_button");
     EXPECT_FALSE(ui->Game_menu_bool);
+    EXPECT_EQ(world.engine().time().time_scale, 1);
+    // The menu's key pauses and resumes as its buttons do.
+    for (float scale : {0.0f, 1.0f}) {
+        const long long now = world.engine().time().frame;
+        world.engine().subsystem<Input>().set_script(
+            Input_script().key_press(now + 1, Key_code::Escape));
+        world.step_frames(2);
+        EXPECT_EQ(world.engine().time().time_scale, scale);
+        EXPECT_EQ(ui->Game_menu_bool, scale == 0);
+    }
+}
+
+TEST_F(Level_scene, TheEndCanvasesLeaveThroughTheGameMenuAndKeepTheMenuButtonReachable) {
+    load();
+    game->End_game(false);
+    world.step_seconds(1.3f);
+    ASSERT_TRUE(ui->Canvas_game_lose->active_self());
+    tap("Menu_button");
+    EXPECT_TRUE(ui->Game_menu_bool) << "the end canvas lets the tap through to the HUD";
+    tap("Resume_button");
+    tap("Next_level_button");
+    world.step_seconds(1.2f);
+    world.engine().subsystem<Scene_manager>().wait_for_background_work();
+    world.step_frames(2);
+    EXPECT_EQ(world.engine().active_scene()->name(), "Level_2");
+}
+
+// A thumb on the joystick stays held and steering while another finger fires or opens the menu.
+TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
+    load();
+    Scene_object* stick_object = world.engine().find_object("Joystick");
+    ASSERT_NE(stick_object, nullptr);
+    auto* stick = stick_object->get_component<Joystick>();
+    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*stick_object);
+    ASSERT_TRUE(stick && at);
+    Cannon* cannon = Cannon::Instance();
+    ASSERT_NE(cannon, nullptr);
+    Input& input = world.engine().subsystem<Input>();
+    auto play = [&](Input_script script, int frames) {
+        input.set_script(std::move(script));
+        world.step_frames(frames);
+    };
+    auto next = [&] { return world.engine().time().frame + 1; };
+
+    // The base is 200 px across on this screen: 50 px right of its centre is half the input.
+    play(Input_script().pointer_down(next(), *at + Vec2{50, 0}, 0), 1);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    play(Input_script().tap(next(), "Fire_button", 1), 2);
+    EXPECT_FALSE(cannon->Start_bool) << "the second finger fired";
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f) << "and left the joystick held";
+    play(Input_script().pointer_up(next(), *at, 0), 1);
+
+    world.step_seconds(2);
+    Player_control* figure = nullptr;
+    for (Player_control* p : world.engine().find_all_active<Player_control>()) figure = p;
+    ASSERT_NE(figure, nullptr) << "the figure is in flight";
+    play(Input_script()
+             .pointer_down(next(), *at + Vec2{0, 50}, 0)
+             .tap(next() + 1, "Menu_button", 1)
+             .pointer_move(next() + 1, *at + Vec2{-100, 0}, 0),
+         3);
+    EXPECT_TRUE(ui->Game_menu_bool) << "the second finger opened the menu";
+    EXPECT_TRUE(figure->Movement_bool) << "while the first holds the joystick";
+    EXPECT_FLOAT_EQ(stick->Horizontal(), -1.0f) << "and steers with it";
+    EXPECT_FLOAT_EQ(figure->Movement_direction.x, -1.0f);
+
+    play(Input_script().pointer_up(next(), *at, 0), 1);
+    EXPECT_FALSE(figure->Movement_bool);
+    EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
 }
 
 }  // namespace

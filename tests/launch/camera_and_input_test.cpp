@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,10 @@
 #include "launch/controller_player.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
 #include "support/level_fixture.h"
 #include "support/test_world.h"
 
@@ -123,14 +129,60 @@ TEST(Input_poller, KeysAndMouseReachTheSubscribersInOrderEveryFrame) {
     w.engine().subsystem<Input>().set_script(std::move(script));
     w.step_frames(8);
 
-    auto rotate = [](float dy, float dx) {
-        return "rotate " + std::to_string(dy * Input::k_mouse_axis_per_pixel) + " " +
-               std::to_string(dx * Input::k_mouse_axis_per_pixel);
-    };
+    // The mouse axes read 0.1 a pixel: the press at (100, 100) is 10 up and 10 across, the drag
+    // to (110, 80) -2 and 1.
     EXPECT_EQ(listener.heard,
               (std::vector<std::string>{"move 1 0", "move -1 0", "move 0 1", "jump", "move 0 -1",
                                         "move 0 -1", "move 0 0", "attack", "move 0 0",
-                                        rotate(100, 100), "move 0 0", rotate(-20, 10)}));
+                                        "rotate 10.000000 10.000000", "move 0 0",
+                                        "rotate -2.000000 1.000000"}));
+}
+
+TEST(Input_poller, BoundKeysReplaceTheFixedOnesAndArrowsMoveAsLettersDo) {
+    Test_world w;
+    w.store().set_string("Fire_key", "K");
+    w.store().set_string("Jump_key", "no such key");  // keeps Space
+    auto& poller = w.object("Input").add_component<Controller_player>();
+    poller.Attack_key_name = "Fire_key";
+    poller.Jump_key_name = "Jump_key";
+    auto& listener = w.object("Listener").add_component<Poller_listener>();
+    w.step_frames(1);
+    listener.heard.clear();
+
+    using K = Key_code;
+    Input_script script;
+    script.click(2, {10, 10});                       // the fixed Mouse0: no attack now
+    script.key_press(4, K::K);                       // the bound key attacks
+    script.key_press(6, K::Space);                   // a stored name that is no key: Space
+    script.key_down(8, K::UpArrow).key_down(8, K::DownArrow);  // up wins over down
+    script.key_up(9, K::UpArrow).key_up(9, K::DownArrow).key_down(9, K::LeftArrow);
+    script.key_up(10, K::LeftArrow);
+    w.engine().subsystem<Input>().set_script(std::move(script));
+    w.step_frames(9);
+    std::vector<std::string> heard;
+    for (const std::string& h : listener.heard)
+        if (!h.starts_with("rotate") && h != "move 0 0") heard.push_back(h);
+    EXPECT_EQ(heard, (std::vector<std::string>{"attack", "jump", "move 1 0", "move 0 -1"}));
+    EXPECT_EQ(poller.Find_out_attack_key(), K::K);
+    EXPECT_EQ(poller.Find_out_jump_key(), K::Space);
+}
+
+TEST(Input_poller, APressOfTheMouseOnTheInterfaceIsNoAttack) {
+    Test_world w;
+    w.engine().subsystem<Screen>().set_size(800, 600);
+    auto& canvas = w.object("Canvas");
+    canvas.add_component<Canvas>();
+    auto& button = w.engine().create_child(canvas, "Button");
+    button.add_component<Rect_transform>(Vec2{100, 100});
+    button.add_component<Ui_image>();
+    w.object("Input").add_component<Controller_player>();
+    auto& listener = w.object("Listener").add_component<Poller_listener>();
+    w.step_frames(1);
+    listener.heard.clear();
+    // The button sits in the middle of the screen: a press there is the button's.
+    w.engine().subsystem<Input>().set_script(Input_script().click(2, {400, 300}).click(4, {20, 20}));
+    w.step_frames(4);
+    EXPECT_EQ(std::count(listener.heard.begin(), listener.heard.end(), "attack"), 1);
 }
 
 }  // namespace

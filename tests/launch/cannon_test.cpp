@@ -13,20 +13,16 @@
 #include "platform/ui/ui_image.h"
 #include "support/level_fixture.h"
 #include "support/test_world.h"
+#include "support/vec_expect.h"
 
 using namespace platform;
 using launch_test::Figure;
 using test_support::Level_fixture;
 using test_support::Test_world;
+using test_support::expect_near;
 using P = Type_parameter_value_int;
 
 namespace {
-
-void expect_near(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 // A level on level 3 with a cannon (pitched down 10 degrees), its effects, a figure and a
 // follow camera. The cannon starts in the first frame of the test.
@@ -137,17 +133,19 @@ TEST_F(Cannon_shot, TheFirstFramePlacesTheCursorAndTheIndicatorStandsStillWithTi
     level.ui->Right_point_indicator.reset(&right);
 
     world.step_frames(1);
-    const float first = 0.1f * Test_world::k_frame;
-    EXPECT_FLOAT_EQ(cannon->Value_indicator, first);
+    // 0.1 a second for a 1/60 s frame; the cursor sits that share of the way from the middle
+    // (200) toward the left point (100), for the indicator runs right to left.
+    const float first = 0.0016667f;
+    EXPECT_NEAR(cannon->Value_indicator, first, 1e-7f);
     EXPECT_TRUE(cannon->Up_indicator);
-    EXPECT_NEAR(cursor.transform().position().x, 200 - 100 * first, 1e-3f);
+    EXPECT_NEAR(cursor.transform().position().x, 199.83333f, 1e-3f);
     EXPECT_TRUE(level.ui->Start_Cannon_interface->active_self()) << "shown when the cannon starts";
     EXPECT_EQ(cannon->Index_lvl, 3);
     EXPECT_NEAR(cannon->Vertical_rotation, 350, 1e-3f);
 
     world.engine().time().time_scale = 0;
     world.step_frames(20);
-    EXPECT_FLOAT_EQ(cannon->Value_indicator, first);
+    EXPECT_NEAR(cannon->Value_indicator, first, 1e-7f);
 }
 
 TEST(Cannon_turn, ItTurnsInTenFramesToTheAimedYawAndKeepsItsPitch) {
@@ -163,13 +161,13 @@ TEST(Cannon_turn, ItTurnsInTenFramesToTheAimedYawAndKeepsItsPitch) {
         c.Fire();
         EXPECT_FALSE(c.Start_bool);
         w.step_frames(8);  // nine steps of 0.1 so far
-        expect_near(o.transform().forward(), Quat::euler(-10, 13.5f * aim, 0) * Vec3::forward());
+        expect_near(o.transform().forward(), Quat::euler(-10, 13.5f * aim, 0) * Vec3::forward(), 1e-4f);
         w.step_frames(1);
-        expect_near(o.transform().forward(), Quat::euler(-10, 15 * aim, 0) * Vec3::forward());
+        expect_near(o.transform().forward(), Quat::euler(-10, 15 * aim, 0) * Vec3::forward(), 1e-4f);
         EXPECT_FALSE(c.is_invoking("Start_game")) << "the shot waits for the next resumption";
         w.step_frames(1);
         EXPECT_TRUE(c.is_invoking("Start_game"));
-        expect_near(o.transform().forward(), Quat::euler(-10, 15 * aim, 0) * Vec3::forward());
+        expect_near(o.transform().forward(), Quat::euler(-10, 15 * aim, 0) * Vec3::forward(), 1e-4f);
         EXPECT_NEAR(o.transform().euler_angles().x, 350, 1e-3f);
     }
 }
@@ -182,16 +180,20 @@ TEST_F(Cannon_shot, TheTurnSpreadStaysWithinItsPercentOfTheIncline) {
 }
 
 TEST(Cannon_window, TheSuperShotWindowExcludesItsBoundsAndFollowsTheSavedLevel) {
+    // The window is 0.3 + 0.04 x the saved level: 0.34 at the default level 1.
     struct Case {
         int saved_level;  // 0: never saved
+        float window;
         float indicator;  // relative to the window when `on_bound`
         bool on_bound;
         bool inside;  // just inside the bound rather than on it
         bool super_shot;
     } cases[] = {
-        {0, 1, true, false, false},   {0, -1, true, false, false}, {0, 1, true, true, true},
-        {0, -1, true, true, true},    {0, 0, false, false, true},  {5, 0.49f, false, false, true},
-        {-8, 0, false, false, false}, {18, 1, false, false, true}, {18, -1, false, false, true},
+        {0, 0.34f, 1, true, false, false},   {0, 0.34f, -1, true, false, false},
+        {0, 0.34f, 1, true, true, true},     {0, 0.34f, -1, true, true, true},
+        {0, 0.34f, 0, false, false, true},   {1, 0.34f, 0.33f, false, false, true},
+        {5, 0.5f, 0.49f, false, false, true}, {-8, -0.02f, 0, false, false, false},
+        {18, 1.02f, 1, false, false, true},  {18, 1.02f, -1, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -206,8 +208,7 @@ TEST(Cannon_window, TheSuperShotWindowExcludesItsBoundsAndFollowsTheSavedLevel) 
         charger.set_active(false);
         cannon.PS_charger.reset(&charger.add_component<Particle_effect>());
         w.step_frames(1);
-        const int level = c.saved_level == 0 ? 1 : c.saved_level;
-        EXPECT_FLOAT_EQ(cannon.Super_Shot_Range, 0.3f + 0.04f * static_cast<float>(level));
+        EXPECT_NEAR(cannon.Super_Shot_Range, c.window, 1e-6f);
 
         float value = c.indicator;
         if (c.on_bound) {
@@ -239,13 +240,11 @@ TEST_F(Cannon_shot, ANormalShotBlastsAtOnceAndLaunchesAfterAFractionOfASecond) {
     EXPECT_FALSE(level.ui->Cannon_interface->active_self());
 
     const Vec3 forward = cannon->transform().forward();
-    for (Rigid_body* body : figure.bodies) expect_near(body->pending_force(), forward * 210.0f);
+    for (Rigid_body* body : figure.bodies) expect_near(body->pending_force(), forward * 210.0f, 1e-4f);
 
-    // The force acts over one physics step: dv = F x step / mass.
+    // The force acts over one physics step: 210 x 0.02 s / 0.1 kg = 42.
     world.step_frames(2);
-    const float step = world.engine().time().fixed_step;
-    for (Rigid_body* body : figure.bodies)
-        expect_near(body->velocity(), forward * (210.0f * step / 0.1f), 1e-3f);
+    for (Rigid_body* body : figure.bodies) expect_near(body->velocity(), forward * 42.0f, 1e-3f);
     EXPECT_EQ(analytics_texts().size(), 2u) << "one shot per scene";
 }
 
@@ -267,7 +266,7 @@ TEST_F(Cannon_shot, ASuperShotChargesBlastsAtOneSecondAndLaunchesAtOnePointOneFi
     EXPECT_FLOAT_EQ(cannon->Value_indicator, 1.25f);
     EXPECT_EQ(Save_Storehold::Know_parameter(P::Super_shot_range_lvl), 0);
     const Vec3 forward = cannon->transform().forward();
-    for (Rigid_body* body : figure.bodies) expect_near(body->pending_force(), forward * 262.5f);
+    for (Rigid_body* body : figure.bodies) expect_near(body->pending_force(), forward * 262.5f, 1e-4f);
 }
 
 TEST_F(Cannon_shot, TheForceGrowsWithThePowerUpgradeAndItsSpreadIsDrawnOncePerShot) {
@@ -277,8 +276,8 @@ TEST_F(Cannon_shot, TheForceGrowsWithThePowerUpgradeAndItsSpreadIsDrawnOncePerSh
     const Vec3 first = figure.bodies.front()->pending_force();
     for (Rigid_body* body : figure.bodies) EXPECT_EQ(body->pending_force(), first);
     // (1 + 5 x 3 / 100) x 200 = 230, spread by up to 20 percent.
-    EXPECT_GE(first.length(), 230 * 0.8f - 1e-3f);
-    EXPECT_LE(first.length(), 230 * 1.2f + 1e-3f);
+    EXPECT_GE(first.length(), 184 - 1e-3f);
+    EXPECT_LE(first.length(), 276 + 1e-3f);
     const float along = dot(first, cannon->transform().forward());
     EXPECT_NEAR(along, first.length(), 1e-3f) << "along the barrel";
 }

@@ -18,9 +18,11 @@
 #include "platform/ui/rect_transform.h"
 #include "support/asset_folder.h"
 #include "support/test_world.h"
+#include "support/vec_expect.h"
 
 using namespace platform;
 using test_support::Test_world;
+using test_support::expect_near;
 
 namespace {
 
@@ -99,11 +101,6 @@ struct Stick_scene {
     Stick_listener* listener = nullptr;
 };
 
-void expect_near(Vec2 a, Vec2 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-}
-
 TEST(Joystick, ItRegistersWithTheGameStateAndCentresBaseAndKnobWhenItStarts) {
     Test_world w;
     Stick_scene s(w);
@@ -127,7 +124,7 @@ TEST(Joystick, APressDragAndReleaseOnTheScreenReachTheListenersInOrder) {
 
     w.step_frames(2);
     EXPECT_FLOAT_EQ(s.joystick->Horizontal(), 1);
-    expect_near(s.knob->anchored_position(), {150, 0});
+    expect_near(s.knob->anchored_position(), {150, 0}, 1e-4f);
     w.step_frames(1);
     EXPECT_EQ(s.joystick->Direction(), (Vec2{0, 0}));
     EXPECT_EQ(s.knob->anchored_position(), (Vec2{0, 0}));
@@ -157,8 +154,8 @@ TEST(Joystick, DeadZoneLengthLimitAndAxisOptionsShapeTheInput) {
         Test_world w;
         Stick_scene s(w, c.settings + std::string(R"(, "handleRange": -2)"));
         s.joystick->on_pointer_down(s.at(c.touch));
-        expect_near(s.joystick->Direction(), c.input);
-        expect_near(s.knob->anchored_position(), {c.input.x * 200, c.input.y * 200});
+        expect_near(s.joystick->Direction(), c.input, 1e-4f);
+        expect_near(s.knob->anchored_position(), {c.input.x * 200, c.input.y * 200}, 1e-4f);
         ASSERT_EQ(s.listener->heard.size(), 2u);
         EXPECT_EQ(s.listener->heard[1], "pressed");
     }
@@ -176,7 +173,7 @@ TEST(Joystick, ACameraCanvasMeasuresThroughItsCamera) {
     Pointer_event e;
     e.position = c + Vec2{50, -80};
     s.joystick->on_pointer_down(e);
-    expect_near(s.joystick->Direction(), {0.5f, -0.8f});
+    expect_near(s.joystick->Direction(), {0.5f, -0.8f}, 1e-4f);
 }
 
 TEST(Joystick, OnACanvasScalingWithTheScreenTheBasesEdgeStillReadsOne) {
@@ -191,9 +188,9 @@ TEST(Joystick, OnACanvasScalingWithTheScreenTheBasesEdgeStillReadsOne) {
         SCOPED_TRACE(::testing::Message() << "pixels per unit " << scale);
         for (Vec2 edge : {Vec2{1, 0}, Vec2{0, -1}, Vec2{diagonal, diagonal}}) {
             s.joystick->on_pointer_down(s.at(edge, scale));
-            expect_near(s.joystick->Direction(), edge);
+            expect_near(s.joystick->Direction(), edge, 1e-4f);
             s.joystick->on_pointer_drag(s.at(edge * 0.5f, scale));
-            expect_near(s.joystick->Direction(), edge * 0.5f);
+            expect_near(s.joystick->Direction(), edge * 0.5f, 1e-4f);
             s.joystick->on_pointer_up(s.at(edge * 0.5f, scale));
         }
         w.engine().subsystem<Screen>().set_size(2400, 1800);

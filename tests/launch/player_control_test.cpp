@@ -133,7 +133,7 @@ TEST(Flight_stall, OnlySpeedsStrictlyBetweenMinusTwoAndTwoStartACheck) {
 TEST_F(Flight, SteeringPushesEveryLimbOnceTheJoystickPassesHalfWithinTheSpeedLimits) {
     launch();
     joystick->Touch_activity.invoke(true);
-    const float push = 0.1f * Test_world::k_frame;  // Speed_movement x frame time, 1 kg limbs
+    const float push = 0.00166667f;  // Speed_movement 0.1 x a 1/60 s frame, on 1 kg limbs
     struct Case {
         Vec2 stick;
         Vec3 velocity;

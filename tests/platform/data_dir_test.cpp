@@ -18,7 +18,7 @@ namespace {
 using test_support::Env_override;
 
 
-TEST(Data_dir, TheOverrideWinsThenXdgDataHomeThenTheHomeFolder) {
+TEST(Data_dir, TheOverrideWinsThenXdgDataHomeThenThePreferencePathThenTheHomeFolder) {
     struct Case {
         const char* name;
         std::string override_dir;
@@ -33,13 +33,19 @@ TEST(Data_dir, TheOverrideWinsThenXdgDataHomeThenTheHomeFolder) {
         {"relative XDG_DATA_HOME is ignored", "", "relative/xdg",
          "/home/player/.local/share/ragshot"},
         {"empty XDG_DATA_HOME is ignored", "", "", "/home/player/.local/share/ragshot"},
-        {"no XDG_DATA_HOME", "", std::nullopt, "/home/player/.local/share/ragshot"},
     };
     Env_override home("HOME", "/home/player");
     for (const Case& c : cases) {
         Env_override xdg("XDG_DATA_HOME", c.xdg);
         EXPECT_EQ(resolve_data_dir(c.override_dir), fs::path(c.expected)) << c.name;
     }
+    // Without $XDG_DATA_HOME the system's preference path for the app is used; on Linux that
+    // is the same folder under the home folder, made on the way.
+    Temp_dir player;
+    Env_override real_home("HOME", player.path().string());
+    Env_override no_xdg("XDG_DATA_HOME", std::nullopt);
+    EXPECT_EQ(resolve_data_dir(), player / ".local" / "share" / "ragshot");
+    EXPECT_TRUE(fs::is_directory(player / ".local" / "share" / "ragshot"));
 }
 
 TEST(Data_dir, IsMadeWithItsParentsOrReportsWhyNot) {

@@ -72,6 +72,21 @@ TEST(Input_recording, TheFileGivesBackEveryEventAndSettingExactly) {
     EXPECT_EQ(restored.get_string("Name"), "a \"b\"\n");
 }
 
+TEST(Input_recording, ARecordingHoldsAtMostOneHundredThousandEvents) {
+    Input_recording r;
+    r.engine_version = "0.1.0";
+    r.scene = "Level_1";
+    const Input_event space = Input_event::of_key(Input_event::Type::key_down, Key_code::Space);
+    r.events.assign(100000, {5, space});
+    Input_recording::Parsed at = Input_recording::parse(r.to_text());
+    ASSERT_TRUE(at.recording) << at.error;
+    EXPECT_EQ(at.recording->events.size(), 100000u);
+    r.events.push_back({5, space});
+    Input_recording::Parsed over = Input_recording::parse(r.to_text());
+    EXPECT_FALSE(over.recording);
+    EXPECT_EQ(over.error, "'events' holds 100001 events, more than the 100000 a run may have");
+}
+
 TEST(Input_recording, TheRecorderHearsAppliedEventsAtTheirFramesTapsIncluded) {
     Engine engine;
     Input& input = engine.subsystem<Input>();

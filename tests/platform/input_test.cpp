@@ -120,10 +120,10 @@ TEST(Input_script_text, ReadsEveryEventKind) {
         "# a run\n"
         "10 key_down Space\n12 key_up Space; 20 key A\n"
         "30 pointer_down 640 360 pointer 2 button right\n31 pointer_move 700.5 360 pointer 2\n"
-        "40 click 1 2\n50 tap Fire button\n");
+        "40 click 1 2\n50 tap Fire button\n51 tap Menu_button pointer 3\n52 tap pointer\n");
     ASSERT_TRUE(parsed.script) << parsed.error;
     const auto& e = parsed.script->entries();
-    ASSERT_EQ(e.size(), 9u);
+    ASSERT_EQ(e.size(), 11u);
     EXPECT_EQ(e[0].frame, 10);
     EXPECT_EQ(e[0].event.key, Key_code::Space);
     EXPECT_EQ(e[3].frame, 21) << "a key press releases in the next frame";
@@ -133,6 +133,10 @@ TEST(Input_script_text, ReadsEveryEventKind) {
     EXPECT_EQ(e[7].frame, 41);
     EXPECT_EQ(e[7].event.type, Input_event::Type::pointer_up);
     EXPECT_EQ(e[8].event.object, "Fire button") << "names may hold spaces";
+    EXPECT_EQ(e[8].event.pointer_id, k_mouse_pointer_id);
+    EXPECT_EQ(e[9].event.object, "Menu_button");
+    EXPECT_EQ(e[9].event.pointer_id, 3) << "a finger's tap";
+    EXPECT_EQ(e[10].event.object, "pointer") << "a name alone is a name";
 }
 
 TEST(Input_script_text, ErrorsNameTheEntryAndTheFault) {
@@ -149,6 +153,8 @@ TEST(Input_script_text, ErrorsNameTheEntryAndTheFault) {
         {"3 pointer_down 1 2 pointer 99", "bad pointer id '99'"},
         {"3 pointer_down 1 2 button thumb", "bad button 'thumb'"},
         {"3 tap", "needs an object name"},
+        {"3 tap Fire_button pointer 64", "bad pointer id '64'"},
+        {"3 tap Fire_button pointer one", "bad pointer id 'one'"},
         {"3", "needs an event"},
     };
     for (auto& c : cases) {

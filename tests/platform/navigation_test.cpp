@@ -169,10 +169,10 @@ TEST_F(Nav_world, StopFlagHoldsTheAgentAtOnceAndClearingItResumes) {
 
 TEST_F(Nav_world, AgentCoversItsSpeedTimesTheScaledFrameTime) {
     struct Case {
-        float speed, frame, time_scale;
+        float speed, frame, time_scale, step;
     };
-    for (Case c : {Case{2, 1.0f / 60, 1}, Case{5, 1.0f / 30, 1}, Case{3, 1.0f / 60, 0.5f},
-                   Case{4, 1.0f / 60, 0}}) {
+    for (Case c : {Case{2, 1.0f / 60, 1, 0.0333333f}, Case{5, 1.0f / 30, 1, 0.1666667f},
+                   Case{3, 1.0f / 60, 0.5f, 0.025f}, Case{4, 1.0f / 60, 0, 0}}) {
         SCOPED_TRACE(testing::Message()
                      << "speed " << c.speed << " frame " << c.frame << " scale " << c.time_scale);
         world.engine().time().time_scale = c.time_scale;
@@ -182,7 +182,7 @@ TEST_F(Nav_world, AgentCoversItsSpeedTimesTheScaledFrameTime) {
         for (int i = 0; i < 20; ++i) {
             world.step_frames(1, c.frame);
             Vec3 p = a.transform().position();
-            EXPECT_NEAR(distance(p, last), c.speed * c.frame * c.time_scale, 1e-4f)
+            EXPECT_NEAR(distance(p, last), c.step, 1e-4f)
                 << "frame " << i;
             EXPECT_NEAR(p.y, 0, 1e-3f);
             last = p;

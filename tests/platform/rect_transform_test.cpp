@@ -138,6 +138,31 @@ TEST_F(Rect_layout, ScalingWithTheScreenFollowsWidthHeightOrTheirLogBlend) {
     EXPECT_EQ(canvas->rect_transform().size(), (Vec2{800, 450}));
 }
 
+TEST_F(Rect_layout, ExpandKeepsTheWholeReferenceOnWideAndTallScreens) {
+    // The smaller ratio wins: the canvas is at least 1280 x 720 units on every screen.
+    struct Case {
+        int width, height;
+        float factor;
+        Vec2 units;
+    };
+    const Case cases[] = {
+        {1280, 720, 1, {1280, 720}},         {2400, 1080, 1.5f, {1600, 720}},
+        {720, 1280, 0.5625f, {1280, 2275.56f}}, {1080, 2400, 0.84375f, {1280, 2844.44f}},
+        {800, 450, 0.625f, {1280, 720}},
+    };
+    canvas->scale_mode = Scale_mode::scale_with_screen_size;
+    canvas->screen_match_mode = Screen_match_mode::expand;
+    canvas->match_width_or_height = 1;  // ignored when expanding
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        screen().set_size(c.width, c.height);
+        world.step_frames(1);
+        EXPECT_NEAR(canvas->scale_factor, c.factor, 1e-5f);
+        EXPECT_NEAR(canvas->rect_transform().size().x, c.units.x, 1e-2f);
+        EXPECT_NEAR(canvas->rect_transform().size().y, c.units.y, 1e-2f);
+    }
+}
+
 TEST_F(Rect_layout, CameraCanvasFillsTheViewAndTakesPointsThroughIt) {
     auto& cam_object = world.object("Camera");
     cam_object.transform().set_position({0, 0, -5});

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/math/rotation.h"
+#include "support/vec_expect.h"
 
 using namespace platform;
+using test_support::expect_near;
 
 namespace {
-
-void expect_close(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(Rotation, AngleBetweenOrientationsIgnoresTheQuaternionSign) {
     const Quat a = Quat::euler(0, 30, 0);
@@ -26,7 +22,7 @@ TEST(Rotation, RotateTowardsStepsByTheLimitAndLandsWhenCloser) {
     const Quat stepped = rotate_towards(from, to, 0.8f);
     EXPECT_NEAR(angle(from, stepped), 0.8f, 1e-3f);
     EXPECT_NEAR(angle(stepped, to), 9.2f, 1e-3f);
-    expect_close(stepped * Vec3::up(), Vec3::up());  // about the same axis
+    expect_near(stepped * Vec3::up(), Vec3::up(), 1e-4f);  // about the same axis
     EXPECT_EQ(rotate_towards(Quat::euler(0, 9.5f, 0), to, 0.8f), to.normalized());
     EXPECT_EQ(rotate_towards(from, to, -1), from.normalized()) << "a negative limit does not turn";
 }
@@ -40,7 +36,7 @@ TEST(Rotation, FromToTurnsOneDirectionOntoAnother) {
           Case{{1, 0, 0}, {-1, 0, 0}}, Case{{0, 0, 1}, {0, 0, 3}}}) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         const Quat q = from_to_rotation(c.from, c.to);
-        expect_close(q * c.from.normalized(), c.to.normalized());
+        expect_near(q * c.from.normalized(), c.to.normalized(), 1e-4f);
     }
     // The shortest way: a quarter turn stays a quarter turn.
     EXPECT_NEAR(angle(Quat::identity(), from_to_rotation({0, 0, 1}, {1, 0, 0})), 90.0f, 1e-3f);

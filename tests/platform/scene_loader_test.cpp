@@ -246,8 +246,11 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
          "expected a number"},
         {"fraction for a whole number", probe_scene(R"("Count": 1.5)"), T, "A", "Probe", "Count",
          "expected a whole number"},
-        {"whole number out of range", probe_scene(R"("Count": 3000000000)"), T, "A", "Probe",
-         "Count", "out of range"},
+        {"digits beyond 64 bits", probe_scene(R"("Count": 99999999999999999999)"), T, "A",
+         "Probe", "Count",
+         "number 1e+20 is out of range (a whole number from -2147483648 to 2147483647)"},
+        {"whole-valued fraction syntax in range", probe_scene(R"("Count": 5.0)"), T, "A", "Probe",
+         "Count", "expected a whole number, found number 5.0"},
         {"unknown enum name", probe_scene(R"("Mode": "Medium")"), T, "A", "Probe", "Mode",
          "is not a Probe_mode"},
         {"unknown enum value", probe_scene(R"("Mode": 3)"), T, "A", "Probe", "Mode",
@@ -305,8 +308,6 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
          T, "A", "Probe", "On_fire[0]", "listener object 'D' has no Probe_target"},
         {"misspelt object key", scene_text(R"({"name": "A", "postion": [0, 0, 0]})"), T, "A", "",
          "postion", "unknown object key (did you mean 'position'?)"},
-        {"layer out of range", scene_text(R"({"name": "A", "layer": 32})"), T, "A", "", "layer",
-         "expected a whole number from 0 to 31"},
         {"name with a slash", scene_text(R"({"name": "A/B"})"), T, "objects[0]", "", "name",
          "has a '/'"},
         {"object without a name", scene_text(R"({"tag": "X"})"), T, "objects[0]", "", "name",
@@ -335,6 +336,169 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
             EXPECT_NE(r.errors[0].used_in.find("scenes/T.json, object 'A'"), std::string::npos)
                 << "an error inside a template says where it was used";
         }
+    }
+}
+
+// Both ends of every checked range load, and one step beyond either end is an error on that field.
+TEST_F(Scene_files, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
+    struct Case {
+        const char* field;  // a Probe field, or "layer" of the object
+        const char* written;
+        const char* message;  // null: taken
+    };
+    const Case cases[] = {
+        {"layer", "0", nullptr},
+        {"layer", "31", nullptr},
+        {"layer", "-1", "expected a whole number from 0 to 31, found -1"},
+        {"layer", "32", "expected a whole number from 0 to 31, found 32"},
+        {"Count", "-2147483648", nullptr},
+        {"Count", "2147483647", nullptr},
+        {"Count", "-2147483649", "whole number -2147483649 is out of range"},
+        {"Count", "2147483648", "whole number 2147483648 is out of range"},
+        // The largest float, and the next double beyond it.
+        {"Speed", "-3.4028234663852886e38", nullptr},
+        {"Speed", "3.4028234663852886e38", nullptr},
+        {"Speed", "-3.402823466385289e38", "is out of range"},
+        {"Speed", "3.402823466385289e38", "is out of range"},
+        {"Offset", "[0, 3.402823466385289e38, 0]", "is out of range"},
+        // Probe_mode's values are 0, 1 and 5.
+        {"Mode", "0", nullptr},
+        {"Mode", "5", nullptr},
+        {"Mode", "-1", "-1 is not a value of Probe_mode"},
+        {"Mode", "6", "6 is not a value of Probe_mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ": " + c.written);
+        const bool layer = std::string(c.field) == "layer";
+        const std::string text =
+            layer ? scene_text(R"({"name": "A", "layer": )" + std::string(c.written) + "}")
+                  : probe_scene("\"" + std::string(c.field) + "\": " + c.written);
+        Scene_read r = loader.read_scene_text(text, "scenes/T.json");
+        if (!c.message) {
+            ASSERT_TRUE(r.ok()) << to_string(r.errors);
+            Test_world w;
+            Scene_object& a = *find_by_path(loader.build(w.engine(), *r.scene), "A");
+            const Json read = layer ? Json(a.layer())
+                                    : dump_object(a, registry)["components"][0][c.field];
+            if (std::string(c.field) == "Mode") {
+                EXPECT_EQ(read, std::string(c.written) == "0" ? "Off" : "Fast");
+            } else if (std::string(c.field) == "Speed") {
+                EXPECT_EQ(read.get<float>(), static_cast<float>(Json::parse(c.written).get<double>()));
+            } else {
+                EXPECT_EQ(read, Json::parse(c.written));
+            }
+            continue;
+        }
+        ASSERT_EQ(r.errors.size(), 1u) << to_string(r.errors);
+        const Load_error& e = r.errors[0];
+        EXPECT_EQ(e.object, "A");
+        EXPECT_EQ(e.field, c.field);
+        EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
+    }
+}
+
+// A chain of `depth` objects named L1, L2, ... from the root down.
+std::string chain(int depth) {
+    std::string text;
+    for (int i = 1; i <= depth; ++i)
+        text += R"({"name": "L)" + std::to_string(i) + "\"" + (i < depth ? R"(, "children": [)" : "");
+    for (int i = 1; i <= depth; ++i) text += i < depth ? "}]" : "}";
+    return text;
+}
+
+std::string chain_path(int depth) {
+    std::string path = "L1";
+    for (int i = 2; i <= depth; ++i) path += "/L" + std::to_string(i);
+    return path;
+}
+
+TEST_F(Scene_files, ObjectsNestUpToTheLimitAndDeeperFilesAreRefusedNamingTheObject) {
+    Scene& s = load(scene_text(chain(64)));
+    EXPECT_NE(find_by_path(s, chain_path(64)), nullptr);
+
+    for (int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        Scene_read r = loader.read_scene_text(scene_text(chain(depth)), "scenes/T.json");
+        ASSERT_EQ(r.errors.size(), 1u) << to_string(r.errors);
+        EXPECT_EQ(r.errors[0].file, "scenes/T.json");
+        EXPECT_EQ(r.errors[0].object, chain_path(64) + "/children[0]");
+        EXPECT_EQ(r.errors[0].message, "objects nest deeper than the limit of 64 levels here");
+    }
+
+    // A template copy counts with its own levels: Shell (2 deep) under 63 levels reaches 65.
+    std::string deep_use = chain(63);
+    deep_use.replace(deep_use.find(R"("L63")"), 5, R"("L63", "children": [{"template": "Shell"}])");
+    Scene_read r = loader.read_scene_text(scene_text(deep_use), "scenes/T.json");
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0].object, chain_path(63) + "/Shell");
+    EXPECT_EQ(r.errors[0].field, "template");
+    EXPECT_NE(r.errors[0].message.find("nest 65 levels deep here, beyond the limit of 64"),
+              std::string::npos)
+        << r.errors[0].message;
+}
+
+TEST_F(Scene_files, AnErrorKeepsTheEndOfALongPathAndTheStartOfALongMessage) {
+    // 65 levels of 10,000-byte names: the path of the object past the limit is 640 KB.
+    const std::string name(10000, 'n');
+    std::string text;
+    for (int i = 0; i < 65; ++i) text += R"({"name": ")" + name + R"(", "children": [)";
+    text += R"({"name": "Last"})";
+    for (int i = 0; i < 65; ++i) text += "]}";
+    Scene_read r = loader.read_scene_text(scene_text(text), "T.json");
+    ASSERT_EQ(r.errors.size(), 1u);
+    // The last 2,048 bytes: "/children[0]" and 2,036 bytes of the name above it.
+    EXPECT_EQ(r.errors[0].object, "..." + std::string(2036, 'n') + "/children[0]");
+
+    Scene_read slash = loader.read_scene_text(
+        scene_text(R"({"name": "a/)" + std::string(100000, 'b') + R"("})"), "T.json");
+    ASSERT_FALSE(slash.errors.empty());
+    EXPECT_EQ(slash.errors[0].message, "'a/" + std::string(2048 - 3, 'b') + "...");
+}
+
+TEST_F(Scene_files, ATemplateChainDeeperThanTheLimitIsRefused) {
+    // X0 uses X1 at its root, X1 uses X2, ...: no object is deep, but the files are.
+    auto write_chain = [&](const std::string& prefix, int files) {
+        for (int i = 0; i < files; ++i)
+            folder.write_template(prefix + std::to_string(i),
+                                  i + 1 < files
+                                      ? R"({"template": ")" + prefix + std::to_string(i + 1) + "\"}"
+                                      : R"({"name": "End"})");
+    };
+    write_chain("A", 16);
+    write_chain("B", 17);
+    Scene_read r = loader.read_scene_text(scene_text(R"({"template": "A0", "name": "A"})"), "T.json");
+    EXPECT_TRUE(r.ok()) << "16 files deep is the limit: " << to_string(r.errors);
+    r = loader.read_scene_text(scene_text(R"({"template": "B0", "name": "A"})"), "T.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(to_string(r.errors).find("more than 16 deep here (B0 -> ... -> B15 -> B16)"),
+              std::string::npos)
+        << to_string(r.errors);
+}
+
+TEST_F(Scene_files, AQuotedValueIsCutShortHoweverDeepOrLongItIs) {
+    std::string many = "[", many_cut = "[";
+    for (int i = 0; i < 100000; ++i) many += "1, ";
+    many += "1]";
+    for (int i = 0; i < 26; ++i) many_cut += "1, ";
+    many_cut += "1...";  // 80 bytes, then the mark
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"100,000 nested lists", std::string(100000, '[') + std::string(100000, ']'),
+         "list [[[...]]]"},
+        {"a shallow object", R"({"a": [1, {"b": 2}]})", R"(object {"a": [1, {...}]})"},
+        {"a long list", many, "list " + many_cut},
+        {"a long text", "\"" + std::string(100000, 'x') + "\"",
+         "text \"" + std::string(79, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene_read r = loader.read_scene_text(probe_scene(R"("Offset": )" + c.value), "T.json");
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0].message, "expected [x, y, z], found " + c.found);
     }
 }
 

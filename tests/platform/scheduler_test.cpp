@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "support/test_world.h"
 
 using namespace platform;
@@ -21,6 +26,132 @@ public:
         }
     }
 };
+
+// Writes down what ran, in order; its routines and calls are the pieces of the cases below.
+class Journal : public Behaviour {
+public:
+    std::vector<std::string> ran;
+    std::map<std::string, Routine_handle> handles;
+
+    void start(const std::string& name, Routine r) { handles[name] = start_routine(std::move(r)); }
+
+    void a() { ran.push_back("a"); }
+    void b() { ran.push_back("b"); }
+    void c() { ran.push_back("c"); }
+    void adds_calls() {
+        ran.push_back("adds");
+        invoke("a", 0, &Journal::a);     // due at once
+        invoke("b", 0.1f, &Journal::b);  // due after this pass
+    }
+    void starts_routine() {
+        ran.push_back("starts");
+        start("new", two_parts("new"));
+    }
+
+    Routine after(std::string name, float seconds) {
+        co_await Wait_seconds{seconds};
+        ran.push_back(name);
+    }
+    Routine next_frame(std::string name) {
+        co_await Next_frame{};
+        ran.push_back(name);
+    }
+    Routine two_parts(std::string name) {
+        ran.push_back(name + " 1");
+        co_await Wait_seconds{0};
+        ran.push_back(name + " 2");
+    }
+    // Loops a frame at a time, so a stop that did not take shows in the next pass.
+    Routine stops_itself(std::string name, float seconds) {
+        co_await Wait_seconds{seconds};
+        for (;;) {
+            ran.push_back(name);
+            stop_routine(handles[name]);
+            ran.push_back(name + " to its wait");
+            co_await Next_frame{};
+        }
+    }
+    Routine stops_other(std::string name, float seconds, std::string other) {
+        co_await Wait_seconds{seconds};
+        ran.push_back(name);
+        stop_routine(handles[other]);
+    }
+    Routine starts_other(std::string name, float seconds, std::string other) {
+        co_await Wait_seconds{seconds};
+        ran.push_back(name);
+        start(other, two_parts(other));
+        ran.push_back(name + " goes on");
+    }
+};
+
+// Everything of a case falls due in one pass: one frame of 0.25 s. The next pass (a short frame
+// later) shows what was left for it.
+TEST(Scheduler, WorkDueInTheSamePassRunsInItsOrder) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(Journal&)> set_up;
+        Lines first_pass, second_pass;
+    };
+    const Case cases[] = {
+        {"delayed calls by due time, ties in the order asked for",
+         [](Journal& j) {
+             j.invoke("a", 0.2f, &Journal::a);
+             j.invoke("b", 0.1f, &Journal::b);
+             j.invoke("c", 0.2f, &Journal::c);
+         },
+         {"b", "a", "c"}, {}},
+        {"delayed calls before routines, whichever was asked first",
+         [](Journal& j) {
+             j.start("r", j.after("r", 0.05f));
+             j.invoke("a", 0.2f, &Journal::a);
+         },
+         {"a", "r"}, {}},
+        {"routines in the order they began waiting, not by due time",
+         [](Journal& j) {
+             j.start("late", j.after("late", 0.2f));
+             j.start("frame", j.next_frame("frame"));
+             j.start("early", j.after("early", 0.1f));
+         },
+         {"late", "frame", "early"}, {}},
+        {"a routine that stops itself runs on to its wait and no further",
+         [](Journal& j) {
+             j.start("s", j.stops_itself("s", 0.1f));
+             j.start("r", j.after("r", 0.2f));
+         },
+         {"s", "s to its wait", "r"}, {}},
+        {"a routine stopped earlier in the pass does not run",
+         [](Journal& j) {
+             j.start("k", j.stops_other("k", 0.2f, "v"));
+             j.start("v", j.after("v", 0.1f));
+         },
+         {"k"}, {}},
+        {"a routine started in the pass runs its first part at once, the rest next frame",
+         [](Journal& j) {
+             j.start("r", j.starts_other("r", 0.1f, "new"));
+             j.start("q", j.after("q", 0.2f));
+         },
+         {"r", "new 1", "r goes on", "q"}, {"new 2"}},
+        {"a call's own calls and routines",
+         [](Journal& j) {
+             j.invoke("adds", 0.1f, &Journal::adds_calls);
+             j.invoke("starts", 0.15f, &Journal::starts_routine);
+         },
+         {"adds", "starts", "new 1", "a"}, {"new 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Test_world world;
+        auto& j = world.object().add_component<Journal>();
+        c.set_up(j);
+        EXPECT_EQ(j.ran, Lines{}) << "every piece waits first";
+        world.step_frames(1, 0.25f);
+        EXPECT_EQ(j.ran, c.first_pass);
+        j.ran.clear();
+        world.step_frames(1);
+        EXPECT_EQ(j.ran, c.second_pass);
+    }
+}
 
 TEST(Scheduler, DelayedCallsCountScaledTime) {
     Test_world world;

@@ -404,6 +404,66 @@ TEST(Settings_store, AFailedSaveKeepsTheChangesAndALaterSaveWritesThem) {
     EXPECT_FALSE(s.has_key("kept"));
 }
 
+TEST(Settings_store, AStoreThatCannotBeWrittenAtOpenIsReadWithOneWarning) {
+    struct Case {
+        const char* what;
+        const char* reason;  // SQLite's, in the warning
+        bool read_only_file;
+    };
+    const Case cases[] = {
+        // No file may grow by a byte.
+        {"a disk that is already full", "(disk I/O error)", false},
+        // Opened, read, then refused at the first write, whose reason a rollback used to replace
+        // with "not an error".
+        {"a read-only file", "(attempt to write a readonly database)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_dir dir;
+        const fs::path path = dir / "settings.sqlite";
+        {
+            Settings_store s;
+            ASSERT_TRUE(s.open(path));
+            s.set_int("Money_value1", 354);
+            s.set_string("Jump", "Space");
+            ASSERT_TRUE(s.save());
+        }
+        const std::string before = read_file(path);
+        if (c.read_only_file) {
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                                      fs::perms::others_read);
+            fs::permissions(dir.path(), fs::perms::all);  // the folder stays writable
+        }
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            set_log_to_stderr(false);
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit none{0, 0};
+            if (!c.read_only_file && setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(12);
+            // The superuser writes any file: the child gives that up.
+            if (c.read_only_file && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(16);
+            Log_capture log;
+            Settings_store s;
+            if (s.open(path)) _exit(10);
+            if (s.get_int("Money_value1") != 354 || s.get_string("Jump") != "Space") _exit(11);
+            if (log.lines().size() != 1) _exit(13);
+            const std::string line = log.lines()[0];
+            if (line != "warning: the settings store " + path.string() + " cannot be written " +
+                            c.reason +
+                            "; playing with the progress saved in it, but nothing of this "
+                            "session will be saved")
+                _exit(14);
+            s.set_int("Money_value1", 400);
+            if (s.save() || log.lines().size() != 1) _exit(15);
+            _exit(0);
+        }
+        EXPECT_EQ(wait_child(pid), 0);
+        EXPECT_EQ(read_file(path), before) << "the saved progress is left as it was";
+    }
+}
+
 TEST(Settings_store, ASaveThatReturnedSurvivesAKillDuringLaterSaves) {
     Temp_dir dir;
     const fs::path path = dir / "settings.sqlite";

@@ -39,7 +39,7 @@ TEST_F(Fade, ASceneStartsBlackAndIsClearAfterOneOverSpeedSeconds) {
     start(2);
     flow.world.step_seconds(0.48f);
     EXPECT_FALSE(fade->End);
-    EXPECT_NEAR(fade->Color_alpha, 1 - 2 * 0.48f, 1e-4);
+    EXPECT_NEAR(fade->Color_alpha, 0.04f, 1e-4) << "1 less 2 a second for 0.48 s";
     EXPECT_EQ(image->color, (Color{0, 0, 0, fade->Color_alpha}));
     flow.world.step_seconds(0.04f);
     EXPECT_TRUE(fade->End);

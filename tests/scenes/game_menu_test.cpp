@@ -27,6 +27,14 @@ std::string level_scene(const std::string& name) {
       {"name": "Fade", "components": [{"type": "Fon_black_loading", "Speed_blackout": 2}]}]})";
 }
 
+// Counts the game menu's shown and hidden events.
+class Menu_events : public Behaviour {
+  public:
+    int shown = 0, hidden = 0;
+    void Shown() { ++shown; }
+    void Hidden() { ++hidden; }
+};
+
 class Game_menu : public ::testing::Test {
   protected:
     Game_menu() : flow({"Main_menu", "Menu", "Level_a", "Level_b"}) {
@@ -55,17 +63,24 @@ class Game_menu : public ::testing::Test {
 
 TEST_F(Game_menu, TheExitKeyClosesOpenTabPanelsBeforeTheMenu) {
     play("Level_a");
+    auto& events = flow.world.object("Events").add_component<Menu_events>();
+    menu->Shown_event.add_listener(&events, &Menu_events::Shown);
+    menu->Hidden_event.add_listener(&events, &Menu_events::Hidden);
     EXPECT_EQ(menu->Exit_key, Key_code::Escape);
     flow.press(Key_code::Escape);
     EXPECT_TRUE(shown());
+    EXPECT_EQ(events.shown, 1);
     tab("Tab_a").set_active(true);
     tab("Tab_b").set_active(true);
     flow.press(Key_code::Escape);
     EXPECT_TRUE(shown()) << "only the panels close";
     EXPECT_FALSE(tab("Tab_a").active_self());
     EXPECT_FALSE(tab("Tab_b").active_self());
+    EXPECT_EQ(events.hidden, 0);
     flow.press(Key_code::Escape);
     EXPECT_FALSE(shown());
+    EXPECT_EQ(events.shown, 1);
+    EXPECT_EQ(events.hidden, 1);
     EXPECT_EQ(flow.active(), "Level_a");
 }
 

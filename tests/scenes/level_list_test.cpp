@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/game_administrator.h"
+#include "core/save_storehold.h"
+#include "game/game_types.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/saved_money_text.h"
+#include "support/asset_folder.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
@@ -76,6 +84,47 @@ TEST_F(Level_list, AnEmptyPagerShowsNothingAndAnEntryWithoutAButtonDoesNothing) 
     EXPECT_EQ(shown(), std::vector<int>{});
     pager->Next_lvl();
     EXPECT_EQ(shown(), std::vector<int>{3});
+}
+
+// The shipped level list: an entry for every level of the build, in build order, each showing
+// the level's saved money (1 on a level never played).
+TEST(Shipped_level_list, HasAnEntryForEveryLevelOfTheBuildWithItsSavedMoney) {
+    Test_world world;
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(test_support::shipped_assets()))
+                    .empty());
+    struct Level {
+        int build_index, index_lvl;
+    };
+    std::vector<Level> levels;
+    for (int i = 0; i < scenes.scene_count_in_build(); ++i) {
+        ASSERT_TRUE(scenes.load_scene_now(i));
+        if (Game_administrator* game = world.engine().find_active<Game_administrator>())
+            levels.push_back({i, game->Index_lvl});
+    }
+    ASSERT_GE(levels.size(), 6u);
+    Save_Storehold::Save_parameter(Type_parameter_value_int::Money_value, 3, 250);
+    ASSERT_TRUE(scenes.load_scene_now("Menu"));
+    world.step_frames(1);
+    auto* pager = world.engine().find_active<Lvl_manager>();
+    ASSERT_NE(pager, nullptr);
+    ASSERT_EQ(pager->Lvl.size(), levels.size());
+    for (size_t page = 0; page < levels.size(); ++page) {
+        SCOPED_TRACE(page + 1);
+        ASSERT_TRUE(pager->Lvl[page]);
+        Scene_object& entry = *pager->Lvl[page];
+        ASSERT_EQ(entry.active_self(), page == 0) << "one page shown at a time, the first first";
+        EXPECT_EQ(entry.get_component<List_lvl>()->Scene_number, levels[page].build_index);
+        auto money = entry.get_components_in_children<Saved_money_text>(true);
+        ASSERT_EQ(money.size(), 1u);
+        EXPECT_EQ(money[0]->Index_lvl, levels[page].index_lvl);
+        if (page > 0) pager->Next_lvl();
+        world.step_frames(1);
+        const int saved = levels[page].index_lvl == 3 ? 250 : 1;
+        EXPECT_EQ(money[0]->Money_text->text, std::to_string(saved));
+    }
+    pager->Next_lvl();
+    EXPECT_TRUE(pager->Lvl[0]->active_self()) << "past the last page comes the first";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/input/cursor.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
 #include "scenes/game_menu.h"
@@ -45,14 +46,10 @@ class Scene_flow : public ::testing::Test {
         }
         return flow.active() == scene;
     }
-    // From the main menu through the intro and the level list into the first level.
+    // From the main menu through the level list into the first level.
     void into_the_first_level() {
         flow.tap("Play_button");
         fade();
-        ASSERT_EQ(flow.active(), "Intro");
-        auto* video = flow.world.engine().find_active<PlayVideo>();
-        ASSERT_TRUE(video && video->Active && video->Video_player->is_playing());
-        flow.world.step_seconds(2.7f);  // the clip plays to its end
         ASSERT_EQ(flow.active(), "Menu");
         fade();
         auto* button = flow.world.engine().find_active<Load_scene>();
@@ -87,6 +84,13 @@ TEST_F(Scene_flow, FromTheMainMenuIntoALevelAndBackThroughTheGameMenu) {
     ASSERT_EQ(flow.active(), "Main_menu");
     flow.world.step_frames(1);
     EXPECT_EQ(cursor_lock_mode(), Cursor_lock_mode::none);
+    // The game's first start shows the intro, which plays to its end and leads to the menu.
+    ASSERT_EQ(flow.active(), "Intro");
+    flow.world.step_frames(1);
+    auto* video = flow.world.engine().find_active<PlayVideo>();
+    ASSERT_TRUE(video && video->Active && video->Video_player->is_playing());
+    flow.world.step_seconds(2.7f);
+    ASSERT_EQ(flow.active(), "Main_menu");
     fade();
     EXPECT_EQ(text_of("Canvas/Version_text"), "Версия: V" + std::string(build_version()));
     for (const char* name : {"Settings", "Credits"}) {
@@ -129,10 +133,11 @@ TEST_F(Scene_flow, FromTheMainMenuIntoALevelAndBackThroughTheGameMenu) {
     EXPECT_TRUE(flow.world.engine().subsystem<Application>().quit_requested());
 }
 
-TEST_F(Scene_flow, NextLevelGoesOnInBuildOrderAndEscapeSkipsTheIntro) {
+TEST_F(Scene_flow, NextLevelGoesOnInBuildOrderAndATapOrEscapeSkipsTheIntro) {
     // After the last scene of the build the game goes back to the main menu.
     const bool last = level_1 + 1 == flow.scenes().scene_count_in_build();
     const std::string next = last ? "Main_menu" : *flow.scenes().build_list().name(level_1 + 1);
+    flow.world.store().set_int("Intro_seen", 1);
     ASSERT_TRUE(flow.scenes().load_scene_now("Level_1"));
     fade();
     Log_capture log;
@@ -142,13 +147,21 @@ TEST_F(Scene_flow, NextLevelGoesOnInBuildOrderAndEscapeSkipsTheIntro) {
     EXPECT_EQ(flow.active(), next);
     EXPECT_EQ(log.contains("Сцены закончились, возвращаемся в главное меню."), last);
 
+    // The intro was shown at the first start; after that its button shows it again.
     ASSERT_TRUE(flow.scenes().load_scene_now("Main_menu"));
     fade();
-    flow.tap("Play_button");
+    ASSERT_EQ(flow.active(), "Main_menu") << "the intro shows once";
+    flow.tap("Intro_button");
     fade();
     ASSERT_EQ(flow.active(), "Intro");
     flow.press(Key_code::Escape);
-    EXPECT_EQ(flow.active(), "Menu");
+    EXPECT_EQ(flow.active(), "Main_menu");
+    fade();
+    flow.tap("Intro_button");
+    fade();
+    ASSERT_EQ(flow.active(), "Intro");
+    flow.tap("Skip_button");
+    EXPECT_EQ(flow.active(), "Main_menu");
 }
 
 // The active scene after `frames` frames of a headless run of the shipped build with `script`.
@@ -168,17 +181,18 @@ std::string headless_scene(const test_support::Temp_dir& data, int frames,
 TEST(Scene_flow_headless, AScriptedRunGoesThroughTheMenusIntoALevelAndBackFrameForFrame) {
     test_support::Temp_dir data;
     const std::string script =
-        "60 tap Play_button; 200 key Escape; 260 tap Play_level_button; 330 tap Menu_button; "
-        "340 tap Main_menu_button";
+        "20 tap Skip_button; 80 tap Play_button; 160 tap Play_level_button; 240 tap Menu_button; "
+        "250 tap Main_menu_button";
     struct Stage {
         int frames;
         const char* scene;
     };
-    // The play button fades to the intro, Escape skips it to the level list, whose button goes
-    // through the loading scene into the level; the level's menu fades back to the main menu.
-    const Stage stages[] = {{59, "Main_menu"}, {150, "Intro"},   {230, "Menu"},
-                            {263, "Loading"},  {264, "Level_1"}, {360, "Level_1"},
-                            {420, "Main_menu"}};
+    // The first start shows the intro, a tap skips it to the main menu, whose play button fades
+    // to the level list, whose button goes through the loading scene into the level; the level's
+    // menu fades back to the main menu. (Frames change with the fade's speed and the intro.)
+    const Stage stages[] = {{19, "Intro"},    {21, "Main_menu"}, {119, "Main_menu"},
+                            {120, "Menu"},    {161, "Loading"},  {164, "Level_1"},
+                            {290, "Level_1"}, {291, "Main_menu"}};
     for (const Stage& s : stages) {
         SCOPED_TRACE(s.frames);
         EXPECT_EQ(headless_scene(data, s.frames, script), s.scene);
@@ -187,6 +201,12 @@ TEST(Scene_flow_headless, AScriptedRunGoesThroughTheMenusIntoALevelAndBackFrameF
 
 TEST(Scene_flow_headless, AQuitButtonEndsAHeadlessRun) {
     test_support::Temp_dir data;
+    {
+        Settings_store seen;  // not the first start: the main menu stays
+        seen.open(data.path() / "settings.sqlite");
+        seen.set_int("Intro_seen", 1);
+        ASSERT_TRUE(seen.save());
+    }
     std::ostringstream out, err;
     int code = run_app({"--headless", "--scene", "Main_menu", "--frames", "600", "--input",
                         "5 tap Quit_button", "--data-dir", data.path().string()},

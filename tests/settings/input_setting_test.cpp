@@ -42,31 +42,46 @@ class Key_rows : public ::testing::Test {
     Settings_panel panel{world};
 };
 
-TEST_F(Key_rows, ANewRowShowsAndStoresItsDefaultKey) {
-    Input_setting& jump = row("Jump_key", Key_code::Space);
-    panel.start();
-    EXPECT_EQ(caption(jump), "Space");
-    EXPECT_EQ(jump.Active_key_code, Key_code::Space);
-    EXPECT_EQ(world.store().get_string("Jump_key"), "Space");
-}
-
-TEST_F(Key_rows, AStoredBindingIsShownAndActive) {
-    world.store().set_string("Jump_key", "LeftShift");
-    Input_setting& jump = row("Jump_key", Key_code::Space);
-    panel.start();
-    EXPECT_EQ(caption(jump), "LeftShift");
-    EXPECT_EQ(jump.Active_key_code, Key_code::LeftShift);
-}
-
-TEST_F(Key_rows, AStoredTextThatNamesNoKeyFallsBackToTheDefault) {
-    world.store().set_string("Jump_key", "Spacebar");
-    Log_capture log;
-    Input_setting& jump = row("Jump_key", Key_code::Space);
-    panel.start();
-    EXPECT_EQ(caption(jump), "Space");
-    EXPECT_EQ(jump.Active_key_code, Key_code::Space);
-    EXPECT_TRUE(log.contains("key binding 'Jump_key': stored text 'Spacebar' names no key"));
-    EXPECT_EQ(world.store().get_string("Jump_key"), "Spacebar") << "left for the player to replace";
+// What a row whose default is Space shows when it starts, by what the store holds for it.
+TEST(Key_row_start, TheStoredBindingOrElseTheDefault) {
+    struct Case {
+        const char* what;
+        const char* stored;  // null: nothing stored
+        const char* shown;
+        Key_code active;
+        const char* stored_after;
+        const char* logged;  // null: nothing logged
+    };
+    const Case cases[] = {
+        {"a new row stores its default", nullptr, "Space", Key_code::Space, "Space", nullptr},
+        {"a stored binding is shown and active", "LeftShift", "LeftShift", Key_code::LeftShift,
+         "LeftShift", nullptr},
+        {"a stored text that names no key falls back to the default, left for the player to "
+         "replace",
+         "Spacebar", "Space", Key_code::Space, "Spacebar",
+         "key binding 'Jump_key': stored text 'Spacebar' names no key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Test_world world;
+        Settings_panel panel{world};
+        if (c.stored) world.store().set_string("Jump_key", c.stored);
+        Log_capture log;
+        auto& o = world.engine().create_child(panel.menu->object(), "Jump");
+        auto& row = o.add_component<Input_setting>();
+        row.Button_text.reset(&o.add_component<Ui_text>());
+        row.Save_key_name = "Jump_key";
+        row.Default_key_code = Key_code::Space;
+        panel.start();
+        EXPECT_EQ(row.Button_text->text, c.shown);
+        EXPECT_EQ(row.Active_key_code, c.active);
+        EXPECT_EQ(world.store().get_string("Jump_key"), c.stored_after);
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        } else {
+            EXPECT_FALSE(log.contains("key binding")) << "nothing to say";
+        }
+    }
 }
 
 TEST_F(Key_rows, TheNextKeyBecomesTheBindingAndThePanelHearsOfIt) {
@@ -102,6 +117,22 @@ TEST_F(Key_rows, EscapeCancelsTheWaitAndCanNeverBeBound) {
     EXPECT_EQ(fire.Active_key_code, Key_code::F);
     EXPECT_EQ(world.store().get_string("Fire_key"), "F");
     EXPECT_FALSE(fire.Coroutine);
+}
+
+TEST_F(Key_rows, AFingerOnTheScreenCancelsTheWaitAsEscapeDoes) {
+    world.store().set_string("Fire_key", "F");
+    Input_setting& fire = row("Fire_key", Key_code::Space);
+    panel.start();
+    fire.ButtonSetKey();
+    run(Input_script().pointer_down(3, {50, 50}, 1).pointer_up(4, {50, 50}, 1), 2);
+    EXPECT_EQ(caption(fire), "???") << "waiting until the finger comes";
+    world.step_frames(2);
+    EXPECT_EQ(caption(fire), "F");
+    EXPECT_EQ(world.store().get_string("Fire_key"), "F");
+    EXPECT_FALSE(fire.Coroutine);
+    fire.ButtonSetKey();
+    run(Input_script().click(2, {50, 50}), 3);
+    EXPECT_EQ(caption(fire), "Mouse0") << "the mouse still binds its button";
 }
 
 TEST_F(Key_rows, WhatTheWaitTakes) {

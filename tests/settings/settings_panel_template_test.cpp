@@ -127,8 +127,21 @@ TEST_F(Shipped_panel, SwitchesKeysHintsAndTheClearButtonWork) {
     EXPECT_EQ(box.transform().find("Text")->object().get_component<Ui_text>()->text,
               "Loudness of shots, hits & buttons");
 
+    // Erasing asks first: No keeps everything, Yes erases.
     Save_Storehold::Save_parameter(Type_parameter_value_int::Money_value, 4, 250);
+    Scene_object& confirm = at("Canvas/Settings_panel/Window/Confirm");
     tap("Clear_button");
+    EXPECT_TRUE(confirm.active_self());
+    EXPECT_EQ(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, 4), 250);
+    tap("Alert_toggle");
+    EXPECT_EQ(world.store().get_int("Alert_bool", -1), 0) << "the question covers the panel";
+    tap("No_button");
+    EXPECT_FALSE(confirm.active_self());
+    EXPECT_EQ(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, 4), 250);
+    EXPECT_TRUE(world.store().has_key("Jump_key"));
+    tap("Clear_button");
+    tap("Yes_button");
+    EXPECT_FALSE(confirm.active_self());
     EXPECT_EQ(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, 4), 0);
     EXPECT_FALSE(world.store().has_key("Jump_key"));
 }

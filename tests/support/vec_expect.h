@@ -6,11 +6,16 @@
 
 namespace test_support {
 
-// Expects each component of a to be within tol of b's.
-inline void expect_near(platform::Vec3 a, platform::Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
+// Expects each component of `actual` to be within `tol` of `expected`'s.
+inline void expect_near(platform::Vec3 actual, platform::Vec3 expected, float tol = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tol) << "actual " << actual << " expected " << expected;
+    EXPECT_NEAR(actual.y, expected.y, tol) << "actual " << actual << " expected " << expected;
+    EXPECT_NEAR(actual.z, expected.z, tol) << "actual " << actual << " expected " << expected;
+}
+
+inline void expect_near(platform::Vec2 actual, platform::Vec2 expected, float tol = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tol) << "actual " << actual << " expected " << expected;
+    EXPECT_NEAR(actual.y, expected.y, tol) << "actual " << actual << " expected " << expected;
 }
 
 }  // namespace test_support

@@ -21,12 +21,14 @@
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
 #include "support/asset_folder.h"
+#include "support/env_override.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -58,6 +60,14 @@ struct Shot {
 Shot screenshot(int frames, const std::vector<std::string>& args,
                 const std::filesystem::path& assets = shipped_assets()) {
     Temp_dir dir;
+    {
+        // A returning player: the first start's intro is behind them.
+        std::filesystem::create_directories(dir / "data");
+        Settings_store store;
+        store.open(dir / "data" / "settings.sqlite");
+        store.set_int("Intro_seen", 1);
+        store.save();
+    }
     const std::filesystem::path png = dir / "shot.png";
     const std::filesystem::path log = dir / "output.txt";
     std::string command = quoted(RAGSHOT_EXECUTABLE);
@@ -86,6 +96,7 @@ class Replay {
     Replay(const std::string& scene, const std::string& input, int frames,
            const std::filesystem::path& assets = shipped_assets()) {
         Engine& e = world.engine();
+        world.store().set_int("Intro_seen", 1);
         e.random().set_seed(1);
         e.subsystem<Screen>().set_size(k_width, k_height);
         auto& scenes = e.subsystem<Scene_manager>();
@@ -208,6 +219,17 @@ TEST(Screenshot, TheFirstSceneOfTheBuildShowsEachOfItsTextsInItsColour) {
     }
 }
 
+TEST(Screenshot, TheLoadingSceneMovesOnAsInAHeadlessRun) {
+    // The loading scene, handed nothing, reads build index 0 in the background and shows it.
+    Shot shot = screenshot(120, {"--scene", "Loading"});
+    ASSERT_SHOT(shot);
+    Replay menu("Main_menu", "", 120);
+    const Ui_image& play = *menu.at("Canvas/Play_button")->get_component<Ui_image>();
+    const Area area = area_of(*play.rect_transform());
+    EXPECT_GE(count_close(shot.image, area, play.color) * 2, area.size())
+        << "the main menu's play button is drawn, not the loading scene";
+}
+
 TEST(Screenshot, ALevelWhileAimingShowsItsHudAndTheCursorMovesAlongTheTrack) {
     // After the fade-in; the cursor sweeps the bar in a second, and both frames fall inside its
     // second sweep (from +1 back toward -1).
@@ -318,12 +340,15 @@ TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
     const std::string canvas = win->active_in_hierarchy() ? "Win_canvas" : "Lose_canvas";
     const Ui_image& panel = *replay.at(canvas + "/Panel")->get_component<Ui_image>();
     const Area panel_area = area_of(*panel.rect_transform());
-    EXPECT_GE(count_close(shot.image, panel_area, panel.color) * 2, panel_area.size())
-        << "the panel's own colour fills most of it";
-    std::vector<std::string> parts{canvas + "/Panel/Heading"};
-    if (canvas == "Win_canvas")
-        parts.insert(parts.end(), {"Win_canvas/Panel/Results/Total_money/Value",
-                                   "Win_canvas/Panel/Results/Distance_bar/Fill"});
+    const Area results_area =
+        area_of(*replay.at("Results_panel/Panel")->get_component<Rect_transform>());
+    EXPECT_GE(count_close(shot.image, panel_area, panel.color) * 2,
+              panel_area.size() - results_area.size())
+        << "the panel's own colour fills most of what the tally above it leaves";
+    // The tally shows on a loss as on a win.
+    const std::vector<std::string> parts{canvas + "/Panel/Heading",
+                                         "Results_panel/Panel/Results/Total_money/Value",
+                                         "Results_panel/Panel/Results/Distance_bar/Fill"};
     for (const std::string& path : parts) {
         SCOPED_TRACE(path);
         Scene_object* o = replay.at(path);
@@ -475,6 +500,70 @@ TEST(Screenshot, AVideoSceneShowsTheCurrentFrameOfItsClipInItsRectangle) {
         }
     EXPECT_GE(matching * 10, points * 9)
         << matching << " of " << points << " points match the frame";
+}
+
+}  // namespace
+
+namespace {
+
+// The share of pixels whose channels differ by more than `tolerance` between two pictures.
+double share_differing(const Rgba_image& a, const Rgba_image& b, int tolerance) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgba8 p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance ||
+                std::abs(p.b - q.b) > tolerance)
+                ++differing;
+        }
+    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
+// The same frames drawn on an OpenGL ES 3.0 context and a desktop 3.3 core one look the same:
+// the lit, shadowed course, the figure in flight with its particles, the HUD's text and, in a
+// scene of its own, the black-and-white post effect from the assets' shader file.
+TEST(Screenshot, OpenGlEsAndDesktopOpenGlDrawTheSameFrames) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    assets.write_scene("Colours_grey", coloured_scene("Colours_grey", true));
+    assets.write_build({"Level_1", "Colours_grey"});
+    struct Case {
+        const char* what;
+        int frames;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a level in flight", 150, {"--scene", "Level_1", "--input", k_fire}},
+        {"a post effect", 2, {"--scene", "Colours_grey"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto with = [&](const char* api) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--gl", api});
+            return screenshot(c.frames, args, assets.root());
+        };
+        Shot desktop = with("desktop");
+        ASSERT_SHOT(desktop);
+        Shot es = with("es3");
+        ASSERT_SHOT(es);
+        EXPECT_EQ(desktop.output.find("OpenGL ES"), std::string::npos) << desktop.output;
+        EXPECT_NE(es.output.find("on OpenGL ES 3."), std::string::npos) << es.output;
+        // Drivers may round a little differently; a broken stage would change whole areas.
+        EXPECT_LT(share_differing(desktop.image, es.image, 8), 0.005);
+    }
+}
+
+// Where desktop OpenGL 3.3 is missing (Mesa told to offer 3.0 only), the window takes ES.
+TEST(Screenshot, WithoutDesktopOpenGl33TheWindowFallsBackToEs) {
+    test_support::Env_override old_gl("MESA_GL_VERSION_OVERRIDE", "3.0");
+    Shot automatic = screenshot(1, {});
+    ASSERT_SHOT(automatic);
+    Shot desktop = screenshot(1, {"--gl", "desktop"});
+    if (desktop.code == 0) GTEST_SKIP() << "the driver still offers 3.3: " << desktop.output;
+    EXPECT_EQ(desktop.code, 1) << desktop.output;
+    EXPECT_NE(desktop.output.find("cannot get an OpenGL 3.3 core context"), std::string::npos)
+        << desktop.output;
+    EXPECT_NE(automatic.output.find("on OpenGL ES 3."), std::string::npos) << automatic.output;
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include "platform/app/analytics.h"
 #include "platform/app/app_version.h"
 #include "platform/app/application.h"
+#include "platform/app/termination.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window_app.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
+#include "platform/render/screen.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
@@ -24,7 +26,36 @@ namespace platform {
 
 namespace {
 
-// "WxH" with both from 16 to 16384 pixels.
+// A screenshot's pixels are held several times over (the frame buffer, the read-back, the PNG
+// rows): 8K UHD is the largest picture asked for, at some 130 MB a copy.
+constexpr int k_min_side = 16;
+constexpr int k_max_side = 7680;
+constexpr long long k_max_pixels = 7680LL * 4320;
+const std::string k_size_allowed = "each side from 16 to 7680 pixels and at most 7680x4320 "
+                                   "(33177600 pixels) in all";
+
+// The whole of a file of at most `max_bytes`; nothing, with `error` set, when it cannot be read
+// or is larger.
+std::optional<std::string> read_bounded(const std::string& path, std::size_t max_bytes,
+                                        std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > max_bytes) {
+        error = "is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(max_bytes) + " it may have";
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream all;
+    all << file.rdbuf();
+    return all.str();
+}
+
+// "WxH" within the limits of k_size_allowed.
 bool parse_size(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -34,9 +65,31 @@ bool parse_size(const std::string& text, int& width, int& height) {
     if (wec != std::errc() || hec != std::errc() || we != text.data() + x ||
         he != text.data() + text.size())
         return false;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    if (w < k_min_side || h < k_min_side || w > k_max_side || h > k_max_side ||
+        static_cast<long long>(w) * h > k_max_pixels)
+        return false;
     width = w;
     height = h;
+    return true;
+}
+
+// "L,T,R,B": four whole numbers of pixels, none negative.
+bool parse_insets(const std::string& text, std::array<int, 4>& out) {
+    std::array<int, 4> v{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        auto [next, ec] = std::from_chars(at, end, v[static_cast<size_t>(i)]);
+        if (ec != std::errc() || v[static_cast<size_t>(i)] < 0 || v[static_cast<size_t>(i)] > 16384)
+            return false;
+        at = next;
+        if (i < 3) {
+            if (at == end || *at != ',') return false;
+            ++at;
+        }
+    }
+    if (at != end) return false;
+    out = v;
     return true;
 }
 
@@ -44,8 +97,9 @@ bool parse_size(const std::string& text, int& width, int& height) {
 
 void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--help", "show this help and exit", &o.help);
-    cl.option("--assets", "DIR",
-              "the assets folder (default: beside the executable, or the source tree's)",
+    cl.option("--assets", "DIR|PACK",
+              "the assets folder or a pack made by ragshot-pack (default: beside the "
+              "executable, or the source tree's)",
               &o.assets);
     cl.flag("--validate", "check every scene and template of the build without running them",
             &o.validate);
@@ -69,7 +123,8 @@ void declare_app_options(Command_line& cl, App_options& o) {
                   o.seed = seed;
                   o.seed_given = true;
                   return true;
-              });
+              },
+              "a whole number from 0 to 2147483647");
     cl.option("--input", "SCRIPT",
               "input events at frames, e.g. \"10 tap Fire_button; 20 key Space\"", &o.input);
     cl.option("--input-file", "FILE", "the same, one event per line, from a file", &o.input_file);
@@ -87,8 +142,23 @@ void declare_app_options(Command_line& cl, App_options& o) {
     cl.flag("--editor", "draw the debug overlays (collider meshes, paths)", &o.editor);
     cl.flag("--edit", "show the scene as an editor does, without starting it (implies --editor)",
             &o.edit);
-    cl.option("--size", "WxH", "the window's or the screenshot's size in pixels (default 1280x720)",
-              [&o](const std::string& v) { return parse_size(v, o.width, o.height); });
+    cl.option("--gl", "API",
+              "the window's OpenGL: desktop (3.3 core), es3 (OpenGL ES 3.0, as phones have) or "
+              "auto (desktop, else ES; the default)",
+              [&o](const std::string& v) {
+                  if (v != "auto" && v != "desktop" && v != "es3") return false;
+                  o.gl = v;
+                  return true;
+              });
+    cl.option(
+        "--size", "WxH",
+        "the window's or the screenshot's size in pixels (default 1280x720; each side 16 to 7680, "
+        "at most 7680x4320 in all)",
+        [&o](const std::string& v) { return parse_size(v, o.width, o.height); }, k_size_allowed);
+    cl.option("--safe-area", "L,T,R,B",
+              "pixels at the left, top, right and bottom edges that a phone's notch or bars "
+              "cover; the screen canvases keep inside the rest (default 0,0,0,0)",
+              [&o](const std::string& v) { return parse_insets(v, o.safe_area); });
     cl.option("--record", "FILE",
               "with --headless: write the run (seed, settings, every input event) to FILE",
               &o.record);
@@ -106,6 +176,9 @@ std::optional<std::string> check_app_options(const App_options& o) {
         if (!o.record.empty()) return "--record needs --headless";
         if (!o.replay.empty()) return "--replay needs --headless";
     }
+    // Insets move what taps hit, and a recording does not keep them.
+    if ((!o.record.empty() || !o.replay.empty()) && o.safe_area != std::array<int, 4>{})
+        return "--safe-area is not kept in recordings; record and replay without it";
     if (!o.replay.empty()) {
         // Everything that decides the run comes from the recording.
         if (!o.scene.empty() || o.seed != 1 || !o.input.empty() || !o.input_file.empty() ||
@@ -150,11 +223,14 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     Scene_loader loader(registry, assets);
     for (const std::string& name : build.names()) report(loader.read_scene(name).errors);
 
-    std::vector<std::filesystem::path> templates;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(assets.templates_folder(), ec))
-        if (entry.path().extension() == ".json") templates.push_back(entry.path());
-    std::sort(templates.begin(), templates.end());
+    // The .json files directly in a folder of the assets, sorted.
+    auto json_files = [](const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> out;
+        for (auto& file : list_assets(folder))
+            if (file.extension() == ".json" && file.parent_path() == folder) out.push_back(file);
+        return out;
+    };
+    std::vector<std::filesystem::path> templates = json_files(assets.templates_folder());
     for (auto& file : templates) {
         std::string name = file.stem().string();
         if (!is_valid_asset_name(name)) {
@@ -172,10 +248,9 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
         report(template_errors);
     }
 
-    for (auto& entry : std::filesystem::directory_iterator(assets.scenes_folder(), ec))
-        if (entry.path().extension() == ".json" &&
-            build.index_of(entry.path().stem().string()) < 0 && build_errors.empty())
-            err << "warning: " << entry.path().string()
+    for (auto& file : json_files(assets.scenes_folder()))
+        if (build.index_of(file.stem().string()) < 0 && build_errors.empty())
+            err << "warning: " << file.string()
                 << " is not in the build list and was not checked\n";
 
     if (errors) {
@@ -193,14 +268,13 @@ std::optional<Input_script> read_input_script(const App_options& o, std::ostream
     std::string text = o.input;
     std::string source = "--input";
     if (!o.input_file.empty()) {
-        std::ifstream file(o.input_file);
-        if (!file) {
-            err << "ragshot: --input-file " << o.input_file << ": cannot be read\n";
+        std::string why;
+        std::optional<std::string> read = read_bounded(o.input_file, k_max_input_file_bytes, why);
+        if (!read) {
+            err << "ragshot: --input-file " << o.input_file << ": " << why << "\n";
             return std::nullopt;
         }
-        std::ostringstream all;
-        all << file.rdbuf();
-        text = all.str();
+        text = std::move(*read);
         source = "--input-file " + o.input_file;
     }
     Input_script::Parsed parsed = Input_script::parse(text);
@@ -250,7 +324,8 @@ int play(Engine& engine, const Type_registry& registry, const App_options& o, in
     // however fast the worker thread is.
     int frames = 0;
     bool quit = false;
-    while (frames < o.frames && !quit) {
+    const Termination_guard termination;
+    while (frames < o.frames && !quit && !termination_requested()) {
         engine.step_frame(1.0f / 60.0f);
         scenes.wait_for_background_work();
         ++frames;
@@ -291,14 +366,13 @@ private:
 int run_replay(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
                std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
     const std::string where = "ragshot: --replay " + o.replay;
-    std::ifstream file(o.replay, std::ios::binary);
-    if (!file) {
-        err << where << ": cannot be read\n";
+    std::string why;
+    std::optional<std::string> text = read_bounded(o.replay, k_max_input_file_bytes, why);
+    if (!text) {
+        err << where << ": " << why << "\n";
         return k_exit_usage;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    Input_recording::Parsed parsed = Input_recording::parse(text.str());
+    Input_recording::Parsed parsed = Input_recording::parse(*text);
     if (!parsed.recording) {
         err << where << ": not a usable recording: " << parsed.error << "\n";
         return k_exit_usage;
@@ -381,6 +455,8 @@ bool can_write(const std::filesystem::path& path) {
 
 int load_start_scene(Engine& engine, const Type_registry& registry, const App_options& o,
                      const Asset_paths& assets, std::ostream& err) {
+    engine.subsystem<Screen>().set_safe_area_insets(
+        {o.safe_area[0], o.safe_area[1], o.safe_area[2], o.safe_area[3]});
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
     if (!scenes.configure(registry, assets).empty()) {
         err << "ragshot: the build list " << assets.build_file().string()
@@ -407,6 +483,10 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         return k_exit_usage;
     }
     User_data_session user_data(o.data_dir);
+    if (user_data.in_use_elsewhere()) {
+        err << "ragshot: " << user_data.in_use_message() << "\n";
+        return k_exit_data_folder_in_use;
+    }
     Engine engine;
     engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
     engine.set_editor_mode(o.editor);
@@ -477,17 +557,19 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         err << "ragshot: " << *error << "\n";
         return k_exit_usage;
     }
-    std::error_code ec;
-    Asset_paths assets = o.assets.empty() ? Asset_paths() : Asset_paths(o.assets);
-    if (!std::filesystem::is_directory(assets.root(), ec)) {
+    std::string why;
+    std::optional<Asset_paths> opened = Asset_paths::open(
+        o.assets.empty() ? Asset_paths::default_root() : std::filesystem::path(o.assets), why);
+    if (!opened) {
         if (!o.assets.empty()) {
-            err << "ragshot: --assets " << o.assets << ": not a folder\n";
+            err << "ragshot: --assets " << why << "\n";
             return k_exit_usage;
         }
-        err << "ragshot: no assets folder found (looked for " << assets.root().string()
-            << "); give one with --assets DIR\n";
+        err << "ragshot: no assets folder found (" << why
+            << "); give one with --assets DIR or a pack file\n";
         return k_exit_failure;
     }
+    const Asset_paths& assets = *opened;
     if (o.validate) return run_validate(registry, assets, out, err);
     if (o.headless && o.screenshot.empty()) return run_headless(registry, o, assets, out, err, autoplay);
     return run_window(registry, o, assets, out, err, autoplay);

@@ -5,6 +5,7 @@
 // App_options, a line in declare_app_options, a rule in check_app_options, and its use in
 // run_headless or run_window (or a new command in run_app).
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -39,8 +40,11 @@ struct App_options {
     std::string screenshot;  // --screenshot FILE: render --frames frames and write a PNG
     bool editor = false;     // --editor: draw the debug overlays
     bool edit = false;       // --edit: show the scene without starting it
+    std::string gl = "auto";  // --gl auto|desktop|es3: the window's OpenGL
     int width = 1280;        // --size WxH: the window's (or screenshot's) size in pixels
     int height = 720;
+    // --safe-area L,T,R,B: pixels at the left, top, right and bottom edges that a phone covers.
+    std::array<int, 4> safe_area{};
     std::string record;      // --record FILE: write the run's recording (input_recording.h)
     std::string replay;      // --replay FILE: play a recording again instead of a new run
     // Set for the replay of an autoplay run, never by a flag: the autoplay only steps this many
@@ -58,6 +62,7 @@ inline constexpr int k_exit_usage = 2;    // bad arguments
 // 3 is the autoplay's run that did not end in time.
 inline constexpr int k_exit_stale_replay = 4;     // recorded with another engine or other files
 inline constexpr int k_exit_replay_diverged = 5;  // replayed, but the output differs
+inline constexpr int k_exit_data_folder_in_use = 6;  // another game holds the data folder
 
 // Declares every flag of the game executable on `cl`, writing into `options`.
 void declare_app_options(Command_line& cl, App_options& options);

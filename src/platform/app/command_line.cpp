@@ -8,20 +8,33 @@
 namespace platform {
 
 void Command_line::flag(std::string name, std::string help, bool* target) {
-    specs_.push_back({std::move(name), {}, std::move(help), target, {}});
+    specs_.push_back({std::move(name), {}, std::move(help), target, {}, {}});
 }
 
 void Command_line::option(std::string name, std::string value_name, std::string help,
-                          std::function<bool(const std::string&)> parse) {
-    specs_.push_back({std::move(name), std::move(value_name), std::move(help), nullptr, std::move(parse)});
+                          std::function<bool(const std::string&)> parse, std::string allowed) {
+    specs_.push_back({std::move(name), std::move(value_name), std::move(help), nullptr,
+                      std::move(parse), std::move(allowed)});
 }
 
+namespace {
+std::string number_text(float x) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << x;
+    return out.str();
+}
+}  // namespace
+
 void Command_line::option(std::string name, std::string value_name, std::string help, std::string* target) {
-    option(std::move(name), std::move(value_name), std::move(help), [target](const std::string& v) {
-        if (v.empty()) return false;
-        *target = v;
-        return true;
-    });
+    option(
+        std::move(name), std::move(value_name), std::move(help),
+        [target](const std::string& v) {
+            if (v.empty()) return false;
+            *target = v;
+            return true;
+        },
+        "a value that is not empty");
 }
 
 void Command_line::option(std::string name, std::string value_name, std::string help, int* target,
@@ -32,7 +45,7 @@ void Command_line::option(std::string name, std::string value_name, std::string 
         if (ec != std::errc() || end != v.data() + v.size() || x < min || x > max) return false;
         *target = x;
         return true;
-    });
+    }, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
 }
 
 void Command_line::option(std::string name, std::string value_name, std::string help, float* target,
@@ -46,7 +59,7 @@ void Command_line::option(std::string name, std::string value_name, std::string 
         if (!in || !in.eof() || !std::isfinite(x) || x < min || x > max) return false;
         *target = x;
         return true;
-    });
+    }, "a number from " + number_text(min) + " to " + number_text(max));
 }
 
 std::optional<std::string> Command_line::parse(int argc, const char* const* argv) {
@@ -77,7 +90,11 @@ std::optional<std::string> Command_line::parse(const std::vector<std::string>& a
             if (i + 1 >= args.size()) return spec->name + " needs a value (" + spec->value_name + ")";
             value = args[++i];
         }
-        if (!spec->parse(value)) return "bad value '" + value + "' for " + spec->name + " (" + spec->value_name + ")";
+        if (!spec->parse(value)) {
+            const std::string shown = value.size() > 80 ? value.substr(0, 80) + "..." : value;
+            return "bad value '" + shown + "' for " + spec->name + " (" + spec->value_name +
+                   (spec->allowed.empty() ? "" : ": " + spec->allowed) + ")";
+        }
     }
     return std::nullopt;
 }

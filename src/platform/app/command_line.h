@@ -16,9 +16,10 @@ public:
 
     // A flag without a value.
     void flag(std::string name, std::string help, bool* target);
-    // A flag with a value; `parse` turns the text into the target and returns false on bad text.
+    // A flag with a value; `parse` turns the text into the target and returns false on bad text,
+    // which the message answers with `allowed` ("a whole number from 0 to 9") when given.
     void option(std::string name, std::string value_name, std::string help,
-                std::function<bool(const std::string&)> parse);
+                std::function<bool(const std::string&)> parse, std::string allowed = {});
     void option(std::string name, std::string value_name, std::string help, std::string* target);
     void option(std::string name, std::string value_name, std::string help, int* target,
                 int min, int max);
@@ -37,6 +38,7 @@ private:
         std::string name, value_name, help;
         bool* flag_target = nullptr;
         std::function<bool(const std::string&)> parse;
+        std::string allowed;
     };
     std::string program_, summary_;
     std::vector<Spec> specs_;

@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "platform/base/log.h"
@@ -24,8 +26,18 @@ fs::path resolve_data_dir(std::string_view override_dir) {
         fs::path p = fs::absolute(fs::path(override_dir), ec);
         return ec ? fs::path(override_dir) : p;
     }
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "ragshot";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "ragshot";
+    // SDL would take a set but unusable $XDG_DATA_HOME as it stands, so it is asked only when
+    // there is none.
+    if (!xdg) {
+        if (char* pref = SDL_GetPrefPath("", "ragshot")) {
+            fs::path p = fs::path(pref).lexically_normal();
+            SDL_free(pref);
+            if (!p.has_filename()) p = p.parent_path();
+            return p;
+        }
+    }
     fs::path home = home_dir();
     if (home.empty()) return {};
     return home / ".local" / "share" / "ragshot";

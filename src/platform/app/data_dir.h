@@ -1,6 +1,8 @@
 #pragma once
 // The folder of the user's data (the settings store, the analytics log): `--data-dir` when
-// given, else $XDG_DATA_HOME/ragshot, else ~/.local/share/ragshot.
+// given, else $XDG_DATA_HOME/ragshot, else SDL's preference path of the app (where each system
+// keeps an app's own data: ~/.local/share/ragshot on a desktop Linux, the app's internal storage
+// on Android, Application Support on iOS), else ~/.local/share/ragshot.
 
 #include <filesystem>
 #include <string>
@@ -16,9 +18,10 @@ struct Data_dir {
     bool ok() const { return error.empty(); }
 };
 
-// Where the data folder is, without touching the disk. `override_dir` (may be empty) wins; a
-// relative one is taken from the working folder. A relative $XDG_DATA_HOME is ignored, as the
-// XDG rules say. Empty when neither an override, $XDG_DATA_HOME nor a home folder is known.
+// Where the data folder is. `override_dir` (may be empty) wins; a relative one is taken from
+// the working folder. A relative or empty $XDG_DATA_HOME is ignored, as the XDG rules say (the
+// home folder's is used). Without $XDG_DATA_HOME the preference path is asked for, which makes
+// the folder. Empty when no folder is known at all.
 std::filesystem::path resolve_data_dir(std::string_view override_dir = {});
 
 // Resolves the folder and makes it (with its parents) when missing. On failure logs one

@@ -6,7 +6,14 @@ namespace platform {
 
 User_data_session::User_data_session(std::string_view override_dir)
     : dir_(prepare_data_dir(override_dir)) {
-    if (dir_.ok()) {
+    if (dir_.ok()) lock_ = std::make_unique<Data_folder_lock>(dir_.path);
+    if (lock_ && !lock_->held()) {
+        in_use_message_ = "the data folder " + dir_.path.string() + " is in use by another game" +
+                          (lock_->holder() > 0
+                               ? " (process " + std::to_string(lock_->holder()) + ")"
+                               : std::string()) +
+                          "; close that game first, or give this one another --data-dir";
+    } else if (dir_.ok()) {
         log_open_ = open_log_file((dir_.path / "ragshot.log").string());
         store_.open(dir_.path / "settings.sqlite");
         analytics_ = std::make_unique<Json_lines_analytics>(dir_.path / "analytics.jsonl");
@@ -18,6 +25,9 @@ User_data_session::User_data_session(std::string_view override_dir)
 }
 
 User_data_session::~User_data_session() {
+    // Some changes are stored without a save (a rebound key); quitting must not lose them.
+    if (store_.has_unsaved_changes() && !store_.save())
+        log_warning("the last changes to the settings could not be saved");
     set_current_analytics(previous_analytics_);
     set_current_settings(previous_store_);
     if (log_open_) close_log_file();

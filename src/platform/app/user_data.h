@@ -3,10 +3,12 @@
 // analytics log, made current for this thread while the session lives.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/app/analytics.h"
 #include "platform/app/data_dir.h"
+#include "platform/app/data_lock.h"
 #include "platform/store/settings_store.h"
 
 namespace platform {
@@ -15,6 +17,8 @@ class User_data_session {
 public:
     // Prepares the folder (`override_dir` wins, see data_dir.h). A folder that cannot be used
     // leaves the store in memory and analytics dropped, each with one warning; the run goes on.
+    // A folder that another running game holds is left alone: nothing is opened in it, and
+    // in_use_elsewhere() says so (the caller ends the run).
     explicit User_data_session(std::string_view override_dir = {});
     ~User_data_session();
     User_data_session(const User_data_session&) = delete;
@@ -22,9 +26,14 @@ public:
 
     const Data_dir& data_dir() const { return dir_; }
     Settings_store& store() { return store_; }
+    // Another process holds the data folder; the message says which and what to do.
+    bool in_use_elsewhere() const { return !in_use_message_.empty(); }
+    const std::string& in_use_message() const { return in_use_message_; }
 
 private:
     Data_dir dir_;
+    std::unique_ptr<Data_folder_lock> lock_;
+    std::string in_use_message_;
     Settings_store store_;
     std::unique_ptr<Json_lines_analytics> analytics_;
     Settings_store* previous_store_ = nullptr;

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 
+#include "platform/app/application.h"
 #include "platform/app/window_input.h"
 #include "platform/input/input.h"
+#include "platform/render/gl/gl.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
 
@@ -17,6 +21,9 @@ struct Window::Impl {
     std::unique_ptr<Window_input> input;
     Input* input_of = nullptr;
     Cursor_lock_mode cursor = Cursor_lock_mode::none;
+    bool es = false;
+    bool background = false;
+    bool stop_on_suspend = true;
 
     bool opened = false;
 
@@ -36,6 +43,12 @@ Window::~Window() = default;
 
 namespace {
 
+// Set by the SIGTSTP handler, read by the next pump (a handler may do nothing else safely).
+std::atomic<bool> g_suspend_asked{false};
+extern "C" void on_suspend_signal(int) {
+    g_suspend_asked = true;
+}
+
 bool display_less(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
 }
@@ -54,6 +67,9 @@ Window_open_result Window::open(const Window_settings& s) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The background events are handled on the loop's own thread: Android's SDL must not block
+    // in its pump before they are read.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     // Without a Wayland display SDL's Wayland probe only prints an error of its own; the player's
     // own choice of driver (SDL_VIDEODRIVER) always wins.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -73,9 +89,14 @@ Window_open_result Window::open(const Window_settings& s) {
         result.no_display = true;
         return result;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    using Api = Window_settings::Gl_api;
+    auto ask_for = [](bool es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    };
+    ask_for(s.gl == Api::es3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -88,8 +109,21 @@ Window_open_result Window::open(const Window_settings& s) {
         return result;
     }
     impl->context = SDL_GL_CreateContext(impl->window);
+    impl->es = s.gl == Api::es3;
+    if (!impl->context && s.gl == Api::automatic) {
+        // Phones and some drivers have only OpenGL ES.
+        const std::string desktop_error = SDL_GetError();
+        ask_for(true);
+        impl->context = SDL_GL_CreateContext(impl->window);
+        impl->es = true;
+        if (!impl->context)
+            SDL_SetError("%s; nor OpenGL ES 3.0: %s", desktop_error.c_str(), SDL_GetError());
+    }
     if (!impl->context) {
-        result.error = std::string("cannot get an OpenGL 3.3 core context for the window (") +
+        const char* wanted = s.gl == Api::es3       ? "an OpenGL ES 3.0"
+                             : s.gl == Api::desktop ? "an OpenGL 3.3 core"
+                                                    : "an OpenGL 3.3 core or ES 3.0";
+        result.error = std::string("cannot get ") + wanted + " context for the window (" +
                        SDL_GetError() + "); software rendering needs libgl1-mesa-dri";
         return result;
     }
@@ -97,6 +131,8 @@ Window_open_result Window::open(const Window_settings& s) {
     static const bool driver_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)driver_pinned;
     impl->opened = true;
+    impl->stop_on_suspend = s.stop_on_suspend;
+    std::signal(SIGTSTP, &on_suspend_signal);
     SDL_GL_SetSwapInterval(s.visible ? 1 : 0);
     result.window = std::unique_ptr<Window>(new Window(std::move(impl)));
     return result;
@@ -106,6 +142,58 @@ Vec2 Window::drawable_size() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Window::in_background() const {
+    return impl_->background;
+}
+
+void Window::wait_for_event(int milliseconds) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void Window::post(App_event event) {
+    SDL_Event e{};
+    switch (event) {
+        case App_event::will_enter_background:
+            e.type = SDL_APP_WILLENTERBACKGROUND;
+            break;
+        case App_event::did_enter_background:
+            e.type = SDL_APP_DIDENTERBACKGROUND;
+            break;
+        case App_event::will_enter_foreground:
+            e.type = SDL_APP_WILLENTERFOREGROUND;
+            break;
+        case App_event::did_enter_foreground:
+            e.type = SDL_APP_DIDENTERFOREGROUND;
+            break;
+        case App_event::low_memory:
+            e.type = SDL_APP_LOWMEMORY;
+            break;
+        case App_event::focus_lost:
+        case App_event::focus_gained:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(impl_->window);
+            e.window.event = event == App_event::focus_lost ? SDL_WINDOWEVENT_FOCUS_LOST
+                                                            : SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case App_event::suspend:
+            // As the signal does, through the handler's flag.
+            on_suspend_signal(SIGTSTP);
+            return;
+    }
+    SDL_PushEvent(&e);
+}
+
+bool Window::is_gl_es() const {
+    return impl_->es;
+}
+
+std::string Window::gl_version() const {
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string version = v ? v : "";
+    // ES contexts name themselves; desktop ones give only the number.
+    return version.starts_with("OpenGL") ? version : "OpenGL " + version;
 }
 
 std::string Window::video_driver() const {
@@ -129,6 +217,18 @@ bool Window::pump(Engine& engine) {
         screen.height() != static_cast<int>(drawable.y))
         screen.set_size(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
 
+    Application& app = engine.subsystem<Application>();
+    auto suspend = [&] {
+        in.release_all();
+        app.set_paused(true);
+        if (impl_->stop_on_suspend) {
+            // Stopped here until the terminal continues the process.
+            std::raise(SIGSTOP);
+        }
+        app.set_paused(false);
+    };
+    if (g_suspend_asked.exchange(false)) suspend();
+
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -136,9 +236,28 @@ bool Window::pump(Engine& engine) {
             case SDL_QUIT:
                 open = false;
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                in.release_all();
+                impl_->background = true;
+                app.set_paused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                impl_->background = false;
+                app.set_paused(false);
+                break;
+            case SDL_APP_LOWMEMORY:
+                app.low_memory();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.release_all();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    in.release_all();
+                    app.set_paused(true);
+                }
+                // A phone's window may regain focus before the app is back in the foreground.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !impl_->background)
+                    app.set_paused(false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

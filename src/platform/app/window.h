@@ -1,6 +1,7 @@
 #pragma once
-// The game's window: an SDL window with an OpenGL 3.3 core context. It feeds the engine's input
-// (through Window_input) and screen size, applies the cursor lock mode, and shows frames.
+// The game's window: an SDL window with an OpenGL 3.3 core or OpenGL ES 3.0 context. It feeds the
+// engine's input (through Window_input) and screen size, applies the cursor lock mode, and shows
+// frames.
 
 #include <memory>
 #include <string>
@@ -22,6 +23,24 @@ struct Window_settings {
     // Accept SDL's display-less video drivers (off-screen rendering): fine for screenshots,
     // useless for a player.
     bool allow_offscreen = false;
+    // Which OpenGL context: auto takes desktop 3.3 core and falls back to ES 3.0.
+    enum class Gl_api { automatic, desktop, es3 };
+    Gl_api gl = Gl_api::automatic;
+    // A terminal's suspend (SIGTSTP, Ctrl+Z) pauses the app and then stops the process until it
+    // is continued; false only pauses and resumes at once (tests).
+    bool stop_on_suspend = true;
+};
+
+// What the system says about the app, as the window hears it (see Window::post).
+enum class App_event {
+    will_enter_background,
+    did_enter_background,
+    will_enter_foreground,
+    did_enter_foreground,
+    low_memory,
+    focus_lost,
+    focus_gained,
+    suspend,  // a terminal's SIGTSTP
 };
 
 struct Window_open_result;
@@ -34,9 +53,18 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Reads every pending event into the engine's input and, when the size changed, its screen.
-    // False once the player closed the window.
+    // Reads every pending event into the engine's input and, when the size changed, its screen;
+    // the app's trips to the background and the system's low-memory call go to the engine's
+    // Application. False once the player closed the window.
     bool pump(Engine& engine);
+    // Between the background events of a phone: the surface may be gone, so nothing is stepped
+    // or drawn.
+    bool in_background() const;
+    // Waits up to `milliseconds` for an event (the loop's pace while in the background).
+    void wait_for_event(int milliseconds);
+    // Puts the event in the window's queue as the system would, for the next pump (tests, and
+    // tools that play a phone's life on the desktop).
+    void post(App_event event);
     // Shows the drawn frame (waits for the display's refresh where it can); while the window is
     // minimised, waits a few milliseconds instead.
     void swap();
@@ -46,6 +74,11 @@ class Window {
     Vec2 drawable_size() const;
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string video_driver() const;
+    // True when the context is OpenGL ES.
+    bool is_gl_es() const;
+    // The context's kind and version ("OpenGL 4.5 (Core Profile) Mesa 22.3.6",
+    // "OpenGL ES 3.2 Mesa 22.3.6").
+    std::string gl_version() const;
 
   private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/app/application.h"
+#include "platform/app/termination.h"
 #include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
@@ -14,6 +15,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 
@@ -66,6 +68,9 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     settings.height = o.height;
     settings.visible = !screenshot;
     settings.allow_offscreen = screenshot;
+    settings.gl = o.gl == "es3"       ? Window_settings::Gl_api::es3
+                  : o.gl == "desktop" ? Window_settings::Gl_api::desktop
+                                      : Window_settings::Gl_api::automatic;
     Window_open_result opened = Window::open(settings);
     if (!opened.window) {
         if (screenshot) {
@@ -81,6 +86,10 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     Window& window = *opened.window;
 
     User_data_session user_data(o.data_dir);
+    if (user_data.in_use_elsewhere()) {
+        err << "ragshot: " << user_data.in_use_message() << "\n";
+        return k_exit_data_folder_in_use;
+    }
     Engine engine;
     const bool seeded = o.seed_given || screenshot;
     engine.random().set_seed(seeded ? static_cast<std::uint64_t>(o.seed) : clock_seed());
@@ -110,6 +119,9 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
                 draw_still_frame(engine);
             else
                 engine.step_frame(k_screenshot_frame);
+            // As headless runs do: a scene read in the background is ready in the frame after,
+            // so the Loading scene moves on under a screenshot too.
+            engine.subsystem<Scene_manager>().wait_for_background_work();
         }
         Rgba_image image = renderer.read_frame();
         std::string error;
@@ -118,21 +130,32 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
             return k_exit_failure;
         }
         out << "screenshot " << o.screenshot << ": " << image.width() << "x" << image.height()
-            << " after " << frames << (frames == 1 ? " frame" : " frames") << "\n";
+            << " after " << frames << (frames == 1 ? " frame" : " frames") << " on "
+            << window.gl_version() << "\n";
         return k_exit_ok;
     }
 
     if (!o.edit) engine.subsystem<Mixer>().open_sound_card();
-    log_info("window: " + window.video_driver() + ", " + std::to_string(screen.width()) + "x" +
-             std::to_string(screen.height()));
+    log_info("window: " + window.video_driver() + ", " + window.gl_version() + ", " +
+             std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    while (window.pump(engine)) {
-        window.apply_cursor(cursor_lock_mode());
+    const Termination_guard termination;
+    while (window.pump(engine) && !termination_requested()) {
+        if (window.in_background()) {
+            // Nothing runs or draws until the app is back; its time does not pass either.
+            window.wait_for_event(100);
+            last = Clock::now();
+            continue;
+        }
+        const bool paused = engine.subsystem<Application>().paused();
+        window.apply_cursor(paused ? Cursor_lock_mode::none : cursor_lock_mode());
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (o.edit)
+        // A paused app (the window without focus) shows its frame, its menu open, but the level's
+        // time stands until the player is back.
+        if (o.edit || paused)
             draw_still_frame(engine);
         else
             engine.step_frame(dt, true);

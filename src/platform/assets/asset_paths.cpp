@@ -5,6 +5,20 @@
 
 namespace platform {
 
+Asset_paths::Asset_paths(std::filesystem::path root) : root_(std::move(root)) {
+    std::string ignored;
+    reader_ = open_assets(root_, ignored);
+}
+
+std::optional<Asset_paths> Asset_paths::open(std::filesystem::path root, std::string& error) {
+    Asset_paths paths(std::move(root));
+    if (!paths.reader_) {
+        open_assets(paths.root_, error);
+        return std::nullopt;
+    }
+    return paths;
+}
+
 std::filesystem::path Asset_paths::scene_file(std::string_view name) const {
     return scenes_folder() / (std::string(name) + ".json");
 }
@@ -28,6 +42,9 @@ std::filesystem::path Asset_paths::default_root() {
         for (auto candidate : {folder / "assets", folder / ".." / "share" / "ragshot" / "assets"})
             if (std::filesystem::is_regular_file(candidate / "build.json", ec))
                 return candidate.lexically_normal();
+        // A packaged game carries its assets as one pack beside the executable.
+        if (auto pack = folder / "game.pak"; std::filesystem::is_regular_file(pack, ec))
+            return pack;
     }
     return RAGSHOT_SOURCE_ASSETS;
 }

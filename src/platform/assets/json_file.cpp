@@ -1,7 +1,6 @@
 #include "platform/assets/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/assets/asset_reader.h"
 
 namespace platform {
 
@@ -29,23 +28,16 @@ std::optional<Json> parse_json(std::string_view text, std::string& error) {
 }
 
 std::optional<Json> read_json_file(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!asset_exists(file)) {
         error = "file does not exist";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = read_asset(file);
+    if (!text) {
         error = "file cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "file cannot be read";
-        return std::nullopt;
-    }
-    return parse_json(text.str(), error);
+    return parse_json(*text, error);
 }
 
 std::string json_kind(const Json& v) {
@@ -68,6 +60,62 @@ std::string json_kind(const Json& v) {
         default:
             return "value";
     }
+}
+
+namespace {
+
+constexpr int k_quote_depth = 2;
+
+void quote_into(const Json& v, int depth, std::size_t budget, std::string& out) {
+    if (out.size() > budget) return;
+    if (v.is_array() || v.is_object()) {
+        const bool list = v.is_array();
+        if (v.empty()) {
+            out += list ? "[]" : "{}";
+            return;
+        }
+        if (depth >= k_quote_depth) {
+            out += list ? "[...]" : "{...}";
+            return;
+        }
+        out += list ? '[' : '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end() && out.size() <= budget; ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (!list) {
+                quote_into(Json(it.key()), depth + 1, budget, out);
+                out += ": ";
+            }
+            quote_into(*it, depth + 1, budget, out);
+        }
+        out += list ? ']' : '}';
+        return;
+    }
+    if (v.is_string()) {
+        // Only the part that can be shown is escaped.
+        const std::string& s = v.get_ref<const std::string&>();
+        const std::size_t room = budget - out.size() + 1;
+        out += Json(s.size() > room ? s.substr(0, room) : s)
+                   .dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string json_quote(const Json& value, std::size_t max_length) {
+    std::string out;
+    quote_into(value, 0, max_length, out);
+    if (out.size() > max_length) {
+        std::size_t cut = max_length;
+        // Not inside a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+        out += "...";
+    }
+    return out;
 }
 
 }  // namespace platform

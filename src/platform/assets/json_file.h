@@ -22,4 +22,9 @@ std::optional<Json> read_json_file(const std::filesystem::path& file, std::strin
 // The kind of a JSON value for messages ("text", "list", "whole number").
 std::string json_kind(const Json& value);
 
+// A value as JSON text for a message: lists and objects below the second level show as [...] and
+// {...}, and the text is cut at about `max_length` bytes ("..." marks a cut). Bounded in time and
+// stack however large or deep the value is, unlike Json::dump().
+std::string json_quote(const Json& value, std::size_t max_length = 80);
+
 }  // namespace platform

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <optional>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/assets/media_paths.h"
 
 namespace platform {
@@ -161,33 +163,53 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
     const std::size_t sample_bytes = static_cast<std::size_t>(f.bits / 8);
     // A partial frame at the end (a writer that stopped mid-frame) is dropped.
     const std::size_t frames = data.size() / static_cast<std::size_t>(f.block_align);
-    std::vector<float> samples(frames * static_cast<std::size_t>(f.channels));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = decode_sample(data.data() + i * sample_bytes, f);
-    return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels, f.sample_rate,
-                                               std::move(samples)),
-            {}};
+    const std::size_t count = frames * static_cast<std::size_t>(f.channels);
+    if (count > k_max_clip_samples)
+        return fail("holds " + std::to_string(count) + " samples, more than the " +
+                    std::to_string(k_max_clip_samples) +
+                    " a sound may have (about 3 minutes of 44.1 kHz stereo)");
+    try {
+        std::vector<float> samples(count);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = decode_sample(data.data() + i * sample_bytes, f);
+        return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels,
+                                                   f.sample_rate, std::move(samples)),
+                {}};
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory for its " + std::to_string(count) + " samples");
+    }
 }
 
 Audio_clip_result load_wav_file(const std::filesystem::path& path) {
     const std::string shown = path.string();
+    auto too_big = [&](std::uintmax_t size) -> Audio_clip_result {
+        return {nullptr, "audio file '" + shown + "': is " + std::to_string(size) +
+                             " bytes, more than the " + std::to_string(k_max_wav_file_bytes) +
+                             " a sound file may have"};
+    };
+    // A file on disk is measured before it is read: a sparse file may claim gigabytes.
+    const std::filesystem::path on_disk = asset_disk_path(path);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return {nullptr,
-                "audio file '" + shown +
-                    "': " + (std::filesystem::exists(path, ec) ? "is not a file" : "no such file")};
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::byte> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        auto size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-        }
+    if (!on_disk.empty() && std::filesystem::is_regular_file(on_disk, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(on_disk, ec);
+        if (!ec && size > k_max_wav_file_bytes) return too_big(size);
     }
-    if (!in) return {nullptr, "audio file '" + shown + "': cannot be read"};
+    std::string why;
+    std::vector<std::byte> bytes;
+    try {
+        std::optional<std::string> read = read_asset(path, &why);
+        if (!read) {
+            // The reason is what follows "<path>: ".
+            const std::string reason =
+                why.starts_with(shown + ": ") ? why.substr(shown.size() + 2) : "cannot be read";
+            return {nullptr, "audio file '" + shown + "': " + reason};
+        }
+        if (read->size() > k_max_wav_file_bytes) return too_big(read->size());
+        bytes.resize(read->size());
+        if (!read->empty()) std::memcpy(bytes.data(), read->data(), read->size());
+    } catch (const std::bad_alloc&) {
+        return {nullptr, "audio file '" + shown + "': not enough memory to read it"};
+    }
     return parse_wav(bytes, shown, path.stem().string());
 }
 

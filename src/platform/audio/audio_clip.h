@@ -41,6 +41,13 @@ struct Audio_clip_result {
     explicit operator bool() const { return clip != nullptr; }
 };
 
+// The most samples (all channels counted) a clip may hold: 64 MiB decoded, about 3 minutes 10
+// seconds of 44.1 kHz stereo. Longer sounds are refused with an error, not read.
+inline constexpr std::size_t k_max_clip_samples = std::size_t{1} << 24;
+// The largest WAV file read: the largest data chunk a clip may come from (64-bit samples) and
+// 1 MiB of other chunks.
+inline constexpr std::size_t k_max_wav_file_bytes = k_max_clip_samples * 8 + (std::size_t{1} << 20);
+
 // Reads a WAV file: PCM 8/16/24/32-bit or 32-bit float, mono or stereo, any rate. The clip is
 // named after the file's stem.
 Audio_clip_result load_wav_file(const std::filesystem::path& path);

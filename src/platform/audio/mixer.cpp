@@ -64,6 +64,10 @@ std::shared_ptr<const Audio_clip> Mixer::clip(std::string_view name) {
     return r.clip;
 }
 
+void Mixer::release_unused() {
+    std::erase_if(clips_, [](const auto& entry) { return entry.second.use_count() <= 1; });
+}
+
 // --- Channels ------------------------------------------------------------------------------
 
 Mixer::Channel* Mixer::find(Channel_id id) {

@@ -59,6 +59,10 @@ class Mixer : public Subsystem {
     // The clip audio/<name>.wav of the assets folder (media_root), loaded on first use and kept;
     // null when it cannot be loaded (the error naming the file is logged once per name).
     std::shared_ptr<const Audio_clip> clip(std::string_view name);
+    // Drops the clips that nothing but this cache holds (and remembered failures).
+    void release_unused() override;
+    // Clips (and failures) held by the cache.
+    std::size_t cached_clips() const { return clips_.size(); }
 
     // Adds `frames` stereo frames of every playing voice to silence, clamps, and writes them to
     // `out` (2 × frames floats), moving the voices on. Safe from any thread (the sound card's).

@@ -238,7 +238,7 @@ Input_recording::Parsed Input_recording::parse(std::string_view text) {
     if (!j.contains("replay") || !j["replay"].is_number_integer())
         return fail("no 'replay' format number: not a recording of a run");
     if (j["replay"].get<long long>() != k_format)
-        return fail("format " + j["replay"].dump() + " is not the one this program reads (" +
+        return fail("format " + json_quote(j["replay"]) + " is not the one this program reads (" +
                     std::to_string(k_format) + ")");
 
     Input_recording r;
@@ -289,6 +289,9 @@ Input_recording::Parsed Input_recording::parse(std::string_view text) {
         r.settings.push_back(std::move(s));
     }
     if (!j.contains("events") || !j["events"].is_array()) return fail("'events' must be a list");
+    if (j["events"].size() > k_max_script_events)
+        return fail("'events' holds " + std::to_string(j["events"].size()) + " events, more than the " +
+                    std::to_string(k_max_script_events) + " a run may have");
     long long last_frame = 0;
     for (size_t i = 0; i < j["events"].size(); ++i) {
         Input_script::Entry entry;

@@ -9,6 +9,10 @@
 namespace platform {
 
 Input_script& Input_script::add(long long frame, Input_event event) {
+    if (sort_later_ || entries_.empty() || entries_.back().frame <= frame) {
+        entries_.push_back(Entry{frame, std::move(event)});
+        return *this;
+    }
     auto at = std::upper_bound(entries_.begin(), entries_.end(), frame,
                                [](long long f, const Entry& e) { return f < e.frame; });
     entries_.insert(at, Entry{frame, std::move(event)});
@@ -47,10 +51,11 @@ Input_script& Input_script::click(long long frame, Vec2 position, int pointer_id
     return pointer_up(frame + 1, position, pointer_id);
 }
 
-Input_script& Input_script::tap(long long frame, std::string object_name) {
+Input_script& Input_script::tap(long long frame, std::string object_name, int pointer_id) {
     Input_event e;
     e.type = Input_event::Type::tap_object;
     e.object = std::move(object_name);
+    e.pointer_id = pointer_id;
     return add(frame, std::move(e));
 }
 
@@ -120,6 +125,7 @@ std::string parse_pointer(const std::vector<std::string_view>& w, Input_event& e
 
 Input_script::Parsed Input_script::parse(std::string_view text) {
     Input_script script;
+    script.sort_later_ = true;
     int number = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -133,8 +139,10 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
         line = trim(line);
         if (line.empty()) continue;
         auto fail = [&](const std::string& why) {
+            const std::string shown =
+                line.size() > 80 ? std::string(line.substr(0, 80)) + "..." : std::string(line);
             return Parsed{std::nullopt, "input script entry " + std::to_string(number) + " (\"" +
-                                            std::string(line) + "\"): " + why};
+                                            shown + "\"): " + why};
         };
         auto w = words(line);
         long long frame = 0;
@@ -171,14 +179,31 @@ Input_script::Parsed Input_script::parse(std::string_view text) {
             // The rest of the line is the name, spaces included.
             size_t at = static_cast<size_t>(kind.data() - line.data()) + kind.size();
             std::string_view name = trim(line.substr(at));
+            // A trailing "pointer N" names the finger that taps.
+            int pointer_id = k_mouse_pointer_id;
+            if (auto rest = words(name); rest.size() >= 3 && rest[rest.size() - 2] == "pointer") {
+                long long id = 0;
+                if (!parse_int(rest.back(), id) || id < -1 || id > 63)
+                    return fail("bad pointer id '" + std::string(rest.back()) +
+                                "' (-1 for the mouse, 0..63 for touches)");
+                pointer_id = static_cast<int>(id);
+                name = trim(name.substr(
+                    0, static_cast<size_t>(rest[rest.size() - 2].data() - name.data())));
+            }
             if (name.empty()) return fail("needs an object name");
-            script.tap(frame, std::string(name));
+            script.tap(frame, std::string(name), pointer_id);
         } else {
             return fail(
                 "unknown event '" + std::string(kind) +
                 "' (key_down, key_up, key, pointer_down, pointer_move, pointer_up, click, tap)");
         }
+        if (script.entries_.size() > k_max_script_events)
+            return fail("the script has more than " + std::to_string(k_max_script_events) +
+                        " events, the most it may hold (a key press or a click is two)");
     }
+    std::stable_sort(script.entries_.begin(), script.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    script.sort_later_ = false;
     return Parsed{std::move(script), ""};
 }
 

@@ -11,6 +11,7 @@
 //   32       pointer_up     700 360 [pointer ID] [button ...]
 //   40       click          100 50             (down at 40, up at 41)
 //   50       tap            Fire_button        (down at 50 on the object's centre, up at 51)
+//   60       tap            Menu_button pointer 1   (the same, by finger 1)
 //
 // Lines may also be separated by ';'. '#' starts a comment.
 
@@ -25,6 +26,11 @@ namespace platform {
 
 // The last frame a script's text may name: about 500 years of frames at 60 a second.
 inline constexpr long long k_last_script_frame = 1'000'000'000'000;
+// The most events a script (or a recorded run) may hold: about half an hour of a finger moving
+// every frame, in some 20 MB of memory.
+inline constexpr std::size_t k_max_script_events = 100'000;
+// The largest input file (--input-file) or recording (--replay) read.
+inline constexpr std::size_t k_max_input_file_bytes = std::size_t{16} << 20;
 
 class Input_script {
 public:
@@ -44,7 +50,9 @@ public:
     Input_script& pointer_up(long long frame, Vec2 position, int pointer_id = k_mouse_pointer_id);
     // Pointer down at `frame`, up at `frame` + 1, both at `position`.
     Input_script& click(long long frame, Vec2 position, int pointer_id = k_mouse_pointer_id);
-    Input_script& tap(long long frame, std::string object_name);
+    // With a finger's pointer id the tap is that finger's, as in "tap Fire_button pointer 1".
+    Input_script& tap(long long frame, std::string object_name,
+                      int pointer_id = k_mouse_pointer_id);
 
     // Entries in frame order.
     const std::vector<Entry>& entries() const { return entries_; }
@@ -56,6 +64,9 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    // While parsing: entries are appended and sorted once at the end, so that a text in any
+    // order reads in n log n.
+    bool sort_later_ = false;
 };
 
 struct Input_script::Parsed {

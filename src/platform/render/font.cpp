@@ -1,7 +1,6 @@
 #include "platform/render/font.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/assets/asset_reader.h"
 
 #include <stb/stb_truetype.h>
 
@@ -20,13 +19,13 @@ Font_face::~Font_face() = default;
 
 std::shared_ptr<const Font_face> Font_face::load(const std::filesystem::path& file,
                                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = read_asset(file);
+    if (!bytes) {
         error = "font " + file.string() + ": cannot be opened";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl->bytes.assign(bytes->begin(), bytes->end());
     const int offset = stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
     if (impl->bytes.empty() || offset < 0 ||
         !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {

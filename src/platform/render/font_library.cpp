@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/base/log.h"
 
 namespace platform {
@@ -58,17 +59,10 @@ void Font_library::index() {
     if (indexed_) return;
     indexed_ = true;
     for (const auto& folder : search_path_) {
-        std::error_code ec;
-        auto it = std::filesystem::recursive_directory_iterator(
-            folder,
-            std::filesystem::directory_options::follow_directory_symlink |
-                std::filesystem::directory_options::skip_permission_denied,
-            ec);
-        for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            std::error_code file_ec;
-            if (!it->is_regular_file(file_ec) || !is_font_file(it->path())) continue;
+        for (const auto& file : list_assets(folder)) {
+            if (!is_font_file(file)) continue;
             // The first folder of the path wins.
-            files_.try_emplace(it->path().filename().string(), it->path());
+            files_.try_emplace(file.filename().string(), file);
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/assets/asset_reader.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -34,16 +36,15 @@ Rgba8 to_rgba8(Color c) {
 }
 
 Rgba_image read_png(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = read_asset(file);
+    if (!bytes) {
         error = file.string() + ": cannot be opened";
         return {};
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
     int w = 0, h = 0, channels = 0;
     unsigned char* decoded =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                              static_cast<int>(bytes->size()), &w, &h, &channels, 4);
     if (!decoded) {
         error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
         return {};

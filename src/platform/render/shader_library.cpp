@@ -5,9 +5,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/base/log.h"
 #include "platform/assets/asset_paths.h"
+#include "platform/assets/asset_reader.h"
 #include "platform/assets/media_paths.h"
+#include "platform/base/log.h"
 
 namespace platform {
 namespace {
@@ -25,12 +26,10 @@ struct Cpu_form {
 constexpr std::array k_cpu_forms{Cpu_form{"Hidden/BlackWhiteShader", &grey}};
 
 bool read_text(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return static_cast<bool>(in) || in.eof();
+    std::optional<std::string> text = read_asset(path);
+    if (!text) return false;
+    out = std::move(*text);
+    return true;
 }
 
 // The #version line (without its newline) and everything after it; false when the text does
@@ -52,8 +51,7 @@ std::string stage_source(const std::string& version, std::string_view macro,
 }
 
 bool is_file(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
+    return asset_exists(p);
 }
 
 }  // namespace

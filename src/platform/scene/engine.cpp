@@ -407,4 +407,8 @@ size_t Engine::object_count() const {
     return n;
 }
 
+void Engine::release_unused_memory() {
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->release_unused();
+}
+
 }  // namespace platform

@@ -43,6 +43,8 @@ public:
     // Every loaded scene is about to go at once (a scene change, the engine's end), before any
     // of their hooks run: what the subsystem holds for their components may go wholesale.
     virtual void scenes_unloading() {}
+    // Memory is short: drop what is cached but not in use; it is made again when next needed.
+    virtual void release_unused() {}
 
 private:
     Engine* engine_;
@@ -66,6 +68,8 @@ public:
 
     // Runs one frame of `unscaled_seconds` (capped at time().max_frame_time when capped).
     void step_frame(float unscaled_seconds, bool capped = false);
+    // Every subsystem drops what it caches but does not use (the system is short of memory).
+    void release_unused_memory();
     // Steps frames of `frame_seconds` until `seconds` of unscaled time have passed.
     void step_seconds(float seconds, float frame_seconds = 1.0f / 60.0f);
 

@@ -68,6 +68,26 @@ size_t Scene_data::object_count() const {
 namespace {
 
 constexpr size_t k_max_errors = 200;
+// The longest object path or message an error keeps, in bytes.
+constexpr size_t k_max_shown = 2048;
+
+// `text` cut to about `max` bytes, at a character's start, with "..." where it was cut: its end
+// when `keep_end` (a path, whose last names say most), else its start.
+std::string cut(std::string text, size_t max, bool keep_end = false) {
+    if (text.size() <= max) return text;
+    auto continuation = [&](size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    if (keep_end) {
+        size_t from = text.size() - max;
+        while (from < text.size() && continuation(from)) ++from;
+        return "..." + text.substr(from);
+    }
+    size_t to = max;
+    while (to > 0 && continuation(to)) --to;
+    text.resize(to);
+    return text + "...";
+}
 
 void shift(Data_value& value, int delta) {
     if (auto* o = std::get_if<Object_link>(&value.v)) o->node += delta;
@@ -279,17 +299,37 @@ class File_compiler {
                     {file_, {}, {}, {}, "too many errors; the rest are not shown", used_in_});
             return;
         }
-        errors_.push_back({file_, object, component, field, std::move(message), used_in_});
+        // Names and keys come from the file: an error keeps a bounded part of each.
+        errors_.push_back({file_, cut(object, k_max_shown, true), cut(component, 256),
+                           cut(field, 256), cut(std::move(message), k_max_shown), used_in_});
     }
     void error(const Where& w, std::string message) {
         error(path_of(w.node), w.component, w.field, std::move(message));
     }
 
+    // Built in one pass from the names up the tree, in time linear in its length; not kept, as
+    // the paths of a deep file together would be far larger than the file.
     std::string path_of(int node) const {
+        std::vector<const std::string*> names;
+        size_t length = 0;
+        for (int n = node; n >= 0; n = tree.nodes[static_cast<size_t>(n)].parent) {
+            names.push_back(&tree.nodes[static_cast<size_t>(n)].name);
+            length += names.back()->size() + 1;
+        }
         std::string out;
-        for (int n = node; n >= 0; n = tree.nodes[static_cast<size_t>(n)].parent)
-            out = tree.nodes[static_cast<size_t>(n)].name + (out.empty() ? "" : "/" + out);
+        out.reserve(length);
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            out.append(out.empty() ? "" : "/").append(**it);
         return out;
+    }
+    int depth_of(int node) const { return node < 0 ? 0 : depths_[static_cast<size_t>(node)]; }
+    // Depths of the nodes from `first` on; each from its parent's, which comes earlier.
+    void index_nodes_from(size_t first) {
+        depths_.resize(tree.nodes.size());
+        for (size_t i = first; i < tree.nodes.size(); ++i) {
+            const int parent = tree.nodes[i].parent;
+            depths_[i] = parent < 0 ? 1 : depths_[static_cast<size_t>(parent)] + 1;
+        }
     }
     std::string here_for_template(const std::string& object) const {
         return file_ + ", object '" + object + "'";
@@ -322,6 +362,7 @@ class File_compiler {
     std::vector<Pending> pending_;
     std::vector<int> roots_;
     std::vector<std::vector<int>> children_;
+    std::vector<int> depths_;  // of each node of `tree`; a root is 1
 };
 
 int File_compiler::insert_template(const Template_data& t, int parent) {
@@ -343,7 +384,7 @@ std::optional<Vec3> File_compiler::read_vec3(const Json& j, const std::string& o
         Vec3 v{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return v;
     }
-    error(object, {}, key, "expected a list of 3 numbers [x, y, z], found " + j.dump());
+    error(object, {}, key, "expected a list of 3 numbers [x, y, z], found " + json_quote(j));
     return std::nullopt;
 }
 
@@ -353,6 +394,13 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
     auto under_parent = [&](const std::string& name) {
         return parent_path.empty() ? name : parent_path + "/" + name;
     };
+    // Checked before anything of the object is read: deeper files are refused, not recursed into.
+    if (depth_of(parent) >= k_max_object_depth) {
+        error(under_parent(label), {}, {},
+              "objects nest deeper than the limit of " + std::to_string(k_max_object_depth) +
+                  " levels here");
+        return -1;
+    }
     if (!j.is_object()) {
         error(under_parent(label), {}, {}, "expected an object, found " + json_kind(j));
         return -1;
@@ -361,7 +409,7 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
     if (auto it = j.find("name"); it != j.end()) {
         if (!it->is_string() || it->get<std::string>().empty())
             error(under_parent(label), {}, "name",
-                  "expected a non-empty text, found " + it->dump());
+                  "expected a non-empty text, found " + json_quote(*it));
         else if (it->get<std::string>().find('/') != std::string::npos)
             error(under_parent(label), {}, "name",
                   "'" + it->get<std::string>() + "' has a '/', which separates names in paths");
@@ -392,26 +440,36 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
         Node_data& n = tree.nodes[static_cast<size_t>(index)];
         if (!name.empty()) n.name = name;
         if (n.name.empty()) n.name = default_name.empty() ? label : default_name;
+        index_nodes_from(static_cast<size_t>(index));
         here = path_of(index);
+    }
+    int deepest = 0;
+    for (size_t i = static_cast<size_t>(index); i < tree.nodes.size(); ++i)
+        deepest = std::max(deepest, depths_[i]);
+    if (deepest > k_max_object_depth) {
+        error(here, {}, "template",
+              "the template's objects nest " + std::to_string(deepest) +
+                  " levels deep here, beyond the limit of " + std::to_string(k_max_object_depth));
+        return index;
     }
 
     if (auto it = j.find("tag"); it != j.end()) {
         if (it->is_string() && !it->get<std::string>().empty())
             tree.nodes[static_cast<size_t>(index)].tag = it->get<std::string>();
         else
-            error(here, {}, "tag", "expected a non-empty text, found " + it->dump());
+            error(here, {}, "tag", "expected a non-empty text, found " + json_quote(*it));
     }
     if (auto it = j.find("layer"); it != j.end()) {
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31)
             tree.nodes[static_cast<size_t>(index)].layer = it->get<int>();
         else
-            error(here, {}, "layer", "expected a whole number from 0 to 31, found " + it->dump());
+            error(here, {}, "layer", "expected a whole number from 0 to 31, found " + json_quote(*it));
     }
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean())
             tree.nodes[static_cast<size_t>(index)].active = it->get<bool>();
         else
-            error(here, {}, "active", "expected true or false, found " + it->dump());
+            error(here, {}, "active", "expected true or false, found " + json_quote(*it));
     }
     for (const char* key : {"position", "rotation", "scale"}) {
         auto it = j.find(key);
@@ -505,7 +563,7 @@ void File_compiler::finish() {
                 if (value.is_boolean())
                     c.enabled = value.get<bool>();
                 else
-                    error(w, "expected true or false, found " + value.dump());
+                    error(w, "expected true or false, found " + json_quote(value));
                 continue;
             }
             const Field_info* field = c.type->field(key);
@@ -574,27 +632,37 @@ std::optional<float> File_compiler::number(const Json& j, const Where& w, const 
     if (j.is_number()) {
         double d = j.get<double>();
         if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) return static_cast<float>(d);
-        error(w, "number " + j.dump() + " is out of range");
+        error(w, "number " + json_quote(j) + " is out of range");
         return std::nullopt;
     }
-    error(w, "expected " + what + ", found " + json_kind(j) + " " + j.dump());
+    error(w, "expected " + what + ", found " + json_kind(j) + " " + json_quote(j));
     return std::nullopt;
 }
 
 std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type& type,
                                                  const Where& w) {
     auto wrong = [&](const std::string& expected) -> std::optional<Data_value> {
-        error(w, "expected " + expected + ", found " + json_kind(j) + " " + j.dump());
+        error(w, "expected " + expected + ", found " + json_kind(j) + " " + json_quote(j));
         return std::nullopt;
     };
     auto plain = [](auto v) { return std::optional<Data_value>(Data_value{Value(std::move(v))}); };
     switch (type.kind) {
         case Value_kind::integer: {
+            static const std::string range = " is out of range (a whole number from " +
+                                             std::to_string(INT_MIN) + " to " +
+                                             std::to_string(INT_MAX) + ")";
+            // Digits beyond 64 bits reach us as a double: the fault is the size, not a fraction.
+            if (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                std::trunc(j.get<double>()) == j.get<double>() &&
+                std::fabs(j.get<double>()) > static_cast<double>(INT_MAX)) {
+                error(w, "number " + json_quote(j) + range);
+                return std::nullopt;
+            }
             if (!j.is_number_integer()) return wrong("a whole number");
             if (j.is_number_unsigned()
                     ? j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
                     : (j.get<long long>() < INT_MIN || j.get<long long>() > INT_MAX)) {
-                error(w, "whole number " + j.dump() + " is out of range");
+                error(w, "whole number " + json_quote(j) + range);
                 return std::nullopt;
             }
             return plain(j.get<int>());
@@ -628,7 +696,7 @@ std::optional<Data_value> File_compiler::compile(const Json& j, const Value_type
                 if (j.get<long long>() >= INT_MIN && j.get<long long>() <= INT_MAX &&
                     info->name_of(j.get<int>()))
                     return plain(j.get<int>());
-                error(w, j.dump() + " is not a value of " + info->name);
+                error(w, json_quote(j) + " is not a value of " + info->name);
                 return std::nullopt;
             }
             return wrong("a name of " + info->name + " (text) or its value (whole number)");
@@ -727,7 +795,7 @@ std::optional<Data_value> File_compiler::compile_component_ref(const Json& j,
         (j.size() == 1 || (j.size() == 2 && j.contains("component") && j["component"].is_string()));
     if (!shape_ok) {
         error(w, "expected {\"ref\": \"Path/To/Object\", \"component\": \"" + wanted +
-                     "\"} or null, found " + j.dump());
+                     "\"} or null, found " + json_quote(j));
         return std::nullopt;
     }
     const std::string path = j["ref"].get<std::string>();
@@ -772,7 +840,7 @@ std::optional<Data_value> File_compiler::compile_record(const Json& j, const Val
     const std::string record = registry_.display_name(type.type);
     if (!j.is_object()) {
         error(w, "expected " + record + " as {\"field\": value, ...}, found " + json_kind(j) +
-                     " " + j.dump());
+                     " " + json_quote(j));
         return std::nullopt;
     }
     std::vector<std::string> names;
@@ -832,7 +900,7 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
             !l.contains("component") || !l["component"].is_string() || !l.contains("method") ||
             !l["method"].is_string()) {
             fail("expected {\"object\": path, \"component\": type, \"method\": name}, found " +
-                 l.dump());
+                 json_quote(l));
             continue;
         }
         bool bad_key = false;
@@ -899,7 +967,7 @@ std::optional<Data_value> File_compiler::compile_listeners(const Json& j, const 
                 arg = a.get<float>();
             } else {
                 fail("method '" + method + "' of " + type_name + " takes " + takes + ", not " +
-                     json_kind(a) + " " + a.dump());
+                     json_kind(a) + " " + json_quote(a));
                 continue;
             }
         }
@@ -932,10 +1000,15 @@ std::shared_ptr<Template_data> Template_library::get(
         return nullptr;
     }
     if (broken.count(key)) return nullptr;
+    if (stack.size() >= static_cast<size_t>(k_max_template_chain)) {
+        fail_here("templates use templates more than " + std::to_string(k_max_template_chain) +
+                  " deep here (" + stack.front() + " -> ... -> " + stack.back() + " -> " + key +
+                  "), beyond the limit");
+        return nullptr;
+    }
 
     const std::filesystem::path file = assets->template_file(key);
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!asset_exists(file)) {
         std::string m = "template '" + key + "' does not exist (no file " + file.string() + ")";
         missing[key] = m;
         fail_here(m);

@@ -18,6 +18,15 @@
 
 namespace platform {
 
+// Objects of a scene or template, template copies included, nest at most this deep (a root
+// object is level 1). Deeper files are refused: loading, building, copying and dumping follow
+// the object tree.
+inline constexpr int k_max_object_depth = 64;
+// A template may use templates that use templates... at most this many files deep (the shipped
+// ones go 2 deep). Each file read within another keeps its objects' reading on the stack, some
+// 0.9 KB a level: 16 files of 64 levels stay under 1 MiB, a phone thread's stack.
+inline constexpr int k_max_template_chain = 16;
+
 class Engine;
 class Scene;
 class Scene_object;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -240,12 +241,62 @@ Attempt attempt_open(const fs::path& path) {
         ";"
         "COMMIT;";
     if (rc = exec(a.db, init.c_str()); rc != SQLITE_OK) {
+        // The reason first: a rollback that succeeds resets the connection's message.
+        std::string reason = error_text(a.db, rc);
         if (!sqlite3_get_autocommit(a.db)) exec(a.db, "ROLLBACK");
         auto values = std::move(a.values);
-        a = fail_rc(std::move(a), rc);
+        a = fail(std::move(a), is_damage(rc) ? Outcome::unreadable : Outcome::unavailable,
+                 std::move(reason));
         a.values = std::move(values);  // what was read stays usable in memory
     }
     return a;
+}
+
+// "file:" address of a path, for URI parameters: every byte but the unreserved ones escaped.
+std::string file_uri(const fs::path& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Reads a store that cannot be opened for writing (a full disk, a read-only file or medium).
+// SQLite's write-ahead log needs a shared-memory file, which a full disk may not give; then the
+// main file alone is read, which holds everything a game that closed normally saved.
+Attempt attempt_read_only(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return fail(Attempt{}, Outcome::unavailable, "no file");
+    Attempt last;
+    for (bool immutable : {false, true}) {
+        Attempt a;
+        const std::string name = immutable ? file_uri(path) + "?immutable=1" : path.string();
+        int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE | (immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &a.db, flags, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(a.db, 1);
+            sqlite3_busy_timeout(a.db, k_busy_timeout_ms);
+            sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            a = check_form(std::move(a));
+            if (a.outcome == Outcome::ok) a = load_rows(std::move(a), path);
+            if (a.outcome == Outcome::ok) {
+                sqlite3_close_v2(a.db);
+                a.db = nullptr;
+                return a;
+            }
+        } else {
+            a = fail_rc(std::move(a), rc);
+        }
+        last = std::move(a);
+    }
+    return last;
 }
 
 // "<file>.unreadable-<n>" with the first n that names nothing; empty when none is free.
@@ -396,6 +447,19 @@ bool Settings_store::open(const fs::path& given) {
         log_warning("settings store " + shown + " is not readable (" + a.reason +
                     "); moved it to " + aside.string() + " and started a fresh store");
         a = attempt_open(m.path);
+    }
+    if (a.outcome == Outcome::unavailable) {
+        // Saved progress is played with even when nothing new can be kept.
+        Attempt r = attempt_read_only(m.path);
+        if (r.outcome == Outcome::ok) {
+            log_warning("the settings store " + shown + " cannot be written (" + a.reason +
+                        "); playing with the progress saved in it, but nothing of this session "
+                        "will be saved");
+            m.values = std::move(r.values);
+            m.fallback = true;
+            m.fallback_reported = true;  // the warning above said it
+            return false;
+        }
     }
     if (a.outcome != Outcome::ok) {
         m.values = std::move(a.values);

@@ -27,8 +27,9 @@ public:
     // Replaces the contents with the store file at `path` (created when missing, with its folder
     // left to the caller). A file that is not a readable store is moved aside to a new name
     // beside it, with one warning, and a fresh store is used. When the file cannot be opened or
-    // written, one warning is logged and the store works in memory: what could be read stays,
-    // and every save() returns false. Returns true when the store is backed by the file.
+    // written, one warning is logged and the store works in memory: the saved values are read
+    // from the file opened read-only where it can be (a full disk, a read-only file), and every
+    // save() returns false. Returns true when the store is backed by the file.
     bool open(const std::filesystem::path& path);
 
     // True when no file backs the store: made in memory, or opening its file failed.

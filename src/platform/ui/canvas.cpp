@@ -55,19 +55,30 @@ float Canvas::screen_scale_factor(Vec2 screen, Vec2 reference, float match) {
     return std::exp2(by_width + (by_height - by_width) * t);
 }
 
+float Canvas::expand_scale_factor(Vec2 screen, Vec2 reference) {
+    if (!(reference.x > 0) || !(reference.y > 0)) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 void Canvas::refresh() {
     if (!is_root() || render_mode == Render_mode::world_space) return;
-    const Vec2 screen = engine().subsystem<Screen>().size();
+    const Screen& the_screen = engine().subsystem<Screen>();
+    Camera* cam = camera();
+    // An overlay lays itself out in the safe area as if that were the screen.
+    const Vec2 screen = cam ? the_screen.size() : the_screen.safe_size();
     // Written back so that everything reading the factor (joystick, scripts) sees the same one.
     if (scale_mode == Scale_mode::scale_with_screen_size)
-        scale_factor = screen_scale_factor(screen, reference_resolution, match_width_or_height);
+        scale_factor = screen_match_mode == Screen_match_mode::expand
+                           ? expand_scale_factor(screen, reference_resolution)
+                           : screen_scale_factor(screen, reference_resolution,
+                                                 match_width_or_height);
     const float factor = scale_factor > 0 ? scale_factor : 1;
     Rect_transform& rt = rect_transform();
     rt.set_size_delta(screen / factor);
     Transform& t = transform();
-    Camera* cam = camera();
     if (!cam) {
-        place(t, {screen.x * 0.5f, screen.y * 0.5f, 0}, Quat::identity(), factor);
+        const Vec2 centre = the_screen.safe_min() + screen * 0.5f;
+        place(t, {centre.x, centre.y, 0}, Quat::identity(), factor);
         return;
     }
     // Fill the camera's view at the plane distance.

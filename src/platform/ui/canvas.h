@@ -19,6 +19,9 @@ class Rect_transform;
 
 enum class Render_mode { screen_space_overlay, screen_space_camera, world_space };
 enum class Scale_mode { constant_pixel_size, scale_with_screen_size };
+// How a canvas scaling with the screen picks its factor: a blend of width and height ratio, or
+// the smaller ratio, so that the whole reference rectangle fits on any screen, wide or tall.
+enum class Screen_match_mode { match_width_or_height, expand };
 
 class Canvas : public Component {
 public:
@@ -33,6 +36,9 @@ public:
     Vec2 reference_resolution{1280, 720};
     // 0 follows the screen's width, 1 its height; between, a blend of the two in log space.
     float match_width_or_height = 0;
+    // expand ignores match_width_or_height: the canvas is never narrower or lower than the
+    // reference, so a layout made for the reference stays whole on a portrait phone too.
+    Screen_match_mode screen_match_mode = Screen_match_mode::match_width_or_height;
     // Distance in front of the camera of a screen-space-camera canvas, in world units.
     float plane_distance = 100;
     // Root canvases draw in ascending order; the later one is on top and gets pointers first.
@@ -51,6 +57,9 @@ public:
     // The factor for a screen scaling with it: 2 ^ lerp(log2(width ratio), log2(height ratio),
     // match), match limited to 0..1. A reference without a positive size gives 1.
     static float screen_scale_factor(Vec2 screen, Vec2 reference, float match);
+    // The factor of the expand mode: the smaller of the width and height ratios (1 without a
+    // positive reference).
+    static float expand_scale_factor(Vec2 screen, Vec2 reference);
 
     // Places and sizes a root screen-space canvas for the current screen; others are left as
     // the scene placed them. The UI does this at the start of every frame.

@@ -41,6 +41,8 @@ void register_ui_types(Type_registry& registry) {
         "Render_mode");
     registry.add_enum<Scale_mode>({{"constant_pixel_size", 0}, {"scale_with_screen_size", 1}},
                                   "Scale_mode");
+    registry.add_enum<Screen_match_mode>({{"match_width_or_height", 0}, {"expand", 1}},
+                                         "Screen_match_mode");
     registry.add_enum<Text_alignment>({{"left", 0}, {"center", 1}, {"right", 2}}, "Text_alignment");
     registry.add_enum<Image_type>({{"simple", 0}, {"filled", 1}}, "Image_type");
     registry.add_enum<Fill_method>({{"horizontal", 0}, {"vertical", 1}, {"radial", 2}},
@@ -75,6 +77,7 @@ void register_ui_types(Type_registry& registry) {
         .field("scale_mode", &Canvas::scale_mode)
         .field("reference_resolution", &Canvas::reference_resolution)
         .field("match_width_or_height", &Canvas::match_width_or_height)
+        .field("screen_match_mode", &Canvas::screen_match_mode)
         .field("plane_distance", &Canvas::plane_distance)
         .field("sort_order", &Canvas::sort_order);
 

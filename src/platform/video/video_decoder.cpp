@@ -1,5 +1,9 @@
 #include "platform/video/video_decoder.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -7,12 +11,18 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/assets/asset_reader.h"
 #include "platform/video/ffmpeg_error.h"
 
 namespace platform {
 
 struct Video_decoder::Impl {
     std::string path;
+    // The whole file, read through the asset reader (it may lie in a pack); FFmpeg reads it
+    // through `io`.
+    std::string bytes;
+    std::size_t position = 0;
+    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -34,6 +44,43 @@ struct Video_decoder::Impl {
         av_packet_free(&packet);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+
+    static int read_packet(void* opaque, std::uint8_t* buffer, int size) {
+        auto* self = static_cast<Impl*>(opaque);
+        const std::size_t left = self->bytes.size() - self->position;
+        if (left == 0) return AVERROR_EOF;
+        const std::size_t n = std::min(left, static_cast<std::size_t>(size));
+        std::memcpy(buffer, self->bytes.data() + self->position, n);
+        self->position += n;
+        return static_cast<int>(n);
+    }
+
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        auto* self = static_cast<Impl*>(opaque);
+        const auto size = static_cast<std::int64_t>(self->bytes.size());
+        std::int64_t base = 0;
+        switch (whence & ~AVSEEK_FORCE) {
+            case AVSEEK_SIZE:
+                return size;
+            case SEEK_SET:
+                base = 0;
+                break;
+            case SEEK_CUR:
+                base = static_cast<std::int64_t>(self->position);
+                break;
+            case SEEK_END:
+                base = size;
+                break;
+            default:
+                return AVERROR(EINVAL);
+        }
+        const std::int64_t target = base + offset;
+        if (target < 0 || target > size) return AVERROR(EINVAL);
+        self->position = static_cast<std::size_t>(target);
+        return target;
     }
 
     bool fail(const std::string& what) {
@@ -44,6 +91,28 @@ struct Video_decoder::Impl {
     }
 
     bool open() {
+        std::string why;
+        std::optional<std::string> read = read_asset(path, &why);
+        if (!read) {
+            error = "video '" + path + "': cannot be opened: " +
+                    (why.starts_with(path + ": ") ? why.substr(path.size() + 2) : why);
+            return false;
+        }
+        bytes = std::move(*read);
+        constexpr int k_buffer = 64 * 1024;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(k_buffer));
+        if (!buffer) return fail("out of memory");
+        io =
+            avio_alloc_context(buffer, k_buffer, 0, this, &Impl::read_packet, nullptr, &Impl::seek);
+        if (!io) {
+            av_free(buffer);
+            return fail("out of memory");
+        }
+        format = avformat_alloc_context();
+        if (!format) return fail("out of memory");
+        format->pb = io;
+        format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // avformat_open_input frees the context on failure.
         int r = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
         if (r < 0) return fail("cannot be opened: " + ffmpeg_error_text(r));
         r = avformat_find_stream_info(format, nullptr);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "support/physics_builders.h"
 #include "support/fixed_step.h"
+#include "support/physics_builders.h"
+#include "support/vec_expect.h"
 
 using namespace platform;
 using namespace test_support;
@@ -11,12 +10,6 @@ using namespace test_support;
 namespace {
 
 using test_support::k_step;
-
-void expect_near(Vec3 actual, Vec3 expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "actual " << actual << " expected " << expected;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "actual " << actual << " expected " << expected;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "actual " << actual << " expected " << expected;
-}
 
 Rigid_body& floating_body(Test_world& w, float mass) {
     auto& rb = *ball(w, "B", {0, 0, 0}, 0.5f, mass).get_component<Rigid_body>();
@@ -33,9 +26,10 @@ TEST(Rigid_body, EachForceModeChangesTheVelocityByItsRule) {
         const char* name;
         Vec3 at_once, after_one_step;
     };
-    for (const Case& c : {Case{Force_mode::force, "force", {}, v * k_step / m},
-                          Case{Force_mode::acceleration, "acceleration", {}, v * k_step},
-                          Case{Force_mode::impulse, "impulse", v / m, v / m},
+    // A push of (3, -1, 4) on 2 kg, over one step of 0.02 s where it lasts.
+    for (const Case& c : {Case{Force_mode::force, "force", {}, {0.03f, -0.01f, 0.04f}},
+                          Case{Force_mode::acceleration, "acceleration", {}, {0.06f, -0.02f, 0.08f}},
+                          Case{Force_mode::impulse, "impulse", {1.5f, -0.5f, 2}, {1.5f, -0.5f, 2}},
                           Case{Force_mode::velocity_change, "velocity change", v, v}}) {
         SCOPED_TRACE(c.name);
         Test_world w;
@@ -63,8 +57,8 @@ TEST(Rigid_body, ForcesAddUpWithinAStepAndGravityJoinsThem) {
     rb.add_force({0, 0, 8});
     rb.add_force({1, 0, 0}, Force_mode::acceleration);
     w.step_frames(1, k_step);
-    expect_near(rb.velocity(), Vec3{(8.0f / 4 + 1) * k_step, -9.81f * k_step, 8.0f / 4 * k_step},
-                1e-6f);
+    // (8 / 4 + 1, -9.81, 8 / 4) for 0.02 s.
+    expect_near(rb.velocity(), Vec3{0.06f, -0.1962f, 0.04f}, 1e-6f);
 }
 
 TEST(Rigid_body, KinematicBodiesIgnorePushesAndVelocity) {
@@ -89,11 +83,11 @@ TEST(Rigid_body, DragDividesTheVelocityOncePerStep) {
     rb.set_velocity({10, 0, -5});
     rb.set_angular_velocity({0, 3, 0});
     w.step_frames(1, k_step);
-    expect_near(rb.velocity(), Vec3{10, 0, -5} / (1 + 2 * k_step), 1e-5f);
-    expect_near(rb.angular_velocity(), Vec3{0, 3, 0} / (1 + 1 * k_step), 1e-5f);
+    // Divided by 1 + 2 x 0.02 = 1.04, the spin by 1.02.
+    expect_near(rb.velocity(), Vec3{9.615385f, 0, -4.807692f}, 1e-5f);
+    expect_near(rb.angular_velocity(), Vec3{0, 2.941176f, 0}, 1e-5f);
     w.step_frames(9, k_step);
-    const float ten_steps = std::pow(1 + 2 * k_step, 10.0f);
-    expect_near(rb.velocity(), Vec3{10, 0, -5} / ten_steps, 1e-4f);
+    expect_near(rb.velocity(), Vec3{6.755642f, 0, -3.377821f}, 1e-4f);  // by 1.04^10 = 1.480244
 }
 
 TEST(Rigid_body, StateSetWhileOutOfTheWorldIsKept) {
@@ -108,7 +102,7 @@ TEST(Rigid_body, StateSetWhileOutOfTheWorldIsKept) {
     rb.set_enabled(true);
     EXPECT_EQ(rb.velocity(), (Vec3{1, 2, 3}));
     w.step_frames(1, k_step);
-    expect_near(rb.transform().position(), Vec3{1, 2, 3} * k_step, 1e-5f);
+    expect_near(rb.transform().position(), Vec3{0.02f, 0.04f, 0.06f}, 1e-5f);
 }
 
 TEST(Rigid_body, GravityFlagAndWorldGravity) {
@@ -119,7 +113,7 @@ TEST(Rigid_body, GravityFlagAndWorldGravity) {
     still.set_use_gravity(false);
     physics(w).set_gravity({0, 0, 2});
     w.step_frames(1, k_step);
-    expect_near(falling.velocity(), Vec3{0, 0, 2 * k_step}, 1e-6f);
+    expect_near(falling.velocity(), Vec3{0, 0, 0.04f}, 1e-6f);
     EXPECT_EQ(still.velocity(), Vec3{});
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/gl/gl_program.h"
 
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -21,7 +22,8 @@ std::string info_log(GLuint object, bool program) {
     return out;
 }
 
-GLuint compile(GLenum stage, const std::string& source, std::string& log) {
+GLuint compile(GLenum stage, const std::string& original, std::string& log) {
+    const std::string source = gl_shader_for_context(original, gl_context_is_es());
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -35,6 +37,26 @@ GLuint compile(GLenum stage, const std::string& source, std::string& log) {
 }
 
 }  // namespace
+
+bool gl_context_is_es() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::string_view(version).starts_with("OpenGL ES");
+}
+
+std::string gl_shader_for_context(const std::string& source, bool es) {
+    constexpr std::string_view desktop = "#version 330 core";
+    if (!es || !source.starts_with(desktop)) return source;
+    const std::size_t end = source.find('\n');
+    const std::string rest = end == std::string::npos ? std::string() : source.substr(end + 1);
+    // ES has no default float precision in fragment shaders and none for shadow samplers.
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "precision highp int;\n"
+           "precision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\n"
+           "#line 2\n" +
+           rest;
+}
 
 Gl_program::~Gl_program() {
     if (id_) glDeleteProgram(id_);

@@ -108,7 +108,7 @@ bool Gl_renderer::Impl::build(std::string& error) {
     glGenTextures(1, &shadow_map);
     glBindTexture(GL_TEXTURE_2D, shadow_map);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, k_shadow_size, k_shadow_size, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -116,7 +116,9 @@ bool Gl_renderer::Impl::build(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map, 0);
-    glDrawBuffer(GL_NONE);
+    // glDrawBuffer is desktop only; glDrawBuffers is in both.
+    const GLenum no_colour = GL_NONE;
+    glDrawBuffers(1, &no_colour);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "the shadow map's framebuffer is not complete on this OpenGL";
@@ -533,6 +535,10 @@ void Gl_renderer::render() {
 void Gl_renderer::component_destroyed(Component& c) {
     if (auto* player = dynamic_cast<const Video_player*>(&c)) impl_->videos.erase(player);
     if (auto* text = dynamic_cast<const Ui_text*>(&c)) impl_->texts.erase(text);
+}
+
+void Gl_renderer::release_unused() {
+    impl_->sprites.reset();
 }
 
 Rgba_image Gl_renderer::read_frame() const {

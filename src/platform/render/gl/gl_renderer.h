@@ -37,6 +37,8 @@ class Gl_renderer : public Subsystem {
     int order() const override { return 0; }
     void render() override;
     void component_destroyed(Component& c) override;
+    // Drops the sprite textures, which are read again from the assets when next drawn.
+    void release_unused() override;
 
     // Builds the renderer's programs and targets; false with the error when the context cannot
     // serve (then render() draws nothing).

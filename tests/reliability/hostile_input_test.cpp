@@ -1,0 +1,252 @@
+// The game's executable against hostile input and a shared or full data folder: files nested
+// or sized to exhaust it, file-size limits, two games on one folder. Each runs the real program
+// as a child process, as a player or an attacker would.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/audio/audio_clip.h"
+#include "ragshot_process.h"
+#include "support/asset_folder.h"
+#include "support/file_bytes.h"
+#include "support/returning_player.h"
+#include "support/temp_dir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RAGSHOT_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAGSHOT_UNDER_ASAN 1
+#endif
+#endif
+
+using namespace reliability_test;
+using test_support::Asset_folder;
+using test_support::read_file;
+using test_support::shipped_assets;
+using test_support::Temp_dir;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The "money" of an autoplay run's figures line; -1 when there is none.
+long money_of(const std::string& output) {
+    const auto at = output.find("\"money\":");
+    return at == std::string::npos ? -1 : std::stol(output.substr(at + 8));
+}
+
+std::vector<std::string> autoplay(const fs::path& data, const fs::path& assets = shipped_assets()) {
+    return {"--headless", "--scene", "Level_1", "--autoplay", "--data-dir", data.string(),
+            "--assets", assets.string()};
+}
+
+// An object with `depth` levels of children below it.
+std::string nested_objects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += R"({"name": "N"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+TEST(Hostile_files, DeepNestingIsRefusedByValidateWithoutCrashing) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    // 20,000 levels (400 KB) used to overflow the stack; 100,000 nested lists in a field, the
+    // quoting of the value in the message.
+    assets.write_template("Deep_objects", nested_objects(20000));
+    assets.write_template("Deep_lists", R"({"name": "L", "position": )" +
+                                            std::string(100000, '[') + std::string(100000, ']') +
+                                            "}");
+    Finished run = run_ragshot({"--validate", "--assets", assets.root().string()});
+    EXPECT_EQ(run.signal, 0) << run.output;
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_TRUE(has(run.output, "Deep_objects.json") &&
+                has(run.output, "objects nest deeper than the limit of 64 levels here"))
+        << run.output.substr(0, 2000);
+    EXPECT_TRUE(has(run.output, "Deep_lists.json") &&
+                has(run.output, "expected a list of 3 numbers [x, y, z], found [[[...]]]"))
+        << run.output.substr(0, 2000);
+    EXPECT_LT(run.output.size(), 20000u) << "each message is bounded";
+}
+
+TEST(Hostile_files, AWavClaimingGigabytesIsRefusedNamingTheFileAndTheGamePlaysOn) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    // A sparse file of 2 GiB whose header claims all of it as 16-bit stereo samples.
+    const fs::path music = assets.root() / "audio" / "music_loop.wav";
+    {
+        const std::uint32_t data = 0x7FFFFF00;
+        std::string header = "RIFF....WAVEfmt ";
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) header += static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        auto u16 = [&](unsigned v) {
+            header += static_cast<char>(v & 0xFF);
+            header += static_cast<char>((v >> 8) & 0xFF);
+        };
+        u32(16), u16(1), u16(2), u32(44100), u32(44100 * 4), u16(4), u16(16);
+        header += "data";
+        u32(data);
+        std::ofstream(music, std::ios::binary | std::ios::trunc) << header;
+        fs::resize_file(music, header.size() + data);
+    }
+    Temp_dir data;
+    Limits limits;
+#ifndef RAGSHOT_UNDER_ASAN
+    limits.address_space = rlim_t{1} << 30;  // the whole clip would need 8 GiB
+#endif
+    Finished run = run_ragshot({"--headless", "--scene", "Level_1", "--frames", "30", "--data-dir",
+                                (data / "d").string(), "--assets", assets.root().string()},
+                               limits);
+    EXPECT_EQ(run.signal, 0) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    // 16,777,216 samples of 8 bytes and 1 MiB of other chunks.
+    EXPECT_TRUE(has(run.output, "audio file '" + music.string() +
+                                    "': is 2147483436 bytes, more than the 135266304 a sound "
+                                    "file may have"))
+        << run.output;
+}
+
+// 16-bit mono WAV bytes of `samples` silent samples.
+std::vector<std::byte> silent_wav(std::size_t samples) {
+    std::vector<std::byte> out(44 + samples * 2);
+    auto put = [&](std::size_t at, const char* s) { std::memcpy(out.data() + at, s, 4); };
+    auto u32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::byte>((v >> (8 * i)) & 0xFF);
+    };
+    put(0, "RIFF"), u32(4, static_cast<std::uint32_t>(36 + samples * 2)), put(8, "WAVE");
+    put(12, "fmt "), u32(16, 16), u32(20, 1 | (1 << 16)), u32(24, 8000), u32(28, 16000);
+    u32(32, 2 | (16 << 16)), put(36, "data"), u32(40, static_cast<std::uint32_t>(samples * 2));
+    return out;
+}
+
+TEST(Hostile_files, AClipHoldsAtMostTwoToTheTwentyFourSamples) {
+    const std::size_t limit = 16777216;
+    platform::Audio_clip_result at = platform::parse_wav(silent_wav(limit), "limit.wav", "l");
+    ASSERT_TRUE(at) << at.error;
+    EXPECT_EQ(at.clip->frames(), limit);
+    platform::Audio_clip_result over = platform::parse_wav(silent_wav(limit + 1), "over.wav", "o");
+    EXPECT_FALSE(over);
+    EXPECT_EQ(over.error,
+              "audio file 'over.wav': holds 16777217 samples, more than the 16777216 a sound may "
+              "have (about 3 minutes of 44.1 kHz stereo)");
+}
+
+TEST(Hostile_files, ALanguageFileThatIsNotWellFormedLeavesTheTextsAsTheyWere) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    const std::string file = "StreamingAssets/Languages/Settings/Eng.xml";
+    std::string xml = assets.read(file);
+    // A second title after the first: a repeated attribute, which the reader alone lets through.
+    ASSERT_NE(xml.find("Title=\"Settings\""), std::string::npos);
+    xml.replace(xml.find("Title=\"Settings\""), 16, "Title=\"Settings\" Title=\"Hacked\"");
+    assets.write(file, xml);
+    Temp_dir data;
+    test_support::make_returning_player(data / "d");
+    Finished run = run_ragshot({"--headless", "--scene", "Main_menu", "--frames", "10", "--input",
+                                "3 tap Settings_button", "--dump-scene", "--data-dir",
+                                (data / "d").string(), "--assets", assets.root().string()});
+    EXPECT_EQ(run.exit_code, 0) << run.output.substr(0, 2000);
+    EXPECT_FALSE(has(run.output, "Hacked"));
+    EXPECT_TRUE(has(run.output, "text 'Title': " + (assets.root() / file).string() + ":") &&
+                has(run.output, ": malformed XML: the attribute 'Title' twice in <Settings>; "
+                                "text left as it was"))
+        << run.output.substr(0, 2000);
+}
+
+// A data folder after one autoplay run, holding its money.
+struct Played_folder {
+    Played_folder() {
+        first = run_ragshot(autoplay(dir / "data"));
+        EXPECT_EQ(first.exit_code, 0) << first.output;
+        money = money_of(first.output);
+        EXPECT_GT(money, 0) << first.output;
+    }
+    fs::path data() const { return dir / "data"; }
+    fs::path store() const { return dir / "data" / "settings.sqlite"; }
+    // A copy, for the run that shows what the game does when nothing is in its way.
+    fs::path copy(const std::string& name) const {
+        fs::copy(data(), dir / name, fs::copy_options::recursive);
+        fs::remove(dir / name / "ragshot.lock");
+        return dir / name;
+    }
+    Temp_dir dir;
+    Finished first;
+    long money = -1;
+};
+
+TEST(Full_disk, AFileSizeLimitFailsTheSaveWithAMessageAndDoesNotEndTheGame) {
+    Played_folder folder;
+    const long expected = money_of(run_ragshot(autoplay(folder.copy("free"))).output);
+    // Room for the store's shared index, not for its log to grow through the run's saves.
+    Limits limits;
+    limits.file_size = 32768;
+    Finished run = run_ragshot(autoplay(folder.data()), limits);
+    EXPECT_EQ(run.signal, 0) << "SIGXFSZ is " << SIGXFSZ << "; " << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(money_of(run.output), expected) << run.output;
+    EXPECT_TRUE(has(run.output, "settings not saved to " + folder.store().string()))
+        << run.output;
+}
+
+TEST(Full_disk, AStoreThatCannotBeWrittenAtStartIsPlayedWithItsSavedProgress) {
+    Played_folder folder;
+    const long expected = money_of(run_ragshot(autoplay(folder.copy("free"))).output);
+    EXPECT_GT(expected, folder.money) << "the second run adds to the first one's money";
+    const std::string before = read_file(folder.store());
+    Limits limits;
+    limits.file_size = 0;  // no file may grow: the disk is full
+    Finished run = run_ragshot(autoplay(folder.data()), limits);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(money_of(run.output), expected) << run.output;
+    const std::string warning = "the settings store " + folder.store().string() +
+                                " cannot be written (disk I/O error); playing with the progress "
+                                "saved in it, but nothing of this session will be saved";
+    const auto first = run.output.find(warning);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(warning, first + 1), std::string::npos) << "warned once";
+    EXPECT_FALSE(has(run.output, "not an error")) << run.output;
+    EXPECT_EQ(read_file(folder.store()), before);
+}
+
+TEST(Shared_data_folder, ASecondGameOnAHeldFolderSaysSoAndTheFirstOnesProgressStays) {
+    Played_folder folder;
+    const long expected = money_of(run_ragshot(autoplay(folder.copy("free"))).output);
+
+    Ragshot_process first({"--headless", "--scene", "Level_1", "--frames", "100000000",
+                           "--data-dir", folder.data().string(), "--assets",
+                           shipped_assets().string()});
+    // It holds the folder once its id is in the lock file.
+    const std::string id = std::to_string(first.pid());
+    for (int i = 0; i < 600 && read_file(folder.data() / "ragshot.lock") != id + "\n"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(read_file(folder.data() / "ragshot.lock"), id + "\n");
+
+    Finished second = run_ragshot(autoplay(folder.data()));
+    EXPECT_EQ(second.exit_code, 6) << second.output;
+    EXPECT_TRUE(has(second.output, "ragshot: the data folder " + folder.data().string() +
+                                       " is in use by another game (process " + id +
+                                       "); close that game first, or give this one another "
+                                       "--data-dir"))
+        << second.output;
+    EXPECT_FALSE(has(second.output, "\"money\"")) << "the second game did not play";
+
+    // A crash frees the folder: the next game plays on from the saved money.
+    first.kill_now();
+    EXPECT_EQ(first.wait().signal, SIGKILL);
+    Finished third = run_ragshot(autoplay(folder.data()));
+    EXPECT_EQ(third.exit_code, 0) << third.output;
+    EXPECT_EQ(money_of(third.output), expected) << third.output;
+}
+
+}  // namespace
