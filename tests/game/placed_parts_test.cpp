@@ -18,7 +18,10 @@
 #include "platform/input/input.h"
 #include "platform/input/input_event.h"
 #include "platform/ui/ui_system.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/physics/rigid_body.h"
+#include "course/wall_finish.h"
+#include "launch/camera_control.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
@@ -213,6 +216,44 @@ TEST(Placed_parts, ALostRunTurnsTheWorldGreyAndTriggerMeshesStayHiddenInTheGame)
         EXPECT_EQ(mono->active_in_hierarchy(), grey);
         for (auto& r : view->Renderer_mesh_array) EXPECT_FALSE(r->enabled());
     }
+}
+
+// Hears a course object's feedback event and looks at the burst and the camera at that moment.
+class Wall_watch : public Behaviour {
+  public:
+    void Seen() {
+        ++hits;
+        if (burst) burst_particles = std::max(burst_particles, burst->particle_count());
+    }
+    Particle_effect* burst = nullptr;
+    int hits = 0;
+    size_t burst_particles = 0;
+};
+
+TEST(Placed_parts, AWallHitBurstsOnTheFigureAndShakesTheCamera) {
+    Level_run level("Level_1");
+    Scene_object* wall = level.at("Wall_1");
+    ASSERT_TRUE(wall);
+    auto& watch = level.world.object("Watch").add_component<Wall_watch>();
+    watch.burst = level.at("Figure/Hit_burst")->get_component<Particle_effect>();
+    // The watcher comes after the scene's own listeners: the burst has been played when it hears.
+    wall->get_component<Wall_finish>()->Stop_event.add_listener(&watch, &Wall_watch::Seen);
+    Camera_control* camera = Camera_control::Instance();
+    Scene_object* figure = level.at("Figure");
+    float largest_jolt = 0;
+    // A golden shot: tapped at frame 22 the figure flies into Wall_1 (the course may change it).
+    level.world.engine().subsystem<Input>().set_script(Input_script().tap(22, "Fire_button"));
+    for (int i = 0; i < 600; ++i) {
+        level.world.step_frames(1);
+        if (watch.hits > 0 && figure->active_in_hierarchy())
+            largest_jolt = std::max(largest_jolt,
+                                    distance(camera->transform().position(),
+                                             figure->transform().position() + camera->Offset));
+    }
+    ASSERT_GE(watch.hits, 1) << "the shot reaches the wall";
+    EXPECT_GE(watch.burst_particles, 20u) << "the burst of 24 sparks";
+    EXPECT_GT(largest_jolt, 0.05f) << "the camera is jolted off its place";
+    EXPECT_LT(largest_jolt, 0.36f) << "by at most the shake's strength";
 }
 
 TEST(Placed_parts, MainMenuButtonsLightUpAndSoundUnderThePointer) {
