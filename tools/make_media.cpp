@@ -2,7 +2,8 @@
 // draws and encodes the intro clip. Output is the same on every run, so regenerated assets only
 // change in version control when this program changes.
 //
-//   ragshot-make-media [--out DIR]    writes DIR/audio/*.wav and DIR/video/intro.mp4
+//   ragshot-make-media [--out DIR]    writes DIR/audio/*.wav, DIR/sprites/*.png and
+//                                      DIR/video/intro.mp4
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "platform/app/command_line.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/render/rgba_image.h"
 #include "platform/video/video_writer.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +194,92 @@ Sound click() {
     return s;
 }
 
+// The aim indicator starts to swing: a rising two-note ping.
+Sound aim() {
+    Sound s(0.3);
+    s.tone(0, 0.12, note(76), note(76), 0.5, Wave::sine, 0.002, 0.06);
+    s.tone(0.1, 0.2, note(83), note(83), 0.5, Wave::sine, 0.002, 0.08);
+    s.normalize(0.6);
+    return s;
+}
+
+// A crate or a bigger prize: the coin's two notes an octave lower, with a fifth above.
+Sound coin_big() {
+    Sound s(0.45);
+    s.tone(0, 0.1, note(71), note(71), 0.5, Wave::square, 0.002, 0.2);
+    s.tone(0.08, 0.35, note(76), note(76), 0.5, Wave::square, 0.002, 0.12);
+    s.tone(0.08, 0.35, note(83), note(83), 0.3, Wave::triangle, 0.002, 0.12);
+    s.normalize(0.75);
+    return s;
+}
+
+// The boost wall: a thud, then a rising whoosh.
+Sound boost() {
+    Noise n;
+    Sound s(0.7);
+    s.tone(0, 0.25, 90, 50, 0.9, Wave::sine, 0.002, 0.07);
+    s.noise(0.05, 0.6, 0.7, 0.35, 0.15, 0.2, n);
+    s.tone(0.05, 0.6, 200, 900, 0.35, Wave::triangle, 0.05, 0.2);
+    s.normalize(0.85);
+    return s;
+}
+
+// Falling off the course: a long falling whistle.
+Sound fall() {
+    Sound s(0.9);
+    s.tone(0, 0.9, 1400, 220, 0.6, Wave::sine, 0.01, 0.3, 6, 0.01);
+    s.normalize(0.7);
+    return s;
+}
+
+// Crossing the finish line: a short bright chord.
+Sound finish() {
+    Sound s(0.6);
+    for (int m : {79, 83, 86})
+        s.tone(0, 0.55, note(m), note(m), 0.4, Wave::triangle, 0.003, 0.2);
+    s.tone(0, 0.1, note(91), note(91), 0.3, Wave::square, 0.002, 0.04);
+    s.normalize(0.8);
+    return s;
+}
+
+// The pointer enters a button: a soft high tick.
+Sound hover() {
+    Sound s(0.04);
+    s.tone(0, 0.04, 3200, 3000, 0.5, Wave::sine, 0.0005, 0.01);
+    s.normalize(0.35);
+    return s;
+}
+
+// A body is hurt: a short low punch.
+Sound hit() {
+    Noise n;
+    Sound s(0.22);
+    s.tone(0, 0.2, 180, 70, 1.0, Wave::sine, 0.001, 0.05);
+    s.noise(0, 0.06, 0.5, 0.7, 0.0005, 0.015, n);
+    s.normalize(0.85);
+    return s;
+}
+
+// A gun fires: a sharp crack with a short tail.
+Sound gunshot() {
+    Noise n;
+    Sound s(0.4);
+    s.noise(0, 0.4, 1.0, 0.2, 0.0005, 0.05, n);
+    s.tone(0, 0.15, 220, 60, 0.7, Wave::sine, 0.0005, 0.04);
+    s.normalize(0.85);
+    return s;
+}
+
+// A bullet or a spark strikes a surface: a dull knock.
+Sound impact() {
+    Noise n;
+    Sound s(0.15);
+    s.noise(0, 0.15, 0.8, 0.8, 0.0005, 0.025, n);
+    s.tone(0, 0.1, 400, 200, 0.4, Wave::triangle, 0.0005, 0.02);
+    s.normalize(0.7);
+    return s;
+}
+
 // Eight seconds at 120 beats a minute: four bars over C, A minor, F and G. Every note ends
 // inside the loop, so the end joins the start without a click.
 Sound music_loop() {
@@ -217,6 +305,31 @@ Sound music_loop() {
     }
     s.normalize(0.75);
     return s;
+}
+
+// --- Button sprites --------------------------------------------------------------------------
+// White pictures that a button's image colour tints: a rounded face, the same with a bright rim
+// (the pointer over it) and a darker, sunken one (pressed). Edges are smoothed over one pixel.
+
+platform::Rgba_image button_sprite(double rim, double shade, double sink) {
+    const int w = 256, h = 96;
+    const double r = 22;
+    platform::Rgba_image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double dx = std::max({r - px, px - (w - r), 0.0});
+            const double dy = std::max({r - py, py - (h - r), 0.0});
+            const double outside = std::sqrt(dx * dx + dy * dy) - r;  // < 0 inside
+            const double alpha = std::clamp(0.5 - outside, 0.0, 1.0);
+            const double depth = -outside;                            // pixels in from the edge
+            // A soft top light and a darker bottom band, shifted down when pressed.
+            double v = shade * (1.0 - 0.18 * std::clamp((py - sink) / h, 0.0, 1.0));
+            if (depth < 5) v = std::min(1.0, v + rim * (1 - depth / 5));
+            const auto c = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            img.at(x, y) = {c, c, c, static_cast<std::uint8_t>(std::lround(alpha * 255))};
+        }
+    return img;
 }
 
 // --- Intro clip -----------------------------------------------------------------------------
@@ -422,6 +535,15 @@ int main(int argc, char** argv) {
         {"lose", lose},
         {"click", click},
         {"music_loop", music_loop},
+        {"aim", aim},
+        {"coin_big", coin_big},
+        {"boost", boost},
+        {"fall", fall},
+        {"finish", finish},
+        {"hover", hover},
+        {"hit", hit},
+        {"gunshot", gunshot},
+        {"impact", impact},
     };
     for (const auto& [name, make] : sounds) {
         fs::path path = root / "audio" / (std::string(name) + ".wav");
@@ -431,6 +553,22 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s (%zu bytes)\n", path.string().c_str(), bytes.size());
+    }
+    fs::create_directories(root / "sprites", ec);
+    const std::pair<const char*, platform::Rgba_image> sprites[] = {
+        {"button", button_sprite(0.0, 1.0, 0)},
+        {"button_hover", button_sprite(0.6, 1.0, 0)},
+        {"button_pressed", button_sprite(0.0, 0.72, 20)},
+    };
+    for (const auto& [name, image] : sprites) {
+        fs::path path = root / "sprites" / (std::string(name) + ".png");
+        std::string error;
+        if (!platform::write_png(path, image, error)) {
+            std::fprintf(stderr, "ragshot-make-media: cannot write '%s': %s\n", path.string().c_str(),
+                         error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.string().c_str());
     }
     const fs::path intro = root / "video" / "intro.mp4";
     if (!write_intro(intro)) return 1;

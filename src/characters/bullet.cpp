@@ -45,5 +45,6 @@ void Bullet::on_collision_enter(const Collision& collision) {
                 facing * Quat::angle_axis(static_cast<float>(spin), Vec3::forward()));
         }
     }
+    Impact_event.invoke();
     Leave();
 }

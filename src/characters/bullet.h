@@ -8,6 +8,7 @@
 
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/callback_list.h"
 #include "platform/scene/template_ref.h"
 #include "platform/time/routine.h"
 
@@ -28,6 +29,8 @@ class Bullet : public platform::Behaviour {
     float Speed_bullet = 150;
     // The local scale when the behaviour started.
     platform::Vec3 Start_scale{1, 1, 1};
+    // Raised at the impact, before the bullet leaves (a sound on a shared channel outlives it).
+    platform::Event Impact_event;
 
     // Arms the bullet: its removal after Time_destroy seconds, the damage, then a stop and a new
     // push of `speed` along its current forward direction. Each call arms another removal.

@@ -27,5 +27,6 @@ void register_characters_types(platform::Type_registry& registry) {
         .field("Ragdoll_script", &Health::Ragdoll_script)
         .field("Blinking_effect_script", &Health::Blinking_effect_script)
         .field("Alive_bool", &Health::Alive_bool)
+        .field("Hit_event", &Health::Hit_event)
         .field("My_transform", &Health::My_transform);
 }

@@ -32,15 +32,20 @@ void register_combat_types(Type_registry& registry) {
         .field("Shot_mark", &Bullet::Shot_mark)
         .field("Damage", &Bullet::Damage)
         .field("Speed_bullet", &Bullet::Speed_bullet)
-        .field("Start_scale", &Bullet::Start_scale);
+        .field("Start_scale", &Bullet::Start_scale)
+        .field("Impact_event", &Bullet::Impact_event);
 
     // The impact buffer is refilled at every report: not scene data.
     registry.add<PS_bullet>("PS_bullet")
         .field("Shot_mark", &PS_bullet::Shot_mark)
         .field("Damage", &PS_bullet::Damage)
-        .field("PS", &PS_bullet::PS);
+        .field("PS", &PS_bullet::PS)
+        .field("Impact_event", &PS_bullet::Impact_event);
 
     registry.add<Trigger_damage>("Trigger_damage")
         .field("My_health", &Trigger_damage::My_health)
-        .field("Damage", &Trigger_damage::Damage);
+        .field("Damage", &Trigger_damage::Damage)
+        .field("Anim", &Trigger_damage::Anim)
+        .field("Attack_state", &Trigger_damage::Attack_state)
+        .field("Player_only", &Trigger_damage::Player_only);
 }

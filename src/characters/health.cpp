@@ -21,6 +21,7 @@ void Health::Damage_add(std::int32_t damage, Game_character* killer) {
     }
     if (Anim) Anim->play("Harm");
     if (Blinking_effect_script) Blinking_effect_script->Activation();
+    Hit_event.invoke();
 }
 
 void Health::Change_health(std::int64_t change) {
@@ -40,14 +41,24 @@ void Health::Change_health(std::int64_t change) {
         Health_active = static_cast<std::int32_t>(std::min<std::int64_t>(result, Health_default));
     }
     if (Player_bool) {
-        if (auto* ui = Interface_administrator::Instance()) {
-            // A full health of 0 or less has no fraction: such a health is at 0.
-            const float fraction = Health_default > 0 ? static_cast<float>(Health_active) /
-                                                            static_cast<float>(Health_default)
-                                                      : 0.0f;
-            ui->Health_info(fraction);
-        }
+        if (auto* ui = Interface_administrator::Instance()) ui->Health_info(Player_fraction());
     }
+}
+
+float Health::Player_fraction() const {
+    // Summed over the player's healths, so that the legs losing points shows on the bar too. A
+    // full health of 0 or less has no share: such a health counts as empty.
+    std::int64_t active = 0, full = 0;
+    auto add = [&](const Health& h) {
+        if (!h.Player_bool || h.Health_default <= 0) return;
+        active += h.Health_active;
+        full += h.Health_default;
+    };
+    add(*this);  // counted even while its object is inactive
+    for (const Health* h : engine().find_all_active<Health>())
+        if (h != this) add(*h);
+    if (full <= 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(active) / static_cast<double>(full));
 }
 
 void Health::Death() {

@@ -3,7 +3,8 @@
 // struck, flashes the body and plays "Harm"; the hit that leaves 0 or less kills (unless the
 // health is undying): the death effect is copied, "Death" plays, and the object goes limp or,
 // without a rag-doll and when asked to, is destroyed. The player's health also drives the
-// in-game interface's health bar and damage animation. Death never ends the run by itself.
+// in-game interface's health bar and damage animation; the bar shows every player health of
+// the scene together (a figure carries one per limb). Death never ends the run by itself.
 
 #include <cstdint>
 
@@ -44,6 +45,8 @@ class Health : public platform::Behaviour {
     // Flashes on every accepted hit; optional.
     platform::Ref<Blinking_effect> Blinking_effect_script;
     bool Alive_bool = true;
+    // Raised after every accepted hit (the scene binds the hurt sound).
+    platform::Event Hit_event;
     // The own object; the death effect is copied at its position. Set when the behaviour starts.
     platform::Ref<platform::Scene_object> My_transform;
 
@@ -58,4 +61,7 @@ class Health : public platform::Behaviour {
     // Adds the signed change, keeps the result within 0 and the full health, and dies at 0.
     void Change_health(std::int64_t change);
     void Death();
+    // The player's hit points over the player's full health, over every player health of the
+    // scene.
+    float Player_fraction() const;
 };

@@ -20,4 +20,9 @@ void PS_bullet::on_particle_collision(Scene_object& struck) {
                                                     Quat::look_rotation(impact.normal));
         if (health) health->Damage_add(Damage, nullptr);
     }
+    const double now = engine().time().time;
+    if (now - last_impact_ >= k_impact_gap) {
+        last_impact_ = now;
+        Impact_event.invoke();
+    }
 }

@@ -60,6 +60,9 @@ void register_core_types(platform::Type_registry& registry) {
         .field("Up_Price_value", &Upgrade_button::Up_Price_value)
         .field("Lvl", &Upgrade_button::Lvl)
         .field("Index_lvl", &Upgrade_button::Index_lvl)
+        .field("Button_image", &Upgrade_button::Button_image)
+        .field("Color_affordable", &Upgrade_button::Color_affordable)
+        .field("Color_unaffordable", &Upgrade_button::Color_unaffordable)
         .method("Pressing", &Upgrade_button::Pressing);
 
     registry.add<Save>("Save");

@@ -4,6 +4,7 @@
 
 #include "core/game_administrator.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
 void Upgrade_button::on_start() {
@@ -22,10 +23,21 @@ void Upgrade_button::Preparation() {
     if (Lvl_text) Lvl_text->text = std::to_string(shown) + "Lvl";
 }
 
-void Upgrade_button::Pressing() {
+std::int32_t Upgrade_button::Charge() const {
     // From level 2 on, the charge is one rise below the shown price.
-    const std::int32_t charge = Lvl >= 2 ? Price_value + Up_Price_value * (Lvl - 2)
-                                         : Price_value + Up_Price_value * (Lvl - 1);
+    return Lvl >= 2 ? Price_value + Up_Price_value * (Lvl - 2)
+                    : Price_value + Up_Price_value * (Lvl - 1);
+}
+
+void Upgrade_button::update() {
+    if (!Button_image) return;
+    const Game_administrator* game = Game_administrator::Instance();
+    const bool affordable = game && game->Money >= Charge();
+    Button_image->color = affordable ? Color_affordable : Color_unaffordable;
+}
+
+void Upgrade_button::Pressing() {
+    const std::int32_t charge = Charge();
     Game_administrator* game = Game_administrator::Instance();
     if (!game || game->Money < charge) return;
     // The new level goes into the store first, unsaved, so that the money's save writes both in

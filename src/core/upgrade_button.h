@@ -1,14 +1,17 @@
 #pragma once
 // An upgrade button of a level's interface: buys one level of a saved per-level integer
-// parameter with the level's money, and shows the next price and a level label.
+// parameter with the level's money, and shows the next price and a level label; its image shows
+// at a glance whether the money suffices.
 
 #include <cstdint>
 
 #include "core/save_storehold.h"
+#include "platform/math/vec.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/ref.h"
 
 namespace platform {
+class Ui_image;
 class Ui_text;
 }
 
@@ -24,13 +27,21 @@ public:
     std::int32_t Lvl = 0;
     // The level's number, copied from the game state at the start.
     std::int32_t Index_lvl = 0;
+    // The button's face: Color_affordable while the money suffices, Color_unaffordable when it
+    // does not; absent leaves the look alone.
+    platform::Ref<platform::Ui_image> Button_image;
+    platform::Color Color_affordable{0.2f, 0.65f, 0.3f, 1};
+    platform::Color Color_unaffordable{0.42f, 0.42f, 0.45f, 1};
 
     // Buys one level if the money suffices; otherwise nothing changes.
     void Pressing();
 
     void on_start() override;
+    void update() override;
 
 private:
     // Refreshes the price and level labels.
     void Preparation();
+    // What the next purchase charges.
+    std::int32_t Charge() const;
 };

@@ -7,6 +7,7 @@
 #include "course/human_object.h"
 #include "course/object_kick_money.h"
 #include "course/ragdoll_active.h"
+#include "course/slow_motion_zone.h"
 #include "course/trampoline.h"
 #include "course/wall_finish.h"
 #include "course/wall_finish_direction.h"
@@ -26,14 +27,21 @@ void register_course_types(platform::Type_registry& registry) {
 
     registry.add<Object_kick_money>("Object_kick_money")
         .field("Money", &Object_kick_money::Money)
-        .field("Active", &Object_kick_money::Active);
-    registry.add<Trampoline>("Trampoline").field("Force_pushing", &Trampoline::Force_pushing);
+        .field("Active", &Object_kick_money::Active)
+        .field("Pay_event", &Object_kick_money::Pay_event);
+    registry.add<Trampoline>("Trampoline")
+        .field("Force_pushing", &Trampoline::Force_pushing)
+        .field("Push_event", &Trampoline::Push_event);
     registry.add<Floor>("Floor");
-    registry.add<Wall_finish>("Wall_finish");
+    registry.add<Wall_finish>("Wall_finish").field("Stop_event", &Wall_finish::Stop_event);
     registry.add<Wall_finish_direction>("Wall_finish_direction")
         .field("Finish_point", &Wall_finish_direction::Finish_point)
-        .field("Force_diretion", &Wall_finish_direction::Force_diretion);
-    registry.add<Death_zone>("Death_zone");
+        .field("Force_diretion", &Wall_finish_direction::Force_diretion)
+        .field("Throw_event", &Wall_finish_direction::Throw_event);
+    registry.add<Death_zone>("Death_zone").field("Kill_event", &Death_zone::Kill_event);
+    registry.add<Slow_motion_zone>("Slow_motion_zone")
+        .field("Duration", &Slow_motion_zone::Duration)
+        .field("Active", &Slow_motion_zone::Active);
     registry.add<Finish_trigger>("Finish_trigger")
         .field("PS_array", &Finish_trigger::PS_array)
         .field("Event", &Finish_trigger::Event)

@@ -6,6 +6,7 @@
 void Death_zone::on_collision_enter(const platform::Collision& collision) {
     platform::Scene_object* struck = collision.object;
     if (!struck) return;
+    cue_.raise(Kill_event, struck, engine().time().time);
     if (auto* health = struck->get_component<Health>()) {
         health->Damage_add(999999, nullptr);
     } else {

@@ -22,4 +22,5 @@ void Object_kick_money::Add_money() {
     if (auto* game = Game_administrator::Instance()) game->Money_collision_add(Money);
     if (auto* ui = Interface_administrator::Instance())
         ui->Spawn_coin(transform().position() + platform::Vec3{0, 1, 0}, Money);
+    Pay_event.invoke();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/callback_list.h"
 
 class Object_kick_money : public platform::Behaviour {
   public:
@@ -12,6 +13,8 @@ class Object_kick_money : public platform::Behaviour {
     std::int32_t Money = 10;
     // Cleared by the payment; nothing sets it again.
     bool Active = true;
+    // Raised with the payment; the scene binds the sound that fits the object's value.
+    platform::Event Pay_event;
 
     void on_trigger_enter(platform::Collider& other) override;
     void on_collision_enter(const platform::Collision& collision) override;

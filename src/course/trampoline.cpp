@@ -12,4 +12,5 @@ void Trampoline::on_collision_enter(const platform::Collision& collision) {
     if (!collision.rigid_body) return;
     collision.rigid_body->add_force(platform::Vec3{0, Force_pushing, 0.5f * Force_pushing},
                                     platform::Force_mode::impulse);
+    cue_.raise(Push_event, collision.object, engine().time().time);
 }

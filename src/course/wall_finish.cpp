@@ -4,5 +4,7 @@
 #include "platform/physics/rigid_body.h"
 
 void Wall_finish::on_collision_enter(const platform::Collision& collision) {
-    if (collision.rigid_body) collision.rigid_body->set_velocity({});
+    if (!collision.rigid_body) return;
+    collision.rigid_body->set_velocity({});
+    cue_.raise(Stop_event, collision.object, engine().time().time);
 }

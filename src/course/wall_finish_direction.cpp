@@ -7,6 +7,7 @@ void Wall_finish_direction::on_collision_enter(const platform::Collision& collis
     platform::Rigid_body* body = collision.rigid_body;
     if (!body) return;
     body->set_velocity({});
+    cue_.raise(Throw_event, collision.object, engine().time().time);
     if (!Finish_point) return;
     // A body struck right at the finish point has no direction and stays at rest.
     const platform::Vec3 direction =

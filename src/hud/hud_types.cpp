@@ -1,8 +1,11 @@
 #include "hud/hud_types.h"
 
+#include "hud/banner_fade.h"
+#include "hud/course_progress.h"
 #include "hud/end_game_ui.h"
 #include "hud/interface_administrator.h"
 #include "hud/lifetime_object.h"
+#include "hud/show_state_child.h"
 #include "hud/ui_coin.h"
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
@@ -47,6 +50,13 @@ void register_hud_types(platform::Type_registry& registry) {
         .method("Game_lose", &I::Game_lose)
         .method("Activity_Start_Cannon_interface", &I::Activity_Start_Cannon_interface)
         .method("Activity_Cannon_interface", &I::Activity_Cannon_interface);
+
+    platform::State_behaviour_types::instance().add<Show_state_child>("Show_state_child");
+    registry.add<Course_progress>("Course_progress")
+        .field("Fill_image", &Course_progress::Fill_image);
+    registry.add<Banner_fade>("Banner_fade")
+        .field("Show_time", &Banner_fade::Show_time)
+        .field("Fade_time", &Banner_fade::Fade_time);
 
     registry.add<Lifetime_object>("Lifetime_object")
         .field("Time_destroy", &Lifetime_object::Time_destroy)

@@ -1,5 +1,7 @@
 #include "launch/camera_control.h"
 
+#include <cmath>
+
 #include "core/game_administrator.h"
 #include "platform/render/camera.h"
 
@@ -18,5 +20,21 @@ void Camera_control::on_debug_overlay(platform::Debug_draw&) {
 
 void Camera_control::Follow() {
     if (!Target) return;
-    transform().set_position(Target->transform().position() + Offset);
+    transform().set_position(Target->transform().position() + Offset + Shake_offset());
+}
+
+void Camera_control::Shake(float strength) {
+    shake_strength_ = strength;
+    shake_left_ = Shake_time;
+}
+
+platform::Vec3 Camera_control::Shake_offset() {
+    if (shake_left_ <= 0 || Shake_time <= 0) return {};
+    shake_left_ -= frame_time();
+    const float fade = std::fmax(shake_left_, 0.0f) / Shake_time;
+    // Two unrelated fast sines rather than the engine's random source, which a shake must not
+    // draw from: the course's random spreads stay as they were.
+    const float t = static_cast<float>(engine().time().time);
+    return platform::Vec3{std::sin(t * 71.0f), std::sin(t * 53.0f + 1.3f), 0} *
+           (shake_strength_ * fade);
 }

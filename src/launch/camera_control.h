@@ -1,7 +1,8 @@
 #pragma once
 // The follow camera: registers the camera on its object with the game state, and once switched
 // on keeps its object at a fixed offset from the target point, after all per-frame work of the
-// frame. It neither turns nor smooths.
+// frame. It neither turns nor smooths; a shake (a wall hit, a trampoline throw) jolts it for a
+// moment around that place.
 
 #include "core/singleton.h"
 #include "platform/math/vec.h"
@@ -17,6 +18,12 @@ class Camera_control : public Singleton<Camera_control> {
     bool Activity_bool = false;
     // Place the camera at the target in the editor's debug overlay too.
     bool Debug_mode = false;
+    // Seconds of scaled game time that a shake lasts; its jolt fades to nothing over them.
+    float Shake_time = 0.3f;
+
+    // Jolts the following camera by up to `strength` world units, fading over Shake_time; a new
+    // shake replaces one under way. Bound to course events in the scenes.
+    void Shake(float strength);
 
     void Change_activity(bool _activity) { Activity_bool = _activity; }
     // The point to follow; null clears it.
@@ -28,4 +35,9 @@ class Camera_control : public Singleton<Camera_control> {
 
   private:
     void Follow();
+    // The jolt of the shake under way at this frame; zero without one.
+    platform::Vec3 Shake_offset();
+
+    float shake_strength_ = 0;
+    float shake_left_ = 0;
 };

@@ -67,7 +67,9 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Offset", &Camera_control::Offset)
         .field("Activity_bool", &Camera_control::Activity_bool)
         .field("Debug_mode", &Camera_control::Debug_mode)
-        .method("Change_activity", &Camera_control::Change_activity);
+        .field("Shake_time", &Camera_control::Shake_time)
+        .method("Change_activity", &Camera_control::Change_activity)
+        .method("Shake", &Camera_control::Shake);
 
     // Its callback lists are filled in code by the characters that listen.
     registry.add<Controller_player>("Controller_player")

@@ -5,6 +5,7 @@
 #include "utilities/make_object_independent.h"
 #include "utilities/on_and_off_start.h"
 #include "utilities/ps_activator.h"
+#include "utilities/spin.h"
 
 void register_utilities_types(platform::Type_registry& registry) {
     registry.add<Destroy_object>("Destroy_object")
@@ -20,4 +21,5 @@ void register_utilities_types(platform::Type_registry& registry) {
     registry.add<PS_activator>("PS_activator")
         .field("PS", &PS_activator::PS)
         .method("Play_PS", &PS_activator::Play_PS);
+    registry.add<Spin>("Spin").field("Degrees_per_second", &Spin::Degrees_per_second);
 }

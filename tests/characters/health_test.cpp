@@ -268,6 +268,28 @@ TEST_F(Health_owner, TheOwnControllerReplacesTheSceneOneAtTheStart) {
     EXPECT_EQ(plain.Anim.get(), &other_anim);
 }
 
+TEST_F(Health_owner, TheBarShowsEveryPlayerHealthOfTheSceneTogether) {
+    // A figure of three parts: the owner (10 points), a leg of 30 and an arm of 60.
+    auto& leg = w.object("Leg").add_component<Health>();
+    leg.Player_bool = true;
+    leg.Health_active = 30;
+    auto& arm = w.object("Arm").add_component<Health>();
+    arm.Player_bool = true;
+    arm.Health_active = 60;
+    auto& enemy = w.object("Enemy").add_component<Health>();
+    enemy.Health_active = 50;  // not the player's: never on the bar
+    start();
+
+    leg.Damage_add(15, nullptr);
+    EXPECT_FLOAT_EQ(bar->fill_amount(), 85.0f / 100.0f) << "the legs losing 15 shows on the bar";
+    enemy.Damage_add(20, nullptr);
+    EXPECT_FLOAT_EQ(bar->fill_amount(), 0.85f);
+    health->Damage_add(10, nullptr);
+    EXPECT_FLOAT_EQ(bar->fill_amount(), 75.0f / 100.0f) << "a dead part counts as empty";
+    arm.Damage_add(-5, nullptr);
+    EXPECT_FLOAT_EQ(bar->fill_amount(), 0.75f) << "healing stops at the part's own full health";
+}
+
 TEST(Health, APlayerHealthWithoutAnInterfaceAndWithoutOptionalPartsStillTakesHits) {
     Test_world w;
     Ref<Scene_object> lonely = w.object("Lonely");

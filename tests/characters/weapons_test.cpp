@@ -9,6 +9,7 @@
 #include "characters/trigger_damage.h"
 #include "game/game_types.h"
 #include "platform/base/log.h"
+#include "platform/animation/animator.h"
 #include "platform/math/rotation.h"
 #include "platform/scene/object_pool.h"
 #include "platform/scene/scene_loader.h"
@@ -230,6 +231,39 @@ TEST_F(Weapon_world, ADamageVolumeSparesItsOwnerAndHurtsAgainOnReentry) {
     fist.transform().set_position({0, 0, 0});
     physics_steps(2);
     EXPECT_EQ(owner.Health_active, 96) << "without an owner every Health is hurt";
+}
+
+TEST_F(Weapon_world, ABladeTiedToTheAttackStateHurtsThePlayerOncePerSwingAndNoOneElse) {
+    Scene_object& enemy = w.engine().create_object("Enemy");
+    auto& anim = enemy.add_component<Animator>();
+    anim.add_state("Idle", 1, true);
+    anim.add_state("Attack", 0.6f, true);
+    Scene_object& blade = trigger_box(w, "Blade", {0, 0, 0}, {1, 1, 1});
+    auto& volume = blade.add_component<Trigger_damage>();
+    volume.Damage = 5;
+    volume.Anim = &anim;
+    volume.Attack_state = "Attack";
+    volume.Player_only = true;
+    Health& player = target("Leg", {0.5f, 0, 0});
+    player.Player_bool = true;
+    Health& other_enemy = target("Other_enemy", {-0.5f, 0, 0});
+
+    physics_steps(50);  // one second inside the blade, idle
+    EXPECT_EQ(player.Health_active, 100) << "a blade at rest hurts nothing";
+
+    anim.play("Attack");
+    physics_steps(25);  // 0.5 s: inside the first swing of 0.6 s
+    EXPECT_EQ(player.Health_active, 95) << "one hit for the swing, however long it stays";
+    physics_steps(10);  // 0.7 s: the second swing has begun
+    EXPECT_EQ(player.Health_active, 90);
+    EXPECT_EQ(other_enemy.Health_active, 100) << "enemies do not wound each other";
+
+    anim.play("Idle");
+    physics_steps(50);
+    EXPECT_EQ(player.Health_active, 90) << "nothing once the attack is over";
+    anim.play("Attack");
+    physics_steps(2);
+    EXPECT_EQ(player.Health_active, 85) << "a new attack is a new swing";
 }
 
 }  // namespace

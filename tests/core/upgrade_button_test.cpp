@@ -3,6 +3,7 @@
 #include "core/game_administrator.h"
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
+#include "platform/ui/ui_image.h"
 #include "support/level_fixture.h"
 #include "support/test_world.h"
 
@@ -50,6 +51,27 @@ TEST(Upgrade, PressesBuyLevelsChargingOneRiseBelowTheShownPrice) {
     EXPECT_EQ(s.price_text->text, "200");
     world.reopen_store();
     EXPECT_EQ(world.store().get_int("Power_lvl1", -1), 3) << "saved at once";
+}
+
+TEST(Upgrade, TheFaceShowsWhetherTheMoneySufficesForTheNextCharge) {
+    Test_world world;
+    Upgrade_scene s(world, 1, 99);
+    auto& face = s.button->object().add_component<Ui_image>();
+    s.button->Button_image = &face;
+    const Color can = s.button->Color_affordable, cannot = s.button->Color_unaffordable;
+    ASSERT_NE(can, cannot);
+    world.step_frames(1);
+    EXPECT_EQ(face.color, cannot) << "99 for a price of 100";
+    s.level.game->Money_add(1);
+    world.step_frames(1);
+    EXPECT_EQ(face.color, can) << "exactly the price";
+    s.button->Pressing();
+    s.level.game->Money_add(99);
+    world.step_frames(1);
+    EXPECT_EQ(face.color, cannot) << "99 for the charge of 100 at level 2";
+    s.level.game->Money_add(1);
+    world.step_frames(1);
+    EXPECT_EQ(face.color, can);
 }
 
 TEST(Upgrade, TooLittleMoneyChangesNothing) {

@@ -12,6 +12,7 @@
 #include "course/floor.h"
 #include "course/human_object.h"
 #include "course/object_kick_money.h"
+#include "course/slow_motion_zone.h"
 #include "course/trampoline.h"
 #include "course/wall_finish.h"
 #include "course/wall_finish_direction.h"
@@ -345,6 +346,74 @@ TEST_F(Course, TheFinishLetsThroughListedObjectsAndBodiesWithoutTheFlightControl
 }
 
 // The figure falls through a floor's trigger (steering off) into a trampoline's trigger.
+TEST_F(Course, ObjectsRaiseTheirFeedbackEventOnceWhenTheyActOnTheFigure) {
+    struct Case {
+        const char* name;
+        std::function<Event&(Scene_object&)> add;
+    };
+    const Case cases[] = {
+        {"trampoline", [](Scene_object& o) -> Event& { return o.add_component<Trampoline>().Push_event; }},
+        {"wall", [](Scene_object& o) -> Event& { return o.add_component<Wall_finish>().Stop_event; }},
+        {"boost wall",
+         [](Scene_object& o) -> Event& { return o.add_component<Wall_finish_direction>().Throw_event; }},
+        {"death zone", [](Scene_object& o) -> Event& { return o.add_component<Death_zone>().Kill_event; }},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20;
+        Scene_object& wall = static_box(w, c.name, {x, 0, 5}, {6, 4, 1});
+        auto& heard = wall.add_component<Call_counter>();
+        c.add(wall).add_listener(&heard, &Call_counter::Count);
+
+        loose_ball("Rock", {x, 0, 0}, {0, 0, 20});
+        w.step_seconds(1, k_step);
+        EXPECT_EQ(heard.calls, 0) << "a loose body is no event";
+
+        // Two parts of one figure strike together, as a rag-doll's limbs do.
+        Scene_object& body = figure({x - 1, 0, 0}, {0, 0, 20});
+        Scene_object& limb = ball(w, "Limb", {x + 1, 0, 0}, 0.25f);
+        limb.transform().set_parent(&body.transform());
+        limb.get_component<Rigid_body>()->set_velocity({0, 0, 20});
+        w.step_seconds(1, k_step);
+        EXPECT_EQ(heard.calls, 1) << "one event for the figure, however many parts strike";
+    }
+}
+
+TEST_F(Course, ASlowMotionZoneSlowsTheRunForItsDurationOnceTheFigureEnters) {
+    std::vector<bool> told;
+    struct Listener : Behaviour {
+        std::vector<bool>* out = nullptr;
+        void Heard(bool on) { out->push_back(on); }
+    };
+    auto& listener = w.object("Listener").add_component<Listener>();
+    listener.out = &told;
+    level.game->Time_dilation_d.add(&listener, &Listener::Heard);
+    Scene_object& zone = trigger_box(w, "Zone", {0, 0, 5}, {4, 4, 2});
+    auto& slow = zone.add_component<Slow_motion_zone>();
+    EXPECT_FLOAT_EQ(slow.Duration, 0.6f);
+
+    loose_ball("Rock", {0, 0, 0}, {0, 0, 20});
+    Scene_object& far_body = figure({30, 0, 0}, {});
+    Scene_object& limb = ball(w, "Limb", {0, 0, 0}, 0.25f);
+    limb.transform().set_parent(&far_body.transform());
+    limb.get_component<Rigid_body>()->set_velocity({0, 0, 20});
+    w.step_seconds(1, k_step);
+    EXPECT_TRUE(told.empty()) << "only the figure's main body, as the finish counts it";
+
+    figure({0, 0, 0}, {0, 0, 20});
+    w.step_seconds(0.5f, k_step);  // enters at about 0.2 s
+    EXPECT_EQ(told, std::vector<bool>{true});
+    EXPECT_TRUE(level.game->Find_out_time_dilation_bool());
+    w.step_seconds(0.5f, k_step);  // 0.6 s after the entry
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(level.game->Find_out_time_dilation_bool());
+
+    figure({0, 0, -2}, {0, 0, 20});
+    w.step_seconds(1, k_step);
+    EXPECT_EQ(told.size(), 2u) << "once per scene";
+}
+
 TEST_F(Course, AFloorTakesTheSteeringAwayAndATrampolineGivesItBack) {
     physics(w).set_gravity({0, -9.81f, 0});
     trigger_box(w, "Floor", {0, 6, 0}, {4, 1, 4}).add_component<Floor>();

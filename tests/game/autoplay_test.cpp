@@ -55,12 +55,13 @@ TEST(Autoplay, ARunRepeatsExactlyWithTheSameSeed) {
 
 TEST(Autoplay, AWonRunLeavesTheSavedProgressAndAnalyticsOfTheRules) {
     test_support::Temp_dir dir;
-    Played_run run = autoplay(dir.path(), {"--seed", "1"});
+    // A golden run: the course, the cannon's sweep or the physics may call for another aim.
+    Played_run run = autoplay(dir.path(), {"--seed", "1", "--aim", "0.1"});
     ASSERT_EQ(run.code, 0);
     const nlohmann::json& f = run.figures;
     ASSERT_TRUE(f.is_object()) << run.last_line;
-    ASSERT_EQ(f["outcome"], "win") << "aim 0 with seed 1 is a winning shot on this course";
-    EXPECT_TRUE(f["super_shot"].get<bool>()) << "aim 0 lies inside the super-shot window";
+    ASSERT_EQ(f["outcome"], "win") << "aim 0.1 with seed 1 is a winning shot on this course";
+    EXPECT_TRUE(f["super_shot"].get<bool>()) << "aim 0.1 lies inside the super-shot window";
     // The results panel's figures add up, with the bonus factor 1.1 of a level without upgrades.
     EXPECT_EQ(f["total"], f["distance_money"].get<int>() + f["collision_money"].get<int>() +
                               f["bonus"].get<int>());
@@ -111,7 +112,7 @@ platform::Autoplay_driver giving_up_after(double seconds) {
 }
 
 TEST(Autoplay, ARunNotOverInTimeIsATimeoutAndExitsThree) {
-    Played_run run = autoplay(test_support::Temp_dir().path(), {"--seed", "1"}, giving_up_after(1));
+    Played_run run = autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"}, giving_up_after(1));
     EXPECT_EQ(run.code, 3);
     ASSERT_TRUE(run.figures.is_object()) << run.last_line;
     EXPECT_EQ(run.figures["outcome"], "timeout");
@@ -119,15 +120,15 @@ TEST(Autoplay, ARunNotOverInTimeIsATimeoutAndExitsThree) {
 
     // Either side of the time the whole run takes: a run that ends in the frame the time runs out
     // has ended, so the short one gives up a frame before that.
-    Played_run whole = autoplay(test_support::Temp_dir().path(), {"--seed", "1"});
+    Played_run whole = autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"});
     ASSERT_EQ(whole.figures["outcome"], "win") << whole.last_line;
     const double took = whole.figures["seconds"].get<double>();
     Played_run just_in_time =
-        autoplay(test_support::Temp_dir().path(), {"--seed", "1"}, giving_up_after(took + 0.01));
+        autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"}, giving_up_after(took + 0.01));
     EXPECT_EQ(just_in_time.code, 0);
     EXPECT_EQ(just_in_time.last_line, whole.last_line);
     Played_run a_frame_short =
-        autoplay(test_support::Temp_dir().path(), {"--seed", "1"}, giving_up_after(took - 0.02));
+        autoplay(test_support::Temp_dir().path(), {"--seed", "1", "--aim", "0.1"}, giving_up_after(took - 0.02));
     EXPECT_EQ(a_frame_short.code, 3);
     EXPECT_EQ(a_frame_short.figures["outcome"], "timeout");
 }

@@ -87,8 +87,10 @@ Combat_record play_combat_level(Autoplay_settings settings) {
 }
 
 TEST(Level_combat, EnemiesTrackAndAttackTheLandedFigure) {
-    // A super shot comes down in the middle of the arena, a normal one at its start.
-    for (float aim : {0.0f, 0.5f}) {
+    // A super shot comes down in the middle of the arena, a normal one at its start. The aims
+    // follow from the cannon's sweep (from -1, about a second across) and the course: a change of
+    // either may call for others.
+    for (float aim : {-0.3f, 0.4f}) {
         SCOPED_TRACE(aim);
         Autoplay_settings settings;
         settings.aim = aim;

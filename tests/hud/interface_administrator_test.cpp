@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_administrator.h"
+#include "hud/banner_fade.h"
 #include "hud/interface_administrator.h"
 #include "hud/lifetime_object.h"
 #include "platform/animation/animator.h"
@@ -278,6 +279,57 @@ TEST_F(Lifetime, WaitsScaledTimeAndRestartsWhenReactivated) {
     world.engine().time().time_scale = 1;
     world.step_seconds(0.12f);
     EXPECT_FALSE(label);
+}
+
+}  // namespace
+
+namespace {
+
+// A banner of two texts, one half-transparent, shown by the interface at a shot.
+class Banner : public Hud {
+protected:
+    void SetUp() override {
+        Hud::SetUp();
+        banner = &world.inactive_object("Banner");
+        caption = &level.text(*banner, "Caption");
+        caption->color = {1, 0.8f, 0, 1};
+        shadow = &level.text(*banner, "Shadow");
+        shadow->color = {0, 0, 0, 0.5f};
+        banner->add_component<Banner_fade>();
+        ui().Shot_effect.assign(4, Ref<Scene_object>(banner));
+    }
+    Scene_object* banner = nullptr;
+    Ui_text* caption = nullptr;
+    Ui_text* shadow = nullptr;
+};
+
+TEST_F(Banner, ShowsForASecondAndAHalfThenFadesAndHides) {
+    ui().Active_shot_effect();
+    world.step_seconds(1.4f);
+    EXPECT_TRUE(banner->active_self());
+    EXPECT_FLOAT_EQ(caption->color.a, 1) << "at full strength until 1.5 s";
+    world.step_seconds(0.2f);  // 1.6 s: a quarter of the 0.4 s fade
+    EXPECT_TRUE(banner->active_self());
+    EXPECT_GT(caption->color.a, 0.5f);
+    EXPECT_LT(caption->color.a, 0.9f);
+    EXPECT_LT(shadow->color.a, 0.45f) << "each graphic fades from its own alpha";
+    world.step_seconds(0.4f);  // 2 s after the shot
+    EXPECT_FALSE(banner->active_self()) << "hidden 2 s after the shot";
+    EXPECT_EQ(caption->color, (Color{1, 0.8f, 0, 1})) << "its own colours back for the next show";
+    EXPECT_FLOAT_EQ(shadow->color.a, 0.5f);
+
+    ui().Active_shot_effect();
+    world.step_seconds(1.4f);
+    EXPECT_TRUE(banner->active_self()) << "a new show starts a new full wait";
+}
+
+TEST_F(Banner, HidesAtOnceWhenAnEndCanvasShows) {
+    ui().Active_shot_effect();
+    world.step_seconds(0.5f);
+    ui().Game_lose();
+    world.step_frames(1);
+    EXPECT_FALSE(banner->active_self()) << "never shows through the results";
+    EXPECT_TRUE(level.lose_canvas->active_self());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/app/open_url.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
 #include "support/shipped_templates.h"
@@ -163,10 +164,24 @@ TEST(Credits_menu, TheShippedMenuListsTheTeamAndTheLibrariesAndHidesEmptyCategor
     Transform& programmers = menu.Parrents_transform[1]->transform();
     auto& line =
         *programmers.child(programmers.child_count() - 1)->object().get_component<Author_element>();
+    const Vec2 above = programmers.child(programmers.child_count() - 2)
+                           ->object()
+                           .get_component<Rect_transform>()
+                           ->anchored_position();
+    EXPECT_EQ(line.object().get_component<Rect_transform>()->anchored_position(),
+              (above - Vec2{0, 40}))
+        << "under the line before it (40 high), not on the heading";
     line.Link_VK->object().get_component<Button>()->click();
     EXPECT_EQ(world.engine().subsystem<Url_opener>().recorded(),
               std::vector<std::string>{"https://vk.com/ragshot"});
     EXPECT_FALSE(line.Link_Telegram->object().active_self());
+
+    // The libraries' lines are links to their home pages.
+    Transform& thanks_parent = menu.Parrents_transform[11]->transform();
+    Scene_object& bullet = thanks_parent.child(1)->object();
+    ASSERT_EQ(bullet.name(), "Bullet");
+    bullet.transform().child(0)->object().get_component<Button>()->click();
+    EXPECT_EQ(world.engine().subsystem<Url_opener>().recorded().back(), "https://pybullet.org");
 }
 
 }  // namespace

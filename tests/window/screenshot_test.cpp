@@ -231,7 +231,9 @@ TEST(Screenshot, TheLoadingSceneMovesOnAsInAHeadlessRun) {
 }
 
 TEST(Screenshot, ALevelWhileAimingShowsItsHudAndTheCursorMovesAlongTheTrack) {
-    constexpr int first = 60, second = 75;
+    // After the fade-in; the cursor sweeps the bar in a second, and both frames fall inside its
+    // second sweep (from +1 back toward -1).
+    constexpr int first = 66, second = 81;
     Shot a = screenshot(first, {"--scene", "Level_1"});
     ASSERT_SHOT(a);
     Shot b = screenshot(second, {"--scene", "Level_1"});
@@ -302,12 +304,14 @@ TEST(Screenshot, TheFigureInFlightIsDrawnWhereTheCameraSeesIt) {
     ASSERT_TRUE(figure && figure->active_in_hierarchy()) << "the figure was launched";
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    // The figure's limbs are the one strong blue of the level; find where the camera sees them.
-    const Color limb{0.15f, 0.35f, 0.9f, 1};
+    // The figure's upper arms and thighs are the one strong blue of the level (a lighter and a
+    // darker one of the same hue); find where the camera sees them.
+    const Color limb{0.2f, 0.45f, 0.95f, 1};
+    const Color thigh{0.12f, 0.16f, 0.5f, 1};
     Area seen{k_width, k_height, 0, 0};
     int limbs = 0;
     for (Renderer* r : figure->get_components_in_children<Renderer>()) {
-        if (r->color() != limb) continue;
+        if (r->color() != limb && r->color() != thigh) continue;
         Vec3 p = camera->world_to_screen(r->world_bounds().center);
         ASSERT_GT(p.z, 0) << "the camera looks at the figure";
         Area a = around({p.x, p.y}, 12);
@@ -554,7 +558,15 @@ TEST(Screenshot, WithoutDesktopOpenGl33TheWindowFallsBackToEs) {
     test_support::Env_override old_gl("MESA_GL_VERSION_OVERRIDE", "3.0");
     Shot automatic = screenshot(1, {});
     ASSERT_SHOT(automatic);
-    Shot desktop = screenshot(1, {"--gl", "desktop"});
+    Shot desktop;
+    {
+        // The driver's failed context leaks from a library it unloads again, which no
+        // suppression can name: a leak check of that run would judge the driver, not the game.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        test_support::Env_override no_leak_check(
+            "ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
+        desktop = screenshot(1, {"--gl", "desktop"});
+    }
     if (desktop.code == 0) GTEST_SKIP() << "the driver still offers 3.3: " << desktop.output;
     EXPECT_EQ(desktop.code, 1) << desktop.output;
     EXPECT_NE(desktop.output.find("cannot get an OpenGL 3.3 core context"), std::string::npos)

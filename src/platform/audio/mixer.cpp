@@ -44,6 +44,17 @@ std::vector<float> Mixer::take_output() {
     return std::exchange(captured_, {});
 }
 
+void Mixer::set_record_starts(bool on) {
+    std::lock_guard lock(mutex_);
+    record_starts_ = on;
+    if (!on) starts_.clear();
+}
+
+std::vector<Mixer::Start> Mixer::take_starts() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(starts_, {});
+}
+
 std::shared_ptr<const Audio_clip> Mixer::clip(std::string_view name) {
     std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
@@ -95,6 +106,7 @@ void Mixer::play(Channel_id id, std::shared_ptr<const Audio_clip> clip, bool loo
     std::lock_guard lock(mutex_);
     Channel* c = find(id);
     if (!c) return;
+    if (record_starts_ && clip) starts_.push_back({clip->name(), c->volume});
     c->main = Voice{std::move(clip), 0, 1, loop};
     c->main_playing = c->main.clip != nullptr;
 }
@@ -102,8 +114,10 @@ void Mixer::play(Channel_id id, std::shared_ptr<const Audio_clip> clip, bool loo
 void Mixer::play_one_shot(Channel_id id, std::shared_ptr<const Audio_clip> clip, float gain) {
     if (!clip) return;
     std::lock_guard lock(mutex_);
-    if (Channel* c = find(id))
+    if (Channel* c = find(id)) {
+        if (record_starts_) starts_.push_back({clip->name(), c->volume * std::max(0.0f, gain)});
         c->one_shots.push_back(Voice{std::move(clip), 0, std::max(0.0f, gain), false});
+    }
 }
 
 void Mixer::stop_main(Channel_id id) {

@@ -45,6 +45,17 @@ class Mixer : public Subsystem {
     // while capturing; may be empty.
     std::vector<float> take_output();
 
+    // A clip that began to sound: its name and its loudness then (channel volume × gain).
+    struct Start {
+        std::string clip;
+        float volume = 0;
+    };
+    // Keep a list of the clips that begin to sound (main sounds and one-shots), for tests and
+    // tools that check what a run played. Off on construction.
+    void set_record_starts(bool on);
+    // The starts recorded since the last call, in order; may be empty.
+    std::vector<Start> take_starts();
+
     // The clip audio/<name>.wav of the assets folder (media_root), loaded on first use and kept;
     // null when it cannot be loaded (the error naming the file is logged once per name).
     std::shared_ptr<const Audio_clip> clip(std::string_view name);
@@ -113,6 +124,8 @@ class Mixer : public Subsystem {
     long long null_frames_pulled_ = 0;
     bool capture_ = false;
     std::vector<float> captured_;
+    bool record_starts_ = false;
+    std::vector<Start> starts_;
     std::vector<float> scratch_;
 
     std::unordered_map<std::string, std::shared_ptr<const Audio_clip>> clips_;

@@ -26,6 +26,10 @@ public:
     // Cameras draw in ascending depth; the later one is on top.
     int depth = 0;
     Color background_color{0.19f, 0.30f, 0.47f, 1};
+    // Draw a sky in place of the flat background: a gradient from a pale horizon up to a deeper
+    // zenith and a hazy ground below the horizon, all made from the background colour; distant
+    // objects fade into the horizon. False on construction.
+    bool sky = false;
 
     // Viewport size in pixels: the screen's.
     Vec2 pixel_size() const;

@@ -59,7 +59,8 @@ void register_ui_types(Type_registry& registry) {
         .field("near_clip", &Camera::near_clip)
         .field("far_clip", &Camera::far_clip)
         .field("depth", &Camera::depth)
-        .field("background_color", &Camera::background_color);
+        .field("background_color", &Camera::background_color)
+        .field("sky", &Camera::sky);
 
     registry.add<Rect_transform>("Rect_transform")
         .property("anchor_min", &Rect_transform::anchor_min, &Rect_transform::set_anchor_min)

@@ -164,6 +164,37 @@ void main() { frag_color = v_color; }
 )";
 
 // A plain full-screen copy: one triangle over the screen made from the vertex index.
+// The sky behind everything: one full-screen triangle; each pixel's view direction (from the
+// camera's axes, already scaled by the half field of view) picks its colour by its height.
+inline constexpr const char* k_sky_vertex = R"(#version 330 core
+out vec2 ndc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    ndc = corner * 2.0 - 1.0;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* k_sky_fragment = R"(#version 330 core
+in vec2 ndc;
+uniform vec3 u_forward;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground_haze;
+out vec4 frag_color;
+void main() {
+    vec3 dir = normalize(u_forward + ndc.x * u_right + ndc.y * u_up);
+    float up = dir.y;
+    vec3 sky = mix(u_horizon, u_zenith, pow(clamp(up, 0.0, 1.0), 0.6));
+    // A thin bright band just above the horizon line, then the ground haze below it.
+    sky += vec3(0.08) * exp(-abs(up) * 60.0) * step(0.0, up);
+    vec3 ground = mix(u_horizon, u_ground_haze, clamp(-up * 6.0, 0.0, 1.0));
+    frag_color = vec4(mix(ground, sky, smoothstep(-0.002, 0.002, up)), 1.0);
+}
+)";
+
 inline constexpr const char* k_copy_vertex = R"(#version 330 core
 out vec2 uv;
 void main() {

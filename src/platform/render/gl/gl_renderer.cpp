@@ -27,6 +27,11 @@ constexpr Vec3 k_sky{0.42f, 0.45f, 0.52f};
 constexpr Vec3 k_ground{0.22f, 0.20f, 0.18f};
 // Fog thickens toward the camera's background colour with distance (per world unit).
 constexpr float k_fog_density = 0.004f;
+
+// The pale horizon of a camera's sky: its background colour washed toward white.
+Vec3 sky_horizon(Color bg) {
+    return Vec3{bg.r + (1 - bg.r) * 0.5f, bg.g + (1 - bg.g) * 0.5f, bg.b + (1 - bg.b) * 0.45f};
+}
 // The shadow map covers a square of this half size around a point ahead of the camera.
 constexpr float k_shadow_half_extent = 28;
 constexpr float k_shadow_depth = 120;
@@ -94,7 +99,8 @@ bool Gl_renderer::Impl::build(std::string& error) {
         !particle.build("Particles", s::k_particle_vertex, s::k_particle_fragment, error) ||
         !ui.build("UI", s::k_ui_vertex, s::k_ui_fragment, error) ||
         !line.build("Lines", s::k_line_vertex, s::k_line_fragment, error) ||
-        !copy.build("Copy", s::k_copy_vertex, s::k_copy_fragment, error))
+        !copy.build("Copy", s::k_copy_vertex, s::k_copy_fragment, error) ||
+        !sky.build("Sky", s::k_sky_vertex, s::k_sky_fragment, error))
         return false;
 
     glGenFramebuffers(1, &shadow_framebuffer);
@@ -249,6 +255,7 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera.sky) draw_sky(camera);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -265,7 +272,7 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
     lit.set("u_ground", k_ground);
     lit.set("u_shadow_strength", shadows ? shadow_strength : 0.0f);
     lit.set("u_camera_position", eye);
-    lit.set("u_fog_color", rgb(bg));
+    lit.set("u_fog_color", camera.sky ? sky_horizon(bg) : rgb(bg));
     lit.set("u_fog_density", k_fog_density);
     lit.set("u_shadow_map", 1);
     lit.set("u_main_texture", 0);
@@ -314,6 +321,28 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
     draw_canvases(&camera, view_projection, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Gl_renderer::Impl::draw_sky(const Camera& camera) {
+    const Transform& t = camera.transform();
+    const float half_height =
+        camera.projection == Projection::perspective
+            ? std::tan(camera.field_of_view * 0.5f * 3.14159265f / 180.0f)
+            : 0.0f;  // orthographic: every pixel looks the same way
+    const Color bg = camera.background_color;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky.use();
+    sky.set("u_forward", t.forward());
+    sky.set("u_right", t.right() * (half_height * camera.aspect()));
+    sky.set("u_up", t.up() * half_height);
+    sky.set("u_zenith", rgb(bg) * 0.7f);
+    sky.set("u_horizon", sky_horizon(bg));
+    sky.set("u_ground_haze", Vec3{bg.r * 0.55f + 0.12f, bg.g * 0.55f + 0.16f, bg.b * 0.4f + 0.08f});
+    glBindVertexArray(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 Mat4 Gl_renderer::Impl::shadow_pass(const Camera& camera, Vec3 to_light,

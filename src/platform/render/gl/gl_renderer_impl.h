@@ -60,7 +60,7 @@ struct Gl_renderer::Impl {
     bool ready = false;
     Render_stats stats;
 
-    Gl_program lit, shadow, particle, ui, line, copy;
+    Gl_program lit, shadow, particle, ui, line, copy, sky;
     // Programs of the assets' shaders by name; an invalid one stands for a shader that failed.
     std::unordered_map<std::string, Gl_program> shaders;
     Gl_target targets[2];
@@ -107,6 +107,8 @@ struct Gl_renderer::Impl {
     void draw_camera(Camera& camera);
     Mat4 shadow_pass(const Camera& camera, Vec3 to_light, const std::vector<Renderer*>& casters);
     void draw_particles(const Camera& camera, const Mat4& view_projection);
+    // The camera's sky over the whole target, behind everything (depth untouched).
+    void draw_sky(const Camera& camera);
     void draw_lines(const Mat4& view_projection);
     void post_effects(Camera& camera);
     void blit(const Render_texture& source, const Render_texture& destination,
