@@ -282,6 +282,7 @@ Scene_object* reveal(Engine& engine, const std::vector<std::string>& path) {
 TEST(Placed_parts, MenuAndPanelButtonsLightUpAndSoundUnderThePointer) {
     const std::vector<Placed_button> buttons = {
         {"Main_menu", {"Canvas", "Quit_button"}, "click"},
+        {"Main_menu", {"Canvas", "Intro_button"}, "click"},
         {"Menu", {"Canvas", "Next_button"}, "click"},
         {"Menu", {"Canvas", "Play_level_button"}, "click"},
         // This one clicks on release, through its own sound player.
