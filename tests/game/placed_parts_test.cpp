@@ -27,6 +27,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_image.h"
+#include "widgets/illumination.h"
 #include "support/asset_folder.h"
 #include "support/test_world.h"
 #include "time/object_slow_motion.h"
@@ -257,41 +258,86 @@ TEST(Placed_parts, AWallHitBurstsOnTheFigureAndShakesTheCamera) {
     EXPECT_LT(largest_jolt, 0.5f) << "by at most the shake's strength on each axis";
 }
 
-TEST(Placed_parts, MainMenuButtonsLightUpAndSoundUnderThePointer) {
-    Test_world world;
-    world.store().set_int("Intro_seen", 1);  // a returning player: the menu, not the first intro
-    world.engine().subsystem<Screen>().set_size(1280, 720);
-    auto& scenes = world.engine().subsystem<Scene_manager>();
-    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
-    auto& mixer = world.engine().subsystem<Mixer>();
-    mixer.set_record_starts(true);
-    ASSERT_TRUE(scenes.load_scene_now("Main_menu"));
-    world.step_frames(2);
-    mixer.take_starts();
-    Scene_object* button = world.engine().find_object("Quit_button");
-    ASSERT_TRUE(button);
-    Ui_image* face = button->get_component<Ui_image>();
-    EXPECT_EQ(face->sprite, "button");
-    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*button);
-    ASSERT_TRUE(at);
-    auto& input = world.engine().subsystem<Input>();
-    using T = Input_event::Type;
-    auto clips = [&] {
-        std::vector<std::string> out;
-        for (auto& s : mixer.take_starts()) out.push_back(s.clip);
-        return out;
+// A button as a scene places it: the scene, the path from a root to the button (its panel may
+// start hidden, so every object on the path is shown first) and the clip its press sounds.
+struct Placed_button {
+    const char* scene;
+    std::vector<std::string> path;
+    const char* press_clip;  // null: silent on press
+};
+
+Scene_object* reveal(Engine& engine, const std::vector<std::string>& path) {
+    Scene_object* at = nullptr;
+    for (auto& root : engine.active_scene()->root_objects())
+        if (root->name() == path.front()) at = root;
+    for (size_t i = 1; at && i < path.size(); ++i) {
+        at->set_active(true);
+        Transform* child = at->transform().find(path[i]);
+        at = child ? &child->object() : nullptr;
+    }
+    if (at) at->set_active(true);
+    return at;
+}
+
+TEST(Placed_parts, MenuAndPanelButtonsLightUpAndSoundUnderThePointer) {
+    const std::vector<Placed_button> buttons = {
+        {"Main_menu", {"Canvas", "Quit_button"}, "click"},
+        {"Main_menu", {"Canvas", "Intro_button"}, "click"},
+        {"Menu", {"Canvas", "Next_button"}, "click"},
+        {"Menu", {"Canvas", "Play_level_button"}, "click"},
+        // This one clicks on release, through its own sound player.
+        {"Main_menu", {"Canvas", "Settings", "Window", "Frame", "Reset_button"}, nullptr},
+        {"Main_menu", {"Canvas", "Settings", "Window", "Confirm", "Box", "No_button"}, "click"},
+        {"Level_1", {"Game_menu", "Menu_canvas", "Resume_button"}, "click"},
+        {"Level_1", {"Win_canvas", "Panel", "Main_menu_button"}, "click"},
+        {"Level_1", {"Lose_canvas", "Panel", "Restart_button"}, "click"},
+        {"Level_1", {"Win_canvas", "Panel", "Power_button"}, "click"},
     };
-    input.queue(Input_event::of_pointer(T::pointer_move, *at));
-    world.step_frames(1);
-    EXPECT_EQ(face->sprite, "button_hover");
-    EXPECT_EQ(clips(), std::vector<std::string>{"hover"});
-    input.queue(Input_event::of_pointer(T::pointer_down, *at));
-    world.step_frames(1);
-    EXPECT_EQ(face->sprite, "button_pressed");
-    EXPECT_EQ(clips(), std::vector<std::string>{"click"});
-    input.queue(Input_event::of_pointer(T::pointer_move, Vec2{5, 5}));
-    world.step_frames(1);
-    EXPECT_EQ(face->sprite, "button") << "the normal look once the pointer has left";
+    // A lambda, so that a failed assertion ends only its own row.
+    auto check = [](const Placed_button& b) {
+        Test_world world;
+        world.store().set_int("Intro_seen", 1);  // a returning player: the menu, not the first intro
+        world.engine().subsystem<Screen>().set_size(1280, 720);
+        auto& scenes = world.engine().subsystem<Scene_manager>();
+        ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+        auto& mixer = world.engine().subsystem<Mixer>();
+        mixer.set_record_starts(true);
+        ASSERT_TRUE(scenes.load_scene_now(b.scene));
+        world.step_frames(2);
+        Scene_object* button = reveal(world.engine(), b.path);
+        ASSERT_TRUE(button);
+        world.step_frames(2);
+        mixer.take_starts();
+        ASSERT_TRUE(button->get_component<Illumination>());
+        Ui_image* face = button->get_component<Ui_image>();
+        EXPECT_EQ(face->sprite, "button");
+        auto at = world.engine().subsystem<Ui_system>().screen_center_of(*button);
+        ASSERT_TRUE(at);
+        auto& input = world.engine().subsystem<Input>();
+        using T = Input_event::Type;
+        auto clips = [&] {
+            std::vector<std::string> out;
+            for (auto& s : mixer.take_starts()) out.push_back(s.clip);
+            return out;
+        };
+        input.queue(Input_event::of_pointer(T::pointer_move, *at));
+        world.step_frames(1);
+        EXPECT_EQ(face->sprite, "button_hover");
+        EXPECT_EQ(clips(), std::vector<std::string>{"hover"});
+        input.queue(Input_event::of_pointer(T::pointer_down, *at));
+        world.step_frames(1);
+        EXPECT_EQ(face->sprite, "button_pressed");
+        EXPECT_EQ(clips(), b.press_clip ? std::vector<std::string>{b.press_clip}
+                                        : std::vector<std::string>{})
+            << "one click, not two";
+        input.queue(Input_event::of_pointer(T::pointer_move, Vec2{5, 5}));
+        world.step_frames(1);
+        EXPECT_EQ(face->sprite, "button") << "the normal look once the pointer has left";
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(std::string(b.scene) + ": " + b.path.back());
+        check(b);
+    }
 }
 
 }  // namespace

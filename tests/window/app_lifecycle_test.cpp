@@ -115,13 +115,15 @@ TEST_F(App_lifecycle, LowMemoryDropsTheClipsNothingHolds) {
     Mixer& mixer = world->engine().subsystem<Mixer>();
     std::shared_ptr<const Audio_clip> held = mixer.clip("coin");
     ASSERT_NE(held, nullptr);
-    mixer.clip("hover");  // the main menu's: no source of a level holds it
+    // The combat level's: no source of this level holds it. (Not "hover": the level's menus
+    // light up with it.)
+    mixer.clip("gunshot");
     mixer.clip("no_such_clip");
     const std::size_t before = mixer.cached_clips();
     ASSERT_GE(before, 3u);
     pump({App_event::low_memory});
     EXPECT_EQ(mixer.clip("coin"), held) << "a clip in use stays";
-    // Every clip the level's sources hold stays too; "hover" and the failure go.
+    // Every clip the level's sources hold stays too; "gunshot" and the failure go.
     EXPECT_LE(mixer.cached_clips(), before - 2);
     EXPECT_FALSE(app().paused());
     // Sprites and clips come back when next used: the frame still draws.
