@@ -1,5 +1,6 @@
 #include "scenes/fon_black_loading.h"
 
+#include "hud/interface_administrator.h"
 #include "platform/app/application.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_image.h"
@@ -35,6 +36,15 @@ void Fon_black_loading::fixed_update() {
         if (Color_alpha <= 0) End = true;
     }
     if (Image_fon_black) Image_fon_black->color = platform::Color{0, 0, 0, Color_alpha};
+}
+
+void Fon_black_loading::update() {
+    if (End || Black_up) return;
+    const Interface_administrator* ui = Interface_administrator::Instance();
+    if (!ui || !ui->Game_menu_bool) return;
+    Color_alpha = 0;
+    End = true;
+    if (Image_fon_black) Image_fon_black->color = platform::Color{0, 0, 0, 0};
 }
 
 bool Fon_black_loading::Name_is_blank() const {

@@ -40,6 +40,9 @@ class Fon_black_loading : public Singleton<Fon_black_loading> {
     void Exit_game();
 
     void fixed_update() override;
+    // A lightening still running when the game menu is shown ends at once: the menu pauses the
+    // physics steps, which would leave it half dark over the menu.
+    void update() override;
 
   private:
     void Load();

@@ -265,4 +265,50 @@ TEST(Screen_layout, TheSafeAreaIsTheScreenLessItsInsets) {
     EXPECT_EQ(screen.safe_area_insets().bottom, 0);
 }
 
+// The level's controls are thumb-sized on an upright phone and keep their size in landscape.
+// A screen's shorter side is 720 layout units, so 720 x 1280 draws the HUD at 1 and 1080 x 2400
+// at 1.5; the landscape sizes keep their height of 720 units (800 x 450 at 0.625).
+TEST(Screen_layout, TheLevelsControlsAreThumbSizedOnAnUprightPhone) {
+    const struct {
+        int width, height;
+        float fire_w, fire_h, menu, joystick;  // screen pixels, worked out by hand
+    } sizes[] = {{720, 1280, 220, 90, 88, 200},        {1080, 2400, 330, 135, 132, 300},
+                 {1280, 720, 220, 90, 88, 200},        {800, 450, 137.5f, 56.25f, 55, 125},
+                 {2400, 1080, 330, 135, 132, 300}};
+    for (auto size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Test_world world;
+        world.store().set_int("Intro_seen", 1);
+        world.engine().subsystem<Screen>().set_size(size.width, size.height);
+        auto& scenes = world.engine().subsystem<Scene_manager>();
+        ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+        ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+        world.step_frames(1);
+        auto extent = [&](const char* name) {
+            Scene_object* o = world.engine().find_object(name);
+            Rect_transform* r = o ? o->get_component<Rect_transform>() : nullptr;
+            if (!r) {
+                ADD_FAILURE() << name << " missing";
+                return Vec2{};
+            }
+            auto c = r->world_corners();
+            return Vec2{c[2].x - c[0].x, c[2].y - c[0].y};
+        };
+        constexpr float px = 0.5f;
+        const Vec2 fire = extent("Fire_button"), menu = extent("Menu_button"),
+                   stick = extent("Joystick");
+        EXPECT_NEAR(fire.x, size.fire_w, px);
+        EXPECT_NEAR(fire.y, size.fire_h, px);
+        EXPECT_NEAR(menu.x, size.menu, px);
+        EXPECT_NEAR(menu.y, size.menu, px);
+        EXPECT_NEAR(stick.x, size.joystick, px);
+        EXPECT_NEAR(stick.y, size.joystick, px);
+        if (size.height > size.width) {
+            // A thumb's press is about 80 px on a 720-wide phone; larger phones scale with width.
+            const float thumb = 80.0f * static_cast<float>(size.width) / 720.0f;
+            EXPECT_GE(std::min({fire.x, fire.y, menu.x, menu.y, stick.x, stick.y}), thumb);
+        }
+    }
+}
+
 }  // namespace

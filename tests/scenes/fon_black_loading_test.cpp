@@ -4,6 +4,7 @@
 #include "platform/app/application.h"
 #include "platform/base/log.h"
 #include "platform/ui/ui_image.h"
+#include "hud/interface_administrator.h"
 #include "scenes/fon_black_loading.h"
 
 using namespace platform;
@@ -58,6 +59,31 @@ TEST_F(Fade, StandsStillWhileTheTimeScaleIsZero) {
     flow.world.step_seconds(2);
     EXPECT_EQ(fade->Color_alpha, alpha);
     EXPECT_FALSE(fade->End);
+}
+
+// The game menu pauses the time, so a lightening it interrupts would stay half dark over it:
+// showing the menu ends the lightening; a darkening (a scene change asked for) goes on.
+TEST_F(Fade, ShowingTheGameMenuEndsALighteningButNotADarkening) {
+    auto& ui = flow.world.object("Hud").add_component<Interface_administrator>();
+    start();
+    flow.world.step_seconds(0.3f);  // about 0.7 opaque
+    ASSERT_FALSE(fade->End);
+    flow.world.step_frames(1);
+    EXPECT_FALSE(fade->End) << "the menu is not shown yet";
+    ui.Game_menu_active(true);
+    flow.world.engine().time().time_scale = 0;
+    flow.world.step_frames(1);
+    EXPECT_TRUE(fade->End);
+    EXPECT_EQ(fade->Color_alpha, 0);
+    EXPECT_EQ(image->color.a, 0);
+
+    fade->Start_loading(std::string("Two"));
+    flow.world.step_frames(5);
+    EXPECT_TRUE(fade->Black_up);
+    EXPECT_FALSE(fade->End) << "the darkening waits for the time to run again";
+    flow.world.engine().time().time_scale = 1;
+    flow.world.step_seconds(1.1f);
+    EXPECT_EQ(flow.active(), "Two");
 }
 
 TEST_F(Fade, StartLoadingTurnsTheFadeAroundWhereTheOpacityStands) {
