@@ -13,7 +13,9 @@
 //   50       tap            Fire_button        (down at 50 on the object's centre, up at 51)
 //   60       tap            Menu_button pointer 1   (the same, by finger 1)
 //
-// Lines may also be separated by ';'. '#' starts a comment.
+// Lines may also be separated by ';'. '#' starts a comment. Pointer positions are screen pixels
+// from the bottom-left corner (y grows upward, as the canvases lay out); a pointer ID of -1 (the
+// default) is the mouse, 0 and up are fingers.
 
 #include <optional>
 #include <string>
