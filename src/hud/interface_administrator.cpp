@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_administrator.h"
+#include "hud/end_game_ui.h"
 #include "hud/ui_coin.h"
 #include "platform/animation/animator.h"
 #include "platform/input/cursor.h"
@@ -119,6 +120,21 @@ void Interface_administrator::Damage_anim_effect() {
 void Interface_administrator::Game_menu_active(bool active) {
     Game_menu_bool = active;
     if (Game_menu_canvas) Game_menu_canvas->set_active(active);
+    // The end panels would show and take taps through the menu's backdrop; they step aside
+    // while it is open.
+    if (active) {
+        std::vector<platform::Scene_object*> panels{Canvas_game_wins.get(), Canvas_game_lose.get()};
+        if (End_game_UI* end = End_game_UI::Instance()) panels.push_back(end->Results_panel.get());
+        for (platform::Scene_object* panel : panels)
+            if (panel && panel->active_self()) {
+                panel->set_active(false);
+                Hidden_under_menu.emplace_back(panel);
+            }
+    } else {
+        for (auto& panel : Hidden_under_menu)
+            if (panel) panel->set_active(true);
+        Hidden_under_menu.clear();
+    }
 }
 
 void Interface_administrator::End_canvas(platform::Scene_object* canvas) {

@@ -51,6 +51,8 @@ public:
     platform::Routine_handle Money_coroutine;
     // Latch: an end canvas has been shown.
     bool End_bool = false;
+    // The end panels hidden while the game menu is shown over them, shown again when it closes.
+    std::vector<platform::Ref<platform::Scene_object>> Hidden_under_menu;
 
     // Counts the shown money toward the value (truncated to a whole number), one step a frame.
     void Money(float value);

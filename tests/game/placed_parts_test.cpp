@@ -26,7 +26,9 @@
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "widgets/illumination.h"
 #include "support/asset_folder.h"
 #include "support/test_world.h"
@@ -129,6 +131,15 @@ TEST(Placed_parts, CombatHitsFlashTheFigurePlayTheHudsDamageAndShowOnTheWholeFig
     Level_run level("Level_combat");
     Scene_object* bar = level.at("Hud/Top_bar/Health_bar");
     ASSERT_TRUE(bar && bar->active_in_hierarchy()) << "something can hurt here";
+    // The bar says what it is, and Shoot sits on FIRE's row, just left of it.
+    EXPECT_EQ(level.at("Hud/Top_bar/Health_bar/Label")->get_component<Ui_text>()->text, "Health");
+    const auto corners = [&](const char* path) {
+        return level.at(path)->get_component<Rect_transform>()->world_corners();
+    };
+    const auto shoot = corners("Hud/Shoot_button"), fire = corners("Hud/Aim/Fire_button");
+    EXPECT_NEAR(shoot[0].y, fire[0].y, 1);
+    EXPECT_LT(shoot[2].x, fire[0].x);
+    EXPECT_GT(shoot[2].x, fire[0].x - 40);
     Animator* hud_anim = level.at("Hud")->get_component<Animator>();
     ASSERT_TRUE(hud_anim && hud_anim->find_state("Damage"));
     Scene_object* overlay = level.at("Hud/Damage");

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/save_storehold.h"
 #include "game/game_types.h"
 #include "platform/input/input.h"
+#include "platform/render/font_library.h"
 #include "platform/render/screen.h"
+#include "platform/render/text_layout.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
 #include "support/test_world.h"
 
@@ -309,6 +313,63 @@ TEST(Screen_layout, TheLevelsControlsAreThumbSizedOnAnUprightPhone) {
             EXPECT_GE(std::min({fire.x, fire.y, menu.x, menu.y, stick.x, stick.y}), thumb);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every shown text of the tree whose lines, wrapped at its rectangle's width as the painter
+// wraps them, are taller than the rectangle: such a text runs into the row above or below.
+void find_spilling_texts(Scene_object& o, Font_library& fonts, std::string path,
+                         std::string& out) {
+    if (!o.active_in_hierarchy()) return;
+    path += "/" + o.name();
+    if (auto* t = o.get_component<Ui_text>(); t && t->is_active_and_enabled() && !t->text.empty())
+        if (Rect_transform* r = t->rect_transform()) {
+            const auto c = r->world_corners();
+            const Rect local = r->rect();
+            const float scale = (c[1].y - c[0].y) / local.size.y;  // screen pixels per unit
+            const float pixel_size = std::round(t->font_size * scale);
+            const Text_layout layout = layout_text(fonts.chain(t->font), t->text, pixel_size,
+                                                   local.size.x * scale, t->alignment);
+            if (layout.height > local.size.y * scale + 1)
+                out += path + " (" + std::to_string(layout.line_widths.size()) + " lines) ";
+        }
+    for (Transform* child : o.transform().children())
+        find_spilling_texts(child->object(), fonts, path, out);
+}
+
+// The credits' rows are one group, so the overlap check above cannot see a licence line that
+// wraps into the next one; this checks that every line fits its row in each language.
+TEST(Screen_layout, EveryCreditsLineFitsItsRowInEveryLanguageAtBothOrientations) {
+    Font_library fonts{Font_library::default_search_path(shipped_assets())};
+    ASSERT_FALSE(fonts.chain("").empty());
+    const struct {
+        int width, height;
+    } sizes[] = {{1280, 720}, {720, 1280}};
+    for (int language = 0; language < 4; ++language)
+        for (auto size : sizes) {
+            SCOPED_TRACE("language " + std::to_string(language) + " at " +
+                         std::to_string(size.width) + "x" + std::to_string(size.height));
+            Test_world world;
+            world.store().set_int("Intro_seen", 1);
+            Save_Storehold::Save_parameter(Type_parameter_value_int::Language, language);
+            world.engine().subsystem<Screen>().set_size(size.width, size.height);
+            auto& scenes = world.engine().subsystem<Scene_manager>();
+            ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+            ASSERT_TRUE(scenes.load_scene_now("Main_menu"));
+            world.step_frames(1);
+            Input_script script;
+            script.tap(world.engine().time().frame + 1, "Credits_button");
+            world.engine().subsystem<Input>().set_script(std::move(script));
+            world.step_frames(4);
+            Scene_object* panel = world.engine().find_object("Credits_panel");
+            ASSERT_TRUE(panel && panel->active_in_hierarchy());
+            std::string spilling;
+            find_spilling_texts(*panel, fonts, "", spilling);
+            EXPECT_EQ(spilling, "");
+        }
 }
 
 }  // namespace

@@ -201,6 +201,44 @@ TEST_F(Level_scene, TheEndCanvasesLeaveThroughTheGameMenuAndKeepTheMenuButtonRea
     EXPECT_EQ(world.engine().active_scene()->name(), "Level_2");
 }
 
+// After the end the game menu takes the end panel's place: nothing of it shows or takes a tap
+// under the menu, and Continue brings it back as it was.
+TEST_F(Level_scene, TheGameMenuAfterTheEndHidesTheEndPanelUntilContinue) {
+    load(400);  // enough for an upgrade once the panel is back
+    game->End_game(true);
+    world.step_seconds(5);
+    Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
+    ASSERT_TRUE(results && results->active_self());
+    ASSERT_TRUE(ui->Canvas_game_wins->active_self());
+    const auto corners = world.engine()
+                             .find_object("Power_button")
+                             ->get_component<Rect_transform>()
+                             ->world_corners();
+    const Vec2 power{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    auto& panels = world.engine().subsystem<Ui_system>();
+    ASSERT_NE(panels.raycast(power), nullptr);
+
+    tap("Menu_button");
+    ASSERT_TRUE(ui->Game_menu_bool);
+    EXPECT_FALSE(ui->Canvas_game_wins->active_self());
+    EXPECT_FALSE(results->active_self());
+    EXPECT_EQ(world.engine().find_object("Power_button"), nullptr);
+    const Graphic* under = panels.raycast(power);
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under->object().transform().is_child_of(ui->Game_menu_canvas->transform()))
+        << under->object().name();
+
+    tap("Resume_button");
+    EXPECT_FALSE(ui->Game_menu_bool);
+    EXPECT_TRUE(ui->Canvas_game_wins->active_self());
+    EXPECT_TRUE(results->active_self());
+    EXPECT_FALSE(ui->Game_menu_canvas->active_self());
+    // The panel works again: its upgrade button spends.
+    const int money = game->Money;
+    tap("Power_button");
+    EXPECT_LT(game->Money, money);
+}
+
 // A thumb on the joystick stays held and steering while another finger fires or opens the menu.
 TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
     load();
