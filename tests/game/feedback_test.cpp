@@ -109,15 +109,19 @@ Run_log play(const char* scene, float aim, Input_script script = {}) {
     settings.aim = aim;
     Autoplay player(engine, settings);
     std::set<Bullet*> bullets;
-    for (int frame = 0; frame < 60 * 60 && !player.done(); ++frame) {
-        player.before_frame();
-        world.step_frames(1);
+    // The clips started and the objects shown in the frame just stepped.
+    auto log_frame = [&] {
         const long long now = engine.time().frame;
         for (auto& s : mixer.take_starts()) log.starts.emplace(now, s);
         for (auto& [o, what] : shown) {
             if (o && o->active_self() && !was[o.get()]) log.events.push_back({now, what});
             was[o.get()] = o && o->active_self();
         }
+    };
+    for (int frame = 0; frame < 60 * 60 && !player.done(); ++frame) {
+        player.before_frame();
+        world.step_frames(1);
+        log_frame();
         // Bullets come from a pool as the turret fires: hear each one once.
         for (Bullet* b : engine.find_all_active<Bullet>())
             if (bullets.insert(b).second) hear(b->Impact_event, "impact");
@@ -125,12 +129,7 @@ Run_log play(const char* scene, float aim, Input_script script = {}) {
     // The win canvas follows the end by 2.8 s, after the results panel may have finished.
     for (int frame = 0; frame < 60 * 4; ++frame) {
         world.step_frames(1);
-        const long long now = engine.time().frame;
-        for (auto& s : mixer.take_starts()) log.starts.emplace(now, s);
-        for (auto& [o, what] : shown) {
-            if (o && o->active_self() && !was[o.get()]) log.events.push_back({now, what});
-            was[o.get()] = o && o->active_self();
-        }
+        log_frame();
     }
     log.outcome = player.figures().outcome;
     return log;
