@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/assets/asset_reader.h"
 #include "platform/base/log.h"
 #include "platform/navigation/nav_surface.h"
 #include "platform/scene/scene_manager.h"
@@ -418,11 +419,12 @@ struct Baked_file {
 
 Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
     Baked_file b;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return b;
+    // Through the asset reader, so that a packed game finds its baked meshes too.
+    if (!asset_exists(file)) return b;
     b.state = Baked_mesh_state::unreadable;
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(&b.header), sizeof b.header)) return b;
+    const std::optional<std::string> bytes = read_asset(file);
+    if (!bytes || bytes->size() < sizeof b.header) return b;
+    std::memcpy(&b.header, bytes->data(), sizeof b.header);
     if (std::memcmp(b.header.magic, k_baked_magic, sizeof k_baked_magic) != 0 ||
         b.header.format != k_baked_format || b.header.data_size == 0 ||
         b.header.data_size > k_baked_max_bytes || b.header.polygons <= 0)
@@ -431,13 +433,9 @@ Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
         b.state = Baked_mesh_state::stale;
         return b;
     }
-    b.data.resize(b.header.data_size);
-    if (!in.read(reinterpret_cast<char*>(b.data.data()),
-                 static_cast<std::streamsize>(b.data.size())) ||
-        in.peek() != std::char_traits<char>::eof()) {
-        b.data.clear();
-        return b;
-    }
+    if (bytes->size() - sizeof b.header != b.header.data_size) return b;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data()) + sizeof b.header;
+    b.data.assign(data, data + b.header.data_size);
     b.state = Baked_mesh_state::current;
     return b;
 }

@@ -327,7 +327,7 @@ void Gl_renderer::Impl::draw_sky(const Camera& camera) {
     const Transform& t = camera.transform();
     const float half_height =
         camera.projection == Projection::perspective
-            ? std::tan(camera.field_of_view * 0.5f * 3.14159265f / 180.0f)
+            ? std::tan(camera.field_of_view * 0.5f * k_deg_to_rad)
             : 0.0f;  // orthographic: every pixel looks the same way
     const Color bg = camera.background_color;
     glDisable(GL_DEPTH_TEST);
