@@ -33,16 +33,18 @@ Key_code Controller_player::Find_out_jump_key() const {
 
 void Controller_player::update() {
     const platform::Input& input = engine().subsystem<platform::Input>();
-    const Key_code attack = Find_out_attack_key();
-    // The canvases are searched only when the key went down: a search every frame was a
-    // twentieth of a headless run.
-    if (input.get_key_down(attack) && !Attack_d.empty()) {
-        const bool over_ui =
-            is_mouse_button(attack) &&
-            engine().subsystem<platform::Ui_system>().raycast(input.mouse_position()) != nullptr;
-        if (!over_ui) Attack_d.invoke();
+    // The bound keys (settings) and the canvases are looked up only in a frame in which some key
+    // went down: a canvas search every frame was a twentieth of a headless run.
+    if (input.any_key_down()) {
+        const Key_code attack = Find_out_attack_key();
+        if (input.get_key_down(attack) && !Attack_d.empty()) {
+            const bool over_ui = is_mouse_button(attack) &&
+                                 engine().subsystem<platform::Ui_system>().raycast(
+                                     input.mouse_position()) != nullptr;
+            if (!over_ui) Attack_d.invoke();
+        }
+        if (input.get_key_down(Find_out_jump_key()) && !Jump_d.empty()) Jump_d.invoke();
     }
-    if (input.get_key_down(Find_out_jump_key()) && !Jump_d.empty()) Jump_d.invoke();
 
     auto held = [&](Key_code a, Key_code b) { return input.get_key(a) || input.get_key(b); };
     const int vertical = held(Key_code::W, Key_code::UpArrow)     ? 1
