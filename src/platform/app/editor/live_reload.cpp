@@ -1,5 +1,6 @@
 #include "platform/app/editor/live_reload.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/assets/json_file.h"
@@ -78,7 +79,10 @@ std::vector<std::string> Live_reload::changed(const std::optional<std::string>& 
         auto it = contents_.find(file);
         if (it != contents_.end() && it->second != body) out.push_back(file);
     }
-    const bool other_files = now.size() != contents_.size();
+    // By name, not by count: a scene that swaps one template for another uses as many files.
+    const bool other_files =
+        !std::equal(now.begin(), now.end(), contents_.begin(), contents_.end(),
+                    [](const auto& a, const auto& b) { return a.first == b.first; });
     contents_ = std::move(now);
     if (other_files || !out.empty()) rewatch();
     return out;
