@@ -12,19 +12,12 @@
 #include "platform/app/app_commands.h"
 #include "platform/app/termination.h"
 #include "platform/store/settings_store.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 using namespace platform;
 
 namespace quit_saves_test {
-
-// A data folder past the first start, so that the main menu stays the main menu.
-void seed(const test_support::Temp_dir& data) {
-    Settings_store store;
-    store.open(data.path() / "settings.sqlite");
-    store.set_int("Intro_seen", 1);
-    ASSERT_TRUE(store.save());
-}
 
 std::string stored_key(const test_support::Temp_dir& data, const char* key) {
     Settings_store store;
@@ -37,7 +30,7 @@ const char* const k_rebind = "5 tap Settings_button; 10 tap Fire_key; 14 key K";
 
 TEST(Quitting, TheQuitButtonSavesAKeyReboundJustBefore) {
     test_support::Temp_dir data;
-    seed(data);
+    test_support::make_returning_player(data.path());
     std::ostringstream out, err;
     const int code = run_app({"--headless", "--frames", "600", "--data-dir", data.path().string(),
                               "--input", std::string(k_rebind) +
@@ -50,7 +43,7 @@ TEST(Quitting, TheQuitButtonSavesAKeyReboundJustBefore) {
 
 TEST(Quitting, SigtermEndsTheRunAfterItsFrameAndSavesWhatChanged) {
     test_support::Temp_dir data;
-    seed(data);
+    test_support::make_returning_player(data.path());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

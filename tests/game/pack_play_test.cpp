@@ -7,21 +7,19 @@
 #include "platform/app/app_commands.h"
 #include "platform/assets/asset_reader.h"
 #include "support/asset_folder.h"
+#include "support/command_outcome.h"
 #include "support/env_override.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace pack_play {
 
-struct Pack_outcome {
-    int code;
-    std::string out, err;
-};
+using Pack_outcome = test_support::Command_outcome;
 
 Pack_outcome run_ragshot(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = platform::run_app(args, game_registry(), out, err, autoplay_driver);
-    return {code, out.str(), err.str()};
+    return test_support::capture_command([&](std::ostream& out, std::ostream& err) {
+        return platform::run_app(args, game_registry(), out, err, autoplay_driver);
+    });
 }
 
 // The shipped game, packed as a phone package carries it, plays exactly as from the folder.

@@ -21,7 +21,6 @@
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/store/settings_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
@@ -29,6 +28,7 @@
 #include "platform/video/video_player.h"
 #include "support/asset_folder.h"
 #include "support/env_override.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -60,14 +60,7 @@ struct Shot {
 Shot screenshot(int frames, const std::vector<std::string>& args,
                 const std::filesystem::path& assets = shipped_assets()) {
     Temp_dir dir;
-    {
-        // A returning player: the first start's intro is behind them.
-        std::filesystem::create_directories(dir / "data");
-        Settings_store store;
-        store.open(dir / "data" / "settings.sqlite");
-        store.set_int("Intro_seen", 1);
-        store.save();
-    }
+    test_support::make_returning_player(dir / "data");  // the first start's intro is behind
     const std::filesystem::path png = dir / "shot.png";
     const std::filesystem::path log = dir / "output.txt";
     std::string command = quoted(RAGSHOT_EXECUTABLE);
