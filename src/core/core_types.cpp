@@ -10,6 +10,7 @@
 #include "core/upgrade_button.h"
 #include "platform/render/camera.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
 namespace {
