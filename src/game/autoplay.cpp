@@ -159,7 +159,7 @@ int run_autoplay(platform::Engine& engine, const Autoplay_settings& settings, st
     }
     Run_figures f = player.figures();
     out << f.to_json() << "\n";
-    return f.outcome == "timeout" ? 3 : 0;
+    return f.outcome == "timeout" ? platform::k_exit_autoplay_timeout : platform::k_exit_ok;
 }
 
 int replay_autoplay(platform::Engine& engine, long long frames, std::ostream& out) {
@@ -168,7 +168,7 @@ int replay_autoplay(platform::Engine& engine, long long frames, std::ostream& ou
     while (engine.time().frame < frames) engine.step_frame(k_frame);
     Run_figures f = observer.figures();
     out << f.to_json() << "\n";
-    return f.outcome == "timeout" ? 3 : 0;
+    return f.outcome == "timeout" ? platform::k_exit_autoplay_timeout : platform::k_exit_ok;
 }
 
 int autoplay_driver(platform::Engine& engine, const platform::App_options& options, std::ostream& out) {

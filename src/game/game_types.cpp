@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "characters/characters_types.h"
+#include "game/level_rules.h"
 #include "characters/combat_types.h"
 #include "core/core_types.h"
 #include "course/course_types.h"
@@ -39,6 +40,7 @@ const platform::Type_registry& game_registry() {
         auto* r = new platform::Type_registry;
         platform::register_platform_types(*r);
         register_game_types(*r);
+        r->set_level_rules(check_level);
         return r;
     }();
     return registry;

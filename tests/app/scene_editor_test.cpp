@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "game/game_types.h"
 #include "platform/app/editor/play_reload.h"
@@ -468,4 +470,176 @@ TEST(Scene_editor, AClickSelectsWithoutMovingEvenOffTheGrid) {
     EXPECT_EQ(w.editor->document().text(), scene);
     EXPECT_FALSE(w.editor->unsaved());
     EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{0.3f, 0.5f, 0.2f}));
+}
+
+// --- Level rules, a kept .unsaved file, and reload after any sequence of changes -------------
+
+namespace {
+
+// A level seen from above: the game state, the interface, the cannon with its figure over the
+// ground (which is picked at the middle of the screen) and a finish ahead.
+const char* const k_level_scene = R"({ "name": "Yard",
+  "objects": [
+    { "name": "Eye", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera" } ] },
+    { "name": "Game", "components": [ { "type": "Game_administrator" } ] },
+    { "name": "Hud", "components": [ { "type": "Interface_administrator" } ] },
+    { "name": "Cannon", "position": [0, 1, 0], "components": [ { "type": "Cannon",
+      "Player_ragdoll": { "ref": "Figure", "component": "Player_control" } } ] },
+    { "name": "Figure", "position": [0, 2, 2], "active": false,
+      "components": [ { "type": "Player_control" } ] },
+    { "name": "Ground", "position": [0, -0.5, 50], "scale": [20, 1, 120],
+      "components": [ { "type": "Renderer", "mesh": "Cube" }, { "type": "Box_collider" } ] },
+    { "name": "Line", "position": [0, 2, 100], "components": [
+      { "type": "Box_collider", "is_trigger": true }, { "type": "Finish_trigger" } ] }
+  ] }
+)";
+
+void press_ctrl(Editor_world& w, Key_code key) {
+    Input_script s;
+    s.key_down(next_frame(w.engine()), Key_code::LeftControl);
+    s.key_press(next_frame(w.engine()) + 1, key);
+    s.key_up(next_frame(w.engine()) + 2, Key_code::LeftControl);
+    w.script(std::move(s));
+    w.frames(3);
+}
+
+// Steps editor frames (about 10 ms of wall time each) until `done` holds or 1.5 s have passed;
+// true when it came to hold.
+template <class Done>
+bool within_a_second_and_a_half(Editor_world& w, Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        w.frames(1);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Scene_editor, ASaveOfALevelThatWouldNotPlayAsksFirst) {
+    Editor_world w(false, k_level_scene);
+    Input_script s;
+    s.click(next_frame(w.engine()), k_centre);
+    s.key_press(next_frame(w.engine()) + 2, Key_code::Delete);
+    w.script(std::move(s));
+    w.frames(4);
+    ASSERT_FALSE(w.editor->document().has_object("Ground"));
+    press_ctrl(w, Key_code::S);
+    EXPECT_EQ(w.assets.read("scenes/Yard.json"), k_level_scene);
+    EXPECT_NE(w.panel_text().find("would not play"), std::string::npos) << w.panel_text();
+    EXPECT_NE(w.panel_text().find("object 'Figure': no ground under the figure's start"),
+              std::string::npos)
+        << w.panel_text();
+    press_ctrl(w, Key_code::S);  // asked twice: written as it is
+    EXPECT_EQ(w.assets.read("scenes/Yard.json"), w.editor->document().text());
+    EXPECT_FALSE(w.editor->unsaved());
+
+    // A level that plays is saved at the first asking.
+    Editor_world whole(false, k_level_scene);
+    Input_script t;
+    t.click(next_frame(whole.engine()), k_centre);
+    t.key_press(next_frame(whole.engine()) + 2, Key_code::RightArrow);
+    whole.script(std::move(t));
+    whole.frames(4);
+    press_ctrl(whole, Key_code::S);
+    EXPECT_EQ(whole.assets.read("scenes/Yard.json"), whole.editor->document().text());
+    EXPECT_NE(whole.assets.read("scenes/Yard.json"), k_level_scene);
+}
+
+TEST(Scene_editor, UnsavedChangesLeftByAClosedEditorAreOfferedOnReopening) {
+    std::string kept = k_editor_scene;
+    kept.replace(kept.find("[0, 0.5, 0]"), 11, "[3, 0.5, 0]");
+    Editor_world w(false);
+    w.assets.write("scenes/Yard.json.unsaved", kept);
+    // Reopened: the editor of a new window on the same files.
+    w.editor = std::make_unique<Scene_editor>(w.engine(), w.assets.paths(), 0, false);
+    std::string error;
+    ASSERT_TRUE(w.editor->start(error)) << error;
+    w.frames(1);
+    EXPECT_NE(w.panel_text().find("Yard.json.unsaved"), std::string::npos) << w.panel_text();
+    EXPECT_FALSE(w.editor->unsaved()) << "offered, not taken unasked";
+    press_ctrl(w, Key_code::R);
+    EXPECT_EQ(w.editor->document().text(), kept);
+    EXPECT_TRUE(w.editor->unsaved());
+    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{3, 0.5f, 0}));
+    press_ctrl(w, Key_code::S);
+    EXPECT_EQ(w.assets.read("scenes/Yard.json"), kept);
+    EXPECT_FALSE(std::filesystem::exists(w.assets.root() / "scenes/Yard.json.unsaved"));
+}
+
+TEST(Scene_editor, ReloadConvergesOnTheFilesAsTheyAreAfterAnySequenceOfChanges) {
+    Editor_world w;
+    w.frames(1);
+    const std::filesystem::path box = w.assets.root() / "templates/box.json";
+    auto crate_at = [&](Vec3 p) {
+        Scene_object* c = w.live("Crate");
+        return c && c->transform().position() == p;
+    };
+    auto crate_scaled = [&](float s) {
+        Scene_object* c = w.live("Crate");
+        return c && c->transform().local_scale() == (Vec3{s, s, s});
+    };
+    auto no_error = [&] { return w.panel_text().find("do not load") == std::string::npos; };
+    auto box_scaled = [](float s) {
+        const std::string n = format_scene_number(s);
+        return R"({ "name": "Box", "scale": [)" + n + ", " + n + ", " + n +
+               R"(], "components": [ { "type": "Renderer", "mesh": "Cube" } ] })";
+    };
+    auto scene_with_crate_at = [](const char* position) {
+        std::string s = k_editor_scene;
+        s.replace(s.find("[0, 0.5, 0]"), 11, position);
+        return s;
+    };
+
+    {
+        SCOPED_TRACE("broken, then fixed together with a template's change a few ms later");
+        w.assets.write_scene("Yard", "{ \"name\": \"Yard\", \"objects\": [ ");
+        w.frames(1);
+        w.assets.write_scene("Yard", scene_with_crate_at("[2, 0.5, 0]"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        w.assets.write_template("box", box_scaled(2));
+        EXPECT_TRUE(within_a_second_and_a_half(w, [&] {
+            return crate_at({2, 0.5f, 0}) && crate_scaled(2) && no_error();
+        })) << w.panel_text();
+    }
+    {
+        SCOPED_TRACE("a template swapped in by a rename");
+        w.assets.write("templates/box.json.new", box_scaled(3));
+        std::filesystem::rename(w.assets.root() / "templates/box.json.new", box);
+        EXPECT_TRUE(within_a_second_and_a_half(w, [&] { return crate_scaled(3); }))
+            << w.panel_text();
+    }
+    {
+        SCOPED_TRACE("a template deleted, then restored");
+        std::filesystem::remove(box);
+        EXPECT_TRUE(within_a_second_and_a_half(
+            w, [&] { return w.panel_text().find("does not exist") != std::string::npos; }))
+            << w.panel_text();
+        EXPECT_TRUE(crate_scaled(3)) << "the last good scene stays";
+        w.assets.write_template("box", box_scaled(1.5f));
+        EXPECT_TRUE(within_a_second_and_a_half(w, [&] { return crate_scaled(1.5f) && no_error(); }))
+            << w.panel_text();
+    }
+    {
+        SCOPED_TRACE("the scene file deleted, then restored as it was");
+        const std::string before = w.assets.read("scenes/Yard.json");
+        std::filesystem::remove(w.assets.root() / "scenes/Yard.json");
+        EXPECT_TRUE(within_a_second_and_a_half(w, [&] { return !no_error(); })) << w.panel_text();
+        w.assets.write_scene("Yard", before);
+        EXPECT_TRUE(within_a_second_and_a_half(w, no_error)) << w.panel_text();
+        EXPECT_TRUE(crate_at({2, 0.5f, 0}));
+    }
+    {
+        SCOPED_TRACE("a burst of writes: the last one is what shows");
+        for (int i = 0; i < 20; ++i) {
+            w.assets.write_scene("Yard", scene_with_crate_at(i % 2 ? "[5, 0.5, 0]" : "[4, 0.5, 0]"));
+            if (i % 3 == 0) w.frames(1);
+        }
+        w.assets.write_scene("Yard", scene_with_crate_at("[6, 0.5, 0]"));
+        EXPECT_TRUE(within_a_second_and_a_half(w, [&] { return crate_at({6, 0.5f, 0}); }))
+            << w.panel_text();
+    }
 }

@@ -139,7 +139,9 @@ TEST(Scene_document, APlacedTemplateIsAddedAfterTheLastRootUnderAFreeName) {
 TEST(Scene_document, TextThatIsNoSceneIsRefusedAndTheOldTextKept) {
     std::string error;
     EXPECT_FALSE(Scene_document::from_text("{ \"objects\": [ ", error));
-    EXPECT_NE(error.find("byte"), std::string::npos) << error;
+    EXPECT_NE(error.find("line 1, column 16"), std::string::npos) << error;
+    EXPECT_FALSE(Scene_document::from_text("{ \"name\": \"x\",\n  \"objects\": [ 1,, 2 ] }", error));
+    EXPECT_NE(error.find("line 2, column 18"), std::string::npos) << error;
     EXPECT_FALSE(Scene_document::from_text("{ \"name\": \"x\" }", error));
     Scene_document d = authored_document();
     EXPECT_FALSE(d.set_text("[1, 2]", error));

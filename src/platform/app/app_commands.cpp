@@ -8,6 +8,7 @@
 
 #include "platform/app/analytics.h"
 #include "platform/app/app_version.h"
+#include "platform/app/level_validation.h"
 #include "platform/app/navigation_files.h"
 #include "platform/app/application.h"
 #include "platform/app/termination.h"
@@ -104,6 +105,8 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.assets);
     cl.flag("--validate", "check every scene and template of the build without running them",
             &o.validate);
+    cl.flag("--play", "with --validate: also play every level with the autoplay at aims from -1 to 1 "
+            "and report one whose run never ends or that no aim wins", &o.play);
     cl.flag("--bake-navigation",
             "write the navigation mesh of every scene of the build (or of --scene) beside it",
             &o.bake_navigation);
@@ -183,6 +186,7 @@ void declare_app_options(Command_line& cl, App_options& o) {
 
 std::optional<std::string> check_app_options(const App_options& o) {
     const bool shot = !o.screenshot.empty();
+    if (o.play && !o.validate) return "--play goes with --validate";
     if (o.validate && (o.headless || shot))
         return "--validate is a command of its own; it takes no --headless or --screenshot";
     if (o.bake_navigation && (o.validate || o.headless || shot))
@@ -231,7 +235,7 @@ std::optional<std::string> check_app_options(const App_options& o) {
 }
 
 int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, bool play, const Autoplay_driver& autoplay) {
     size_t errors = 0;
     auto report = [&](const std::vector<Load_error>& list) {
         for (auto& e : list) err << "error: " << e.to_string() << "\n";
@@ -246,7 +250,12 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
     report(build_errors);
 
     Scene_loader loader(registry, assets);
-    for (const std::string& name : build.names()) report(loader.read_scene(name).errors);
+    std::vector<std::string> readable;
+    for (const std::string& name : build.names()) {
+        Scene_read read = loader.read_scene(name);
+        if (read.ok()) readable.push_back(name);
+        report(read.errors);
+    }
 
     // The .json files directly in a folder of the assets, sorted.
     auto json_files = [](const std::filesystem::path& folder) {
@@ -279,6 +288,9 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
                 << " is not in the build list and was not checked\n";
 
     if (build_errors.empty()) errors += check_navigation_files(registry, assets, build, err);
+    const Level_validation levels =
+        validate_levels(registry, assets, readable, play, autoplay, err);
+    errors += levels.errors;
 
     if (errors) {
         err << "validation failed: " << errors << (errors == 1 ? " error" : " errors") << " in "
@@ -286,8 +298,11 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
         return k_exit_failure;
     }
     out << "validated " << build.size() << (build.size() == 1 ? " scene" : " scenes") << " and "
-        << templates.size() << (templates.size() == 1 ? " template" : " templates") << " in "
-        << assets.root().string() << ": no errors\n";
+        << templates.size() << (templates.size() == 1 ? " template" : " templates");
+    if (play)
+        out << ", and won a run of " << levels.played
+            << (levels.played == 1 ? " level" : " levels");
+    out << " in " << assets.root().string() << ": no errors\n";
     return k_exit_ok;
 }
 
@@ -598,7 +613,7 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
         return k_exit_failure;
     }
     const Asset_paths& assets = *opened;
-    if (o.validate) return run_validate(registry, assets, out, err);
+    if (o.validate) return run_validate(registry, assets, out, err, o.play, autoplay);
     if (o.bake_navigation) return run_bake_navigation(registry, assets, o.scene, out, err);
     if (!o.new_level.empty()) {
         if (!new_level) {

@@ -25,6 +25,7 @@ struct App_options {
     bool help = false;
     std::string assets;  // --assets DIR; empty: Asset_paths::default_root()
     bool validate = false;
+    bool play = false;  // --play: with --validate, the autoplay plays every level too
     bool bake_navigation = false;  // --bake-navigation: write the scenes' navigation meshes
     bool headless = false;
     std::string scene;  // --scene NAME or build index; empty: build index 0
@@ -68,7 +69,7 @@ using New_level_writer = std::function<int(const App_options&, const Asset_paths
 inline constexpr int k_exit_ok = 0;
 inline constexpr int k_exit_failure = 1;  // broken assets, a scene that would not load
 inline constexpr int k_exit_usage = 2;    // bad arguments
-// 3 is the autoplay's run that did not end in time.
+inline constexpr int k_exit_autoplay_timeout = 3;  // the autoplay's run did not end in time
 inline constexpr int k_exit_stale_replay = 4;     // recorded with another engine or other files
 inline constexpr int k_exit_replay_diverged = 5;  // replayed, but the output differs
 inline constexpr int k_exit_data_folder_in_use = 6;  // another game holds the data folder
@@ -88,9 +89,11 @@ int load_start_scene(Engine& engine, const Type_registry& registry, const App_op
                      const Asset_paths& assets, std::ostream& err);
 
 // --validate: reads and checks every scene of the build and every template file without running
-// them, prints each error to `err` and a summary to `out`; k_exit_ok when there are none.
+// them, builds every level to check what a run needs (level_validation.h), prints each error to
+// `err` and a summary to `out`; k_exit_ok when there are none. With `play` (--play) the autoplay
+// also plays every level until an aim wins it.
 int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
-                 std::ostream& err);
+                 std::ostream& err, bool play = false, const Autoplay_driver& autoplay = {});
 // --headless: loads the scene, steps --frames frames of 1/60 s (fewer when the game quits), and
 // with --dump-scene prints the live scenes as JSON to `out`; with --record also writes the run's
 // recording. With --replay it plays a recording instead, in a store holding the recorded settings

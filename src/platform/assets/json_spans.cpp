@@ -1,5 +1,6 @@
 #include "platform/assets/json_spans.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -12,6 +13,17 @@ const Json_span::Member* Json_span::member(std::string_view key) const {
 
 namespace {
 
+// "line L, column C" of a byte offset, both counted from 1, as the JSON reader's messages give.
+std::string text_position(std::string_view text, size_t at) {
+    size_t line = 1, line_start = 0;
+    for (size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            line_start = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - line_start + 1);
+}
+
 class Span_reader {
   public:
     explicit Span_reader(std::string_view t) : t_(t) {}
@@ -21,7 +33,7 @@ class Span_reader {
         skip();
         if (v && at_ != t_.size()) fail("text after the value");
         if (!error_.empty()) {
-            error = error_ + " at byte " + std::to_string(at_);
+            error = error_ + " at " + text_position(t_, std::min(at_, t_.size()));
             return std::nullopt;
         }
         return v;

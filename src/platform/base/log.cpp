@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -45,9 +46,9 @@ void close_log_file() {
     g_file = nullptr;
 }
 
-void set_log_to_stderr(bool on) {
+bool set_log_to_stderr(bool on) {
     std::lock_guard lock(g_mutex);
-    g_to_stderr = on;
+    return std::exchange(g_to_stderr, on);
 }
 
 Log_capture::Log_capture() {

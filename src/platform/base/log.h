@@ -18,8 +18,9 @@ inline void log_error(std::string_view m) { log(Log_level::error, m); }
 // Appends every later line to `path` (created if missing). Returns false when it cannot be opened.
 bool open_log_file(const std::string& path);
 void close_log_file();
-// Stops lines from reaching stderr (tests and tools that print their own output).
-void set_log_to_stderr(bool on);
+// Stops lines from reaching stderr (tests and tools that print their own output); returns the
+// setting it replaces.
+bool set_log_to_stderr(bool on);
 
 // Records the lines logged while it lives, on any thread.
 class Log_capture {

@@ -24,6 +24,7 @@
 
 #include "platform/scene/callback_list.h"
 #include "platform/scene/component.h"
+#include "platform/scene/level_check.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/value.h"
 
@@ -140,6 +141,11 @@ class Type_registry {
     // Used by Type_builder.
     void add_problem(std::string p) { problems_.push_back(std::move(p)); }
 
+    // The game's rules for what a level scene must hold (the platform knows no game rules);
+    // empty when none were given.
+    void set_level_rules(Level_rules rules) { level_rules_ = std::move(rules); }
+    const Level_rules& level_rules() const { return level_rules_; }
+
   private:
     Component_type& add_type(std::string name, std::type_index type);
     void add_enum_info(std::type_index type, std::vector<std::pair<std::string, int>> values,
@@ -151,6 +157,7 @@ class Type_registry {
     std::unordered_map<std::type_index, const Component_type*> by_type_;
     std::unordered_map<std::type_index, Enum_info> enums_;
     std::vector<std::string> problems_;
+    Level_rules level_rules_;
 };
 
 // Registers the platform's own components (bodies, colliders, widgets, cameras, audio, ...).

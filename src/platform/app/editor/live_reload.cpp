@@ -39,9 +39,13 @@ std::map<std::string, std::string> Live_reload::read_files(
     out[scene_file] = contents(assets_.scene_file(scene_));
     std::vector<std::string> to_read;
     std::set<std::string> seen;
+    bool unreadable = false;
     auto visit = [&](const std::string& json_text) {
         Json j = Json::parse(json_text, nullptr, false);
-        if (j.is_discarded()) return;  // the loader names what is wrong with it
+        if (j.is_discarded()) {  // the loader names what is wrong with it
+            unreadable = true;
+            return;
+        }
         std::set<std::string> names;
         template_names(j, names);
         for (const std::string& n : names)
@@ -55,24 +59,39 @@ std::map<std::string, std::string> Live_reload::read_files(
         body = contents(assets_.template_file(name));
         visit(body);
     }
+    // A file that is not JSON (being fixed) names no templates: the ones it used stay watched,
+    // so that a fix that comes together with a template's change brings both.
+    if (unreadable)
+        for (const auto& [file, body] : contents_)
+            if (!out.count(file) && file.rfind("templates/", 0) == 0) {
+                const std::string name = file.substr(10, file.size() - 15);
+                out[file] = contents(assets_.template_file(name));
+            }
     return out;
 }
 
 void Live_reload::watch_scene(const std::string& scene, const std::optional<std::string>& text) {
     scene_ = scene;
+    watcher_.clear();
+    contents_.clear();
     contents_ = read_files(text);
+    last_read_ = std::chrono::steady_clock::now();
     rewatch();
 }
 
 void Live_reload::rewatch() {
-    watcher_.clear();
     // Folders are watched, so a file that is missing now is seen when it comes.
     for (const auto& [file, body] : contents_)
-        if (!watcher_.watch(assets_.root() / file)) log_warning("live reload: " + watcher_.error());
+        if (!watcher_.watch(assets_.root() / file))
+            log_warning("live reload: " + watcher_.error());
 }
 
 std::vector<std::string> Live_reload::changed(const std::optional<std::string>& text) {
-    if (scene_.empty() || watcher_.changed().empty()) return {};
+    if (scene_.empty()) return {};
+    const auto now_time = std::chrono::steady_clock::now();
+    const bool due = now_time - last_read_ >= std::chrono::duration<double>(k_recheck_seconds);
+    if (watcher_.changed().empty() && !due) return {};
+    last_read_ = now_time;
     std::map<std::string, std::string> now = read_files(text);
     std::vector<std::string> out;
     for (const auto& [file, body] : now) {

@@ -2,8 +2,11 @@
 // Which files of a scene changed on disk: the scene file and every template it uses (through
 // other templates too) are watched through the file-change notification, and a change counts
 // only when a file's content differs from what it was (a save of the same bytes, or a touch, is
-// no change).
+// no change). Notifications can be missed (a file written while its folder was being watched
+// anew, a burst of renames), so the files are also compared every k_recheck_seconds: whatever
+// happened, the reported state converges on the disk's within a second of the last change.
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +19,9 @@ namespace platform {
 
 class Live_reload {
   public:
+    // Wall-clock seconds between comparisons of the files when no notification came.
+    static constexpr double k_recheck_seconds = 0.4;
+
     explicit Live_reload(Asset_paths assets) : assets_(std::move(assets)) {}
 
     bool available() const { return watcher_.available(); }
@@ -37,12 +43,15 @@ class Live_reload {
 
   private:
     std::map<std::string, std::string> read_files(const std::optional<std::string>& text) const;
+    // Watches the folders of files not watched yet; never drops a watch, so that no change
+    // that is on its way is lost.
     void rewatch();
 
     Asset_paths assets_;
     File_watcher watcher_;
     std::string scene_;
     std::map<std::string, std::string> contents_;  // relative file -> its bytes ("" when missing)
+    std::chrono::steady_clock::time_point last_read_;
 };
 
 }  // namespace platform

@@ -146,6 +146,7 @@ bool Scene_editor::start(std::string& error) {
     history_ = std::make_unique<Edit_history>(*text);
     saved_text_ = *text;
     take_camera();
+    offer_unsaved();
     if (live_reload_) {
         if (live_reload_->available())
             live_reload_->watch_scene(scene_name_);
@@ -231,6 +232,7 @@ std::vector<std::string> Scene_editor::button_labels() const {
     std::vector<std::string> out;
     for (const char* n : names) out.push_back(texts_.get("Buttons", n));
     for (const Palette_entry& p : editor_palette()) out.push_back(texts_.get("Palette", p.label));
+    if (waiting_unsaved_) out.push_back(texts_.get("Editor_levels", "Restore"));
     return out;
 }
 
@@ -242,6 +244,11 @@ void Scene_editor::handle_pointer(Input& in) {
         if (step.phase == Pointer_step::Phase::down) {
             if (dragging_ || held_) continue;  // one finger edits at a time
             if (int b = overlay_.button_at(step.position); b >= 0) {
+                if (waiting_unsaved_ &&
+                    b == pointer_count + static_cast<int>(editor_palette().size())) {
+                    restore_unsaved();
+                    continue;
+                }
                 if (b >= pointer_count) {
                     act(Action::place, false, static_cast<size_t>(b - pointer_count));
                     continue;
@@ -331,6 +338,7 @@ void Scene_editor::handle_keys(Input& in) {
         return;
     }
     if (control && in.get_key_down(Key_code::S)) act(Action::save);
+    if (control && in.get_key_down(Key_code::R)) restore_unsaved();
     if (control && (in.get_key_down(Key_code::Y) || (shift(in) && in.get_key_down(Key_code::Z))))
         act(Action::redo);
     else if (control && in.get_key_down(Key_code::Z))
@@ -561,7 +569,29 @@ void Scene_editor::move_camera(Input& in, float seconds) {
 
 // --- Files ----------------------------------------------------------------------------------
 
+std::vector<std::string> Scene_editor::level_problems() const {
+    const Scene_loader* loader = engine_.subsystem<Scene_manager>().loader();
+    if (!loader || !loader->registry().level_rules()) return {};
+    std::vector<std::string> out;
+    for (const auto& scene : engine_.scenes())
+        if (scene->build_index() == build_index_)
+            for (const Load_error& e :
+                 loader->registry().level_rules()(*scene, assets_.scene_file(scene_name_).string())
+                     .problems)
+                out.push_back(e.to_string());
+    return out;
+}
+
 void Scene_editor::save() {
+    // A level that would not play is written only when asked again for the same text.
+    if (std::vector<std::string> problems = level_problems();
+        !problems.empty() && unplayable_asked_ != document_->text()) {
+        unplayable_asked_ = document_->text();
+        errors_ = std::move(problems);
+        set_message(texts_.get("Editor_levels", "Unplayable"), true);
+        return;
+    }
+    unplayable_asked_.clear();
     std::string error;
     const std::filesystem::path file = assets_.scene_file(scene_name_);
     if (!save_text_file(file, document_->text(), error)) {
@@ -570,13 +600,53 @@ void Scene_editor::save() {
         return;
     }
     saved_text_ = document_->text();
+    errors_.clear();
     log_info("editor: saved " + file.string());
     set_message(texts_("Saved", file.string()));
+    // What a closed editor kept is now behind the saved file.
+    if (waiting_unsaved_ || restored_unsaved_) {
+        std::error_code ec;
+        std::filesystem::remove(unsaved_file(), ec);
+        waiting_unsaved_.reset();
+        restored_unsaved_ = false;
+    }
+}
+
+std::filesystem::path Scene_editor::unsaved_file() const {
+    return assets_.scene_file(scene_name_).string() + ".unsaved";
+}
+
+void Scene_editor::offer_unsaved() {
+    std::string ignored;
+    std::optional<std::string> kept = read_text_file(unsaved_file(), &ignored);
+    if (!kept || *kept == document_->text()) return;
+    if (!Scene_document::from_text(*kept, ignored)) {
+        log_warning("editor: " + unsaved_file().string() + " is no scene (" + ignored +
+                    "); it is not offered");
+        return;
+    }
+    waiting_unsaved_ = std::move(kept);
+    set_message(texts_.get("Editor_levels", "Unsaved_waiting", unsaved_file().string()));
+}
+
+void Scene_editor::restore_unsaved() {
+    if (!waiting_unsaved_) return;
+    std::string why;
+    const std::string text = std::move(*waiting_unsaved_);
+    waiting_unsaved_.reset();
+    if (!document_->set_text(text, why)) {
+        set_message(texts_("Reload_failed"), true);
+        errors_ = {unsaved_file().string() + ": " + why};
+        return;
+    }
+    // Restored as edits: undo goes back to the file, and Ctrl+S writes them.
+    if (commit(texts_.get("Editor_levels", "Restored", unsaved_file().string())))
+        restored_unsaved_ = true;
 }
 
 void Scene_editor::keep_unsaved(std::ostream& err) const {
     if (!unsaved()) return;
-    const std::filesystem::path file = assets_.scene_file(scene_name_).string() + ".unsaved";
+    const std::filesystem::path file = unsaved_file();
     std::string error;
     if (save_text_file(file, document_->text(), error))
         err << "ragshot: the unsaved changes of " << scene_name_ << " are in " << file.string()
@@ -592,23 +662,35 @@ void Scene_editor::poll_files() {
     const std::string scene_file = "scenes/" + scene_name_ + ".json";
     const bool scene_changed =
         std::find(changed.begin(), changed.end(), scene_file) != changed.end();
-    std::string error;
-    if (scene_changed) {
-        std::optional<std::string> disk = read_text_file(assets_.scene_file(scene_name_), &error);
-        if (!disk) {
-            errors_ = {error};
-            set_message(texts_("Reload_failed"), true);
-            log_error("editor: " + error);
-            return;
-        }
-        if (*disk == document_->text()) {  // our own save
-            saved_text_ = *disk;
-            return;
-        }
-        if (unsaved()) {
+    const bool templates_changed = changed.size() > (scene_changed ? 1u : 0u);
+    std::string names;
+    for (const std::string& c : changed) names += (names.empty() ? "" : ", ") + c;
+
+    if (unsaved()) {
+        // The edits are the designer's: a template still shows anew under them, but the scene
+        // file on disk waits until they are saved or dropped.
+        if (scene_changed)
             set_message(texts_("Changed_on_disk", assets_.scene_file(scene_name_).string()), true);
-            return;
-        }
+        if (templates_changed && rebuild(document_->text()) && !scene_changed)
+            set_message(texts_("Reloaded", names));
+        return;
+    }
+    // Without edits the disk is what is shown: the scene file as it is now (which may have been
+    // broken before and fixed since), built with the templates as they are now.
+    std::string error;
+    std::optional<std::string> disk = read_text_file(assets_.scene_file(scene_name_), &error);
+    if (!disk) {
+        errors_ = {error};
+        set_message(texts_("Reload_failed"), true);
+        log_error("editor: " + error + "; the last good scene stays");
+        return;
+    }
+    if (*disk == document_->text()) {  // our own save, or the file as it was
+        saved_text_ = *disk;
+        // Rebuilt when a template changed, or to clear the error of a file now restored.
+        if (errors_.empty() && !templates_changed) return;
+        if (!rebuild(*disk)) return;
+    } else {
         std::string why;
         if (!Scene_document::from_text(*disk, why)) {
             errors_ = {assets_.scene_file(scene_name_).string() + ": " + why};
@@ -619,11 +701,7 @@ void Scene_editor::poll_files() {
         if (!rebuild(*disk)) return;
         saved_text_ = *disk;
         history_->push(*disk);
-    } else if (!rebuild(document_->text())) {
-        return;
     }
-    std::string names;
-    for (const std::string& c : changed) names += (names.empty() ? "" : ", ") + c;
     log_info("editor: reloaded " + names);
     set_message(texts_("Reloaded", names));
 }

@@ -12,7 +12,9 @@
 //   G                   next grid step (0.25, 0.5, 1, 2, 5)
 //   1 .. 9              place a palette template where the pointer meets the ground
 //   Ctrl+D, Delete      copy, remove;  Ctrl+Z, Ctrl+Y (or Ctrl+Shift+Z)  undo, redo
-//   Ctrl+S              save to the scene file
+//   Ctrl+S              save to the scene file (a level that would not play: asked first, and
+//                       saved at the second Ctrl+S)
+//   Ctrl+R              restore the <file>.unsaved that a closed editor left, when offered
 //   F5                  play the edited scene; F5 again comes back to the same editing state
 //   W A S D, Q E        move the editor camera; the right mouse button held turns it
 //   U                   show or hide the level's canvases (hidden at first: they stand still)
@@ -23,6 +25,7 @@
 // scene in place (the editor camera stays); files that do not load leave the last good scene up
 // and their errors on screen and in the log.
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -113,6 +116,14 @@ class Scene_editor {
     void take_camera();
     void apply_camera();
     void save();
+    // The level rules' problems with the edited scene as built (empty for a scene that is no
+    // level, or when the game gave no rules).
+    std::vector<std::string> level_problems() const;
+    std::filesystem::path unsaved_file() const;
+    // At the start: a <file>.unsaved that a closed editor left is offered (Ctrl+R or the Restore
+    // button loads it as unsaved edits).
+    void offer_unsaved();
+    void restore_unsaved();
     void start_play();
     void stop_play();
     void place(size_t palette_index, Vec2 pointer);
@@ -159,6 +170,9 @@ class Scene_editor {
     std::string message_;
     bool message_is_error_ = false;
     std::vector<std::string> errors_;  // of the last reload that failed
+    std::string unplayable_asked_;     // the text whose save was held back as unplayable
+    std::optional<std::string> waiting_unsaved_;  // a <file>.unsaved on offer
+    bool restored_unsaved_ = false;
 };
 
 }  // namespace platform
