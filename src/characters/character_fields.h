@@ -11,10 +11,15 @@
 // The fields of Object, in declaration order.
 template <class T>
 platform::Type_builder<T>& add_object_fields(platform::Type_builder<T>& type) {
-    return type.field("Name", &Object::Name)
-        .field("Anim", &Object::Anim)
-        .field("Sound_control_", &Object::Sound_control_)
-        .field("My_transform", &Object::My_transform);
+    return type
+        .field("Name", &Object::Name,
+               "the object's display name; no operation of the system reads it")
+        .field("Anim", &Object::Anim,
+               "the object's animation controller; drives its bool parameter \"Attack\"")
+        .field("Sound_control_", &Object::Sound_control_,
+               "the object's sound player; no operation of the system reads it, so the reference "
+               "needs only the type's name")
+        .field("My_transform", &Object::My_transform, "the object's own transform");
 }
 template <class T>
 platform::Type_builder<T>& add_object_fields(platform::Type_builder<T>&& type) {
@@ -25,15 +30,21 @@ platform::Type_builder<T>& add_object_fields(platform::Type_builder<T>&& type) {
 template <class T>
 platform::Type_builder<T>& add_game_character_fields(platform::Type_builder<T>& type) {
     return add_object_fields(type)
-        .field("Head", &Game_character::Head)
-        .field("Speed_movement", &Game_character::Speed_movement)
-        .field("Speed_movement_default", &Game_character::Speed_movement_default)
-        .field("Speed_rotation", &Game_character::Speed_rotation)
-        .field("Jump_force", &Game_character::Jump_force)
-        .field("Body", &Game_character::Body)
-        .field("Health_script", &Game_character::Health_script)
-        .field("Control", &Game_character::Control)
-        .field("Grounded", &Game_character::Grounded)
+        .field("Head", &Game_character::Head,
+               "the character's eyes; origin of the line-of-sight test")
+        .field("Speed_movement", &Game_character::Speed_movement,
+               "movement speed (: navigation speed and back-off speed)")
+        .field("Speed_movement_default", &Game_character::Speed_movement_default,
+               "the configured movement speed, copied from Speed_movement")
+        .field("Speed_rotation", &Game_character::Speed_rotation,
+               "rotation speed; no operation of the system reads it")
+        .field("Jump_force", &Game_character::Jump_force,
+               "jump force; no operation of the system reads it")
+        .field("Body", &Game_character::Body, "the rigid body of the character's own scene object")
+        .field("Health_script", &Game_character::Health_script,
+               "the Health of the character's own scene object")
+        .field("Control", &Game_character::Control, "whether the character is under control")
+        .field("Grounded", &Game_character::Grounded, "whether the character stands on ground")
         .template method<bool>("Active_control", &Game_character::Active_control);
 }
 template <class T>

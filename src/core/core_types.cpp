@@ -34,17 +34,26 @@ void register_core_types(platform::Type_registry& registry) {
                                            "Type_parameter_bool");
 
     registry.add<Game_administrator>("Game_administrator")
-        .field("Time_dilation_factor", &Game_administrator::Time_dilation_factor)
-        .field("Time_dilation_bool", &Game_administrator::Time_dilation_bool)
-        .field("Money", &Game_administrator::Money)
-        .field("Joystick_script", &Game_administrator::Joystick_script)
-        .field("End_game_bool", &Game_administrator::End_game_bool)
-        .field("Cam", &Game_administrator::Cam)
-        .field("Percent_bonus_money", &Game_administrator::Percent_bonus_money)
-        .field("Index_lvl", &Game_administrator::Index_lvl)
-        .field("Active_distance", &Game_administrator::Active_distance)
-        .field("Bonus_money_distance", &Game_administrator::Bonus_money_distance)
-        .field("Collision_money", &Game_administrator::Collision_money)
+        .about("The game state of a level scene")
+        .field("Time_dilation_factor", &Game_administrator::Time_dilation_factor,
+               "the slow-motion factor handed to time-dilation listeners")
+        .field("Time_dilation_bool", &Game_administrator::Time_dilation_bool, "time dilation is on")
+        .field("Money", &Game_administrator::Money,
+               "the level's money; loaded when the behaviour starts")
+        .field("Joystick_script", &Game_administrator::Joystick_script,
+               "the joystick registered by the scene")
+        .field("End_game_bool", &Game_administrator::End_game_bool, "latch: the run has ended")
+        .field("Cam", &Game_administrator::Cam, "the camera registered by the follow camera")
+        .field("Percent_bonus_money", &Game_administrator::Percent_bonus_money,
+               "percentage points that each money upgrade adds to the money bonus factor")
+        .field("Index_lvl", &Game_administrator::Index_lvl,
+               "the level's number; set per level scene; selects the per-level saved values")
+        .field("Active_distance", &Game_administrator::Active_distance,
+               "greatest distance reached in this run, in whole world units along the course axis")
+        .field("Bonus_money_distance", &Game_administrator::Bonus_money_distance,
+               "distance money of this run")
+        .field("Collision_money", &Game_administrator::Collision_money,
+               "base money of the objects struck in this run, before the bonus")
         .method("End_game", &Game_administrator::End_game)
         .method("Money_add", &Game_administrator::Money_add)
         .method("Money_subtract", &Game_administrator::Money_subtract)
@@ -54,19 +63,27 @@ void register_core_types(platform::Type_registry& registry) {
         .method("Time_dilation_active", &Game_administrator::Time_dilation_active);
 
     registry.add<Upgrade_button>("Upgrade_button")
-        .field("Lvl_text", &Upgrade_button::Lvl_text)
-        .field("Type_parameter", &Upgrade_button::Type_parameter)
-        .field("Price_text", &Upgrade_button::Price_text)
-        .field("Price_value", &Upgrade_button::Price_value)
-        .field("Up_Price_value", &Upgrade_button::Up_Price_value)
-        .field("Lvl", &Upgrade_button::Lvl)
-        .field("Index_lvl", &Upgrade_button::Index_lvl)
-        .field("Button_image", &Upgrade_button::Button_image)
-        .field("Color_affordable", &Upgrade_button::Color_affordable)
-        .field("Color_unaffordable", &Upgrade_button::Color_unaffordable)
+        .about("An upgrade button of a level's interface")
+        .field("Lvl_text", &Upgrade_button::Lvl_text, "the level label")
+        .field("Type_parameter", &Upgrade_button::Type_parameter,
+               "the parameter that this button upgrades")
+        .field("Price_text", &Upgrade_button::Price_text, "the price label")
+        .field("Price_value", &Upgrade_button::Price_value, "price of the first purchase")
+        .field("Up_Price_value", &Upgrade_button::Up_Price_value, "price increase per level")
+        .field("Lvl", &Upgrade_button::Lvl,
+               "this level's current upgrade level, loaded when the button starts")
+        .field("Index_lvl", &Upgrade_button::Index_lvl,
+               "the level's number, copied from the game state when the button starts")
+        .field("Button_image", &Upgrade_button::Button_image,
+               "the button's face, coloured by whether the money suffices; may be absent")
+        .field("Color_affordable", &Upgrade_button::Color_affordable,
+               "the face's colour while the money suffices")
+        .field("Color_unaffordable", &Upgrade_button::Color_unaffordable,
+               "the face's colour while it does not")
         .method("Pressing", &Upgrade_button::Pressing);
 
-    registry.add<Save>("Save");
-    registry.add<Load>("Load");
-    registry.add<Load_settings>("Load_settings");
+    registry.add<Save>("Save").about("Kept for scenes that carry it; no fields, does nothing");
+    registry.add<Load>("Load").about("Kept for scenes that carry it; no fields, does nothing");
+    registry.add<Load_settings>("Load_settings")
+        .about("Kept for scenes that carry it; no fields, does nothing");
 }

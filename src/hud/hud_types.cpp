@@ -16,27 +16,42 @@
 void register_hud_types(platform::Type_registry& registry) {
     using I = Interface_administrator;
     registry.add<I>("Interface_administrator")
-        .field("Cam", &I::Cam)
-        .field("Health_image", &I::Health_image)
-        .field("Damage_anim", &I::Damage_anim)
-        .field("Game_menu_canvas", &I::Game_menu_canvas)
-        .field("Start_Cannon_interface", &I::Start_Cannon_interface)
-        .field("Cannon_interface", &I::Cannon_interface)
-        .field("Value_distance_text", &I::Value_distance_text)
-        .field("Value_money_array_text", &I::Value_money_array_text)
-        .field("Add_coin_prefab", &I::Add_coin_prefab)
-        .field("Game_menu_bool", &I::Game_menu_bool)
-        .field("Cursor_indicator_image", &I::Cursor_indicator_image)
-        .field("Left_point_indicator", &I::Left_point_indicator)
-        .field("Right_point_indicator", &I::Right_point_indicator)
-        .field("Shot_effect", &I::Shot_effect)
-        .field("Super_Shot_effect", &I::Super_Shot_effect)
-        .field("Bonus_distance_money_text", &I::Bonus_distance_money_text)
-        .field("Canvas_game_wins", &I::Canvas_game_wins)
-        .field("Canvas_game_lose", &I::Canvas_game_lose)
-        .field("No_spawn_money_UI_bool", &I::No_spawn_money_UI_bool)
-        .field("Active_money", &I::Active_money)
-        .field("End_bool", &I::End_bool)
+        .about("The heads-up display of a level scene")
+        .field("Cam", &I::Cam,
+               "projects world positions to the screen for coin labels; if absent when the "
+               "behaviour starts, the game state's camera is taken")
+        .field("Health_image", &I::Health_image,
+               "health bar; its fill amount is the player's health fraction")
+        .field("Damage_anim", &I::Damage_anim, "plays its state \"Damage\" when the player is hurt")
+        .field("Game_menu_canvas", &I::Game_menu_canvas, "the in-game menu canvas")
+        .field("Start_Cannon_interface", &I::Start_Cannon_interface,
+               "interface group shown when the cannon starts")
+        .field("Cannon_interface", &I::Cannon_interface,
+               "aiming interface; hidden when the shot is fired")
+        .field("Value_distance_text", &I::Value_distance_text,
+               "each shows the distance as the number followed by \"m\"")
+        .field("Value_money_array_text", &I::Value_money_array_text, "each shows the counted money")
+        .field("Add_coin_prefab", &I::Add_coin_prefab, "the coin label; carries a UI_coin")
+        .field("Game_menu_bool", &I::Game_menu_bool, "true while the game menu canvas is shown")
+        .field("Cursor_indicator_image", &I::Cursor_indicator_image,
+               "the aiming cursor, moved between the two markers")
+        .field("Left_point_indicator", &I::Left_point_indicator,
+               "one end of the cursor's track (indicator value +1)")
+        .field("Right_point_indicator", &I::Right_point_indicator,
+               "other end of the track (indicator value −1)")
+        .field("Shot_effect", &I::Shot_effect,
+               "banners for a normal shot; one of the first four is shown")
+        .field("Super_Shot_effect", &I::Super_Shot_effect,
+               "banners for a super shot; one of the first three is shown")
+        .field("Bonus_distance_money_text", &I::Bonus_distance_money_text,
+               "the distance money earned so far")
+        .field("Canvas_game_wins", &I::Canvas_game_wins, "canvas shown when a run is won")
+        .field("Canvas_game_lose", &I::Canvas_game_lose, "canvas shown when a run is lost")
+        .field("No_spawn_money_UI_bool", &I::No_spawn_money_UI_bool,
+               "when true, no coin labels are created")
+        .field("Active_money", &I::Active_money,
+               "the money value currently shown; 0 when the scene starts")
+        .field("End_bool", &I::End_bool, "latch: a win or lose canvas has been shown")
         .method("Money", &I::Money)
         .method("Change_Distance_traveled", &I::Change_Distance_traveled)
         .method("Bonus_distance_money", &I::Bonus_distance_money)
@@ -53,35 +68,50 @@ void register_hud_types(platform::Type_registry& registry) {
 
     platform::State_behaviour_types::instance().add<Show_state_child>("Show_state_child");
     registry.add<Course_progress>("Course_progress")
-        .field("Fill_image", &Course_progress::Fill_image);
+        .about("The course-progress bar of the in-game interface")
+        .field("Fill_image", &Course_progress::Fill_image,
+               "the bar's fill; its fill amount is the share of the course flown, 0 to 1");
     registry.add<Banner_fade>("Banner_fade")
-        .field("Show_time", &Banner_fade::Show_time)
-        .field("Fade_time", &Banner_fade::Fade_time);
+        .about("A shot banner that comes and goes")
+        .field("Show_time", &Banner_fade::Show_time,
+               "seconds of scaled game time the banner stays at full strength")
+        .field("Fade_time", &Banner_fade::Fade_time,
+               "seconds of scaled game time of the fade that follows");
 
     registry.add<Lifetime_object>("Lifetime_object")
-        .field("Time_destroy", &Lifetime_object::Time_destroy)
+        .about("Removes its scene object a fixed time after it is enabled")
+        .field("Time_destroy", &Lifetime_object::Time_destroy,
+               "lifetime of an armed bullet, in scaled game time")
         .method("Destroy_obj", &Lifetime_object::Destroy_obj);
 
     registry.add<UI_coin>("UI_coin")
-        .field("Time_destroy", &Lifetime_object::Time_destroy)
-        .field("Value_text", &UI_coin::Value_text)
+        .about("The floating coin label")
+        .field("Time_destroy", &Lifetime_object::Time_destroy,
+               "lifetime of an armed bullet, in scaled game time")
+        .field("Value_text", &UI_coin::Value_text, "the text that shows the coin's amount")
         .method("Destroy_obj", &Lifetime_object::Destroy_obj)
         .method("Update_value", &UI_coin::Update_value);
 
     using E = End_game_UI;
     registry.add<E>("End_game_UI")
-        .field("Distance_money_text", &E::Distance_money_text)
-        .field("Distance_money", &E::Distance_money)
-        .field("Collision_money_text", &E::Collision_money_text)
-        .field("Collision_money", &E::Collision_money)
-        .field("Bonus_money_text", &E::Bonus_money_text)
-        .field("Bonus_money", &E::Bonus_money)
-        .field("Total_money_text", &E::Total_money_text)
-        .field("Total_money", &E::Total_money)
-        .field("Distance_covered_image", &E::Distance_covered_image)
-        .field("Distance_value", &E::Distance_value)
-        .field("Win_text", &E::Win_text)
-        .field("Results_panel", &E::Results_panel)
+        .about("The end-of-run panel")
+        .field("Distance_money_text", &E::Distance_money_text, "distance money")
+        .field("Distance_money", &E::Distance_money, "distance money of the run")
+        .field("Collision_money_text", &E::Collision_money_text, "collision money")
+        .field("Collision_money", &E::Collision_money, "collision money of the run")
+        .field("Bonus_money_text", &E::Bonus_money_text, "bonus")
+        .field("Bonus_money", &E::Bonus_money, "bonus of the run; 0 when the panel is created")
+        .field("Total_money_text", &E::Total_money_text, "total")
+        .field("Total_money", &E::Total_money, "total of the run")
+        .field("Distance_covered_image", &E::Distance_covered_image,
+               "the distance bar; its horizontal scale is the fill")
+        .field("Distance_value", &E::Distance_value,
+               "share of the course covered (1 = the whole way to the finish), kept up to date by "
+               "the flight control")
+        .field("Win_text", &E::Win_text, "the heading")
+        .field("Results_panel", &E::Results_panel,
+               "shown when the tally starts, so that the count is seen on a loss as on a win; may "
+               "be absent")
         .method("Change_Distance_covered", &E::Change_Distance_covered)
         .method("Distance_Money", &E::Distance_Money)
         .method("Collision_Money", &E::Collision_Money)

@@ -21,79 +21,128 @@ void register_launch_types(platform::Type_registry& registry) {
 
     using C = Cannon;
     registry.add<C>("Cannon")
-        .field("Speed_change_force_indicator", &C::Speed_change_force_indicator)
-        .field("Max_force", &C::Max_force)
-        .field("Super_Shot_Range", &C::Super_Shot_Range)
-        .field("Bonus_power_percent", &C::Bonus_power_percent)
-        .field("Max_incline", &C::Max_incline)
-        .field("PS_shot", &C::PS_shot)
-        .field("PS_charger", &C::PS_charger)
-        .field("Player_ragdoll", &C::Player_ragdoll)
-        .field("Body_ragdoll", &C::Body_ragdoll)
-        .field("Random_percent_rotation", &C::Random_percent_rotation)
-        .field("Random_percent_power", &C::Random_percent_power)
-        .field("Start_bool", &C::Start_bool)
-        .field("Up_indicator", &C::Up_indicator)
-        .field("Value_indicator", &C::Value_indicator)
-        .field("Vertical_rotation", &C::Vertical_rotation)
-        .field("Index_lvl", &C::Index_lvl)
+        .about("The cannon of a level")
+        .field("Speed_change_force_indicator", &C::Speed_change_force_indicator,
+               "indicator speed, in indicator units per second of scaled game time")
+        .field("Max_force", &C::Max_force, "base launch force")
+        .field("Super_Shot_Range", &C::Super_Shot_Range,
+               "half-width of the super-shot window around indicator value 0; widened by the saved "
+               "super-shot level when the cannon starts")
+        .field("Bonus_power_percent", &C::Bonus_power_percent,
+               "percent of extra force per power upgrade level")
+        .field("Max_incline", &C::Max_incline, "horizontal turn, in degrees, at indicator value ±1")
+        .field("PS_shot", &C::PS_shot, "the muzzle blast")
+        .field("PS_charger", &C::PS_charger,
+               "the charging effect of a super shot; its scene object is switched on and off")
+        .field("Player_ragdoll", &C::Player_ragdoll,
+               "the figure; its scene object stays inactive until the launch")
+        .field("Body_ragdoll", &C::Body_ragdoll,
+               "the figure's body parts that receive the launch force")
+        .field("Random_percent_rotation", &C::Random_percent_rotation,
+               "random spread of the turn, in percent of Max_incline")
+        .field("Random_percent_power", &C::Random_percent_power,
+               "random spread of the force, in percent")
+        .field("Start_bool", &C::Start_bool,
+               "aiming: the indicator swings and the cannon accepts a shot")
+        .field("Up_indicator", &C::Up_indicator, "the indicator is rising")
+        .field("Value_indicator", &C::Value_indicator,
+               "the indicator, −1 to +1 while aiming; replaced by the force multiplier (1 or 1.25) "
+               "at the launch")
+        .field("Vertical_rotation", &C::Vertical_rotation,
+               "the cannon's pitch in degrees, read when it starts")
+        .field("Index_lvl", &C::Index_lvl,
+               "the level's number, copied from the game state when the cannon starts")
         .method("Fire", &C::Fire);
 
     registry.add<Fire_cannon_button>("Fire_cannon_button")
+        .about("The behaviour behind the fire button")
         .method("Fire_cannon", &Fire_cannon_button::Fire_cannon);
 
     using P = Player_control;
     registry.add<P>("Player_control")
-        .field("Body", &P::Body)
-        .field("Joystick_script", &P::Joystick_script)
-        .field("Finish_position", &P::Finish_position)
-        .field("Speed_movement", &P::Speed_movement)
-        .field("Max_speed_forward", &P::Max_speed_forward)
-        .field("Max_speed_back", &P::Max_speed_back)
-        .field("Max_speed_sideways", &P::Max_speed_sideways)
-        .field("Body_ragdoll_array", &P::Body_ragdoll_array)
-        .field("Fire_PS", &P::Fire_PS)
-        .field("Point_camera", &P::Point_camera)
-        .field("No_movement", &P::No_movement)
-        .field("Start_position_z", &P::Start_position_z)
-        .field("Movement_bool", &P::Movement_bool)
-        .field("Control_bool", &P::Control_bool)
-        .field("Movement_direction", &P::Movement_direction)
+        .about("Flight control of the launched figure")
+        .field("Body", &P::Body, "the figure's main body; its velocity decides stalls")
+        .field(
+            "Joystick_script", &P::Joystick_script,
+            "the joystick; when absent at start, the one registered with the game state is taken")
+        .field("Finish_position", &P::Finish_position,
+               "the finish; only its z is used, for the share of the course covered")
+        .field("Speed_movement", &P::Speed_movement, "steering strength")
+        .field("Max_speed_forward", &P::Max_speed_forward,
+               "forward steering stops once the forward velocity reaches this")
+        .field("Max_speed_back", &P::Max_speed_back,
+               "backward steering stops once the forward velocity is at or below this")
+        .field("Max_speed_sideways", &P::Max_speed_sideways,
+               "sideways steering stops once the sideways velocity reaches this in the pushed "
+               "direction")
+        .field("Body_ragdoll_array", &P::Body_ragdoll_array,
+               "the figure's body parts; all are pushed; the first one's velocity is tested by "
+               "steering")
+        .field("Fire_PS", &P::Fire_PS,
+               "the fire trail of a super shot; its scene object is switched on")
+        .field("Point_camera", &P::Point_camera, "the point that the follow camera tracks")
+        .field("No_movement", &P::No_movement,
+               "a stall is being confirmed (or the run was lost by a stall)")
+        .field("Start_position_z", &P::Start_position_z,
+               "the figure's world z when the behaviour starts")
+        .field("Movement_bool", &P::Movement_bool, "the joystick is held")
+        .field("Control_bool", &P::Control_bool,
+               "steering allowed; course objects clear and set it")
+        .field("Movement_direction", &P::Movement_direction,
+               "the joystick's last direction: x = joystick x, y = 0, z = joystick y")
         .method("Activity_control", &P::Activity_control)
         .method("Activity_PS_fire", &P::Activity_PS_fire);
 
     registry.add<Camera_control>("Camera_control")
-        .field("Target", &Camera_control::Target)
-        .field("Offset", &Camera_control::Offset)
-        .field("Activity_bool", &Camera_control::Activity_bool)
-        .field("Debug_mode", &Camera_control::Debug_mode)
-        .field("Shake_time", &Camera_control::Shake_time)
+        .about("The follow camera")
+        .field("Target", &Camera_control::Target, "the point to follow")
+        .field("Offset", &Camera_control::Offset,
+               "the camera's position relative to the target, in world axes")
+        .field("Activity_bool", &Camera_control::Activity_bool, "following is switched on")
+        .field("Debug_mode", &Camera_control::Debug_mode,
+               "place the camera at the target in the editor's debug overlay too")
+        .field("Shake_time", &Camera_control::Shake_time,
+               "seconds of scaled game time a shake lasts, fading over them")
         .method("Change_activity", &Camera_control::Change_activity)
         .method("Shake", &Camera_control::Shake);
 
     // Its callback lists are filled in code by the characters that listen.
     registry.add<Controller_player>("Controller_player")
-        .field("Attack_key_name", &Controller_player::Attack_key_name)
-        .field("Jump_key_name", &Controller_player::Jump_key_name);
+        .about("Keyboard-and-mouse input for desktop play")
+        .field("Attack_key_name", &Controller_player::Attack_key_name,
+               "settings key of the key row whose binding replaces the fixed attack key; empty "
+               "keeps it")
+        .field("Jump_key_name", &Controller_player::Jump_key_name,
+               "settings key of the key row whose binding replaces the fixed jump key (Space); "
+               "empty keeps it");
 
     registry.add<Desktop_controls>("Desktop_controls")
-        .field("Joystick_script", &Desktop_controls::Joystick_script);
+        .about("Desktop play through the input poller")
+        .field("Joystick_script", &Desktop_controls::Joystick_script,
+               "the joystick whose events the keys raise; the one registered with the game state "
+               "when absent");
 
     // FixedJoystick adds nothing to Joystick: both take the same fields.
     auto joystick_fields = [](auto builder) {
         using J = Joystick;
-        builder.field("handleRange", &J::handleRange)
-            .field("deadZone", &J::deadZone)
-            .field("axisOptions", &J::axisOptions)
-            .field("snapX", &J::snapX)
-            .field("snapY", &J::snapY)
-            .field("background", &J::background)
-            .field("handle", &J::handle)
-            .field("baseRect", &J::baseRect)
-            .field("canvas", &J::canvas)
-            .field("cam", &J::cam)
-            .field("input", &J::input);
+        builder
+            .field("handleRange", &J::handleRange,
+                   "how far the knob travels, in base radii, at full input")
+            .field("deadZone", &J::deadZone, "input magnitudes up to this value count as no input")
+            .field("axisOptions", &J::axisOptions, "which axes the input keeps")
+            .field("snapX", &J::snapX, "the read-out Horizontal snaps to −1, 0 or 1")
+            .field("snapY", &J::snapY, "the read-out Vertical snaps to −1, 0 or 1")
+            .field("background", &J::background, "the base; its size gives the radius")
+            .field("handle", &J::handle, "the knob")
+            .field("baseRect", &J::baseRect, "the joystick's own rectangle, taken when it starts")
+            .field("canvas", &J::canvas, "the canvas that holds the joystick, taken when it starts")
+            .field("cam", &J::cam,
+                   "the camera through which the canvas is drawn, taken at each drag")
+            .field("input", &J::input, "the current input");
     };
-    joystick_fields(registry.add<Joystick>("Joystick"));
-    joystick_fields(registry.add<FixedJoystick>("FixedJoystick"));
+    joystick_fields(registry.add<Joystick>("Joystick").about("The on-screen joystick"));
+    joystick_fields(
+        registry.add<FixedJoystick>("FixedJoystick")
+            .about(
+                "The joystick placed in the level scenes: its base stays where the scene puts it"));
 }

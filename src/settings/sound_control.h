@@ -39,9 +39,12 @@ namespace platform {
 template <>
 struct Field_codec<Sound_class> : Record_codec<Sound_class> {
     static void fields(Record_builder<Sound_class>& r) {
-        r.field("Name", &Sound_class::Name)
-            .field("Sound", &Sound_class::Sound)
-            .field("Sound_volume", &Sound_class::Sound_volume);
+        r.field("Name", &Sound_class::Name,
+                "the object's display name; no operation of the system reads it")
+            .field("Sound", &Sound_class::Sound, "the sound")
+            .field("Sound_volume", &Sound_class::Sound_volume,
+                   "the entry's own volume factor, for clips recorded too loud or too quiet; the "
+                   "scene editor offers 0 to 2");
     }
 };
 }  // namespace platform

@@ -7,12 +7,16 @@
 
 void register_time_types(platform::Type_registry& registry) {
     registry.add<Object_Slow_motion>("Object_Slow_motion")
-        .field("Time_dilation_factor", &Slow_motion_change::Time_dilation_factor)
-        .field("Body", &Object_Slow_motion::Body)
-        .field("Rigidbody_factor", &Object_Slow_motion::Rigidbody_factor)
+        .about("Slows one rigid body while time dilation is on")
+        .field("Time_dilation_factor", &Slow_motion_change::Time_dilation_factor,
+               "time factor while slowed, 0 to 1; replaced by the game state's factor at the start")
+        .field("Body", &Object_Slow_motion::Body, "the body to slow")
+        .field("Rigidbody_factor", &Object_Slow_motion::Rigidbody_factor,
+               "drag strength during the slow-down")
         .method("Time_dilation_active", &Slow_motion_change::Time_dilation_active);
 
     registry.add<Time_game_change>("Time_game_change")
+        .about("Buttons' and events' access to the global time scale")
         .method("Time_stop", &Time_game_change::Time_stop)
         .method("Time_slowdown", &Time_game_change::Time_slowdown)
         .method("Time_play", &Time_game_change::Time_play);

@@ -14,37 +14,51 @@ void register_widgets_types(platform::Type_registry& registry) {
     // Clips are written as audio asset names, sprites as sprite names ("" for none). The audio
     // source is found on the widget's own object when it starts.
     registry.add<Illumination>("Illumination")
-        .field("Sound_enter", &Illumination::Sound_enter)
-        .field("Sound_exit", &Illumination::Sound_exit)
-        .field("Sound_homing", &Illumination::Sound_homing)
-        .field("Sprite_def", &Illumination::Sprite_def)
-        .field("Sprite_enter", &Illumination::Sprite_enter)
-        .field("Sprite_homing", &Illumination::Sprite_homing);
+        .about("Sprite and sound feedback of a button while the pointer is over it and presses it")
+        .field("Sound_enter", &Illumination::Sound_enter, "played when the pointer enters")
+        .field("Sound_exit", &Illumination::Sound_exit, "played when the pointer leaves")
+        .field("Sound_homing", &Illumination::Sound_homing,
+               "played when the pointer presses and when it releases")
+        .field("Sprite_def", &Illumination::Sprite_def,
+               "the normal look; if absent when the behaviour starts, the image's current sprite")
+        .field("Sprite_enter", &Illumination::Sprite_enter,
+               "the look while the pointer is over the widget")
+        .field("Sprite_homing", &Illumination::Sprite_homing,
+               "the look while the widget is pressed");
 
     registry.add<Link>("Link")
-        .field("link", &Link::link)
-        .field("color_enter", &Link::color_enter)
-        .field("color_exit", &Link::color_exit)
-        .field("Text_", &Link::Text_)
+        .about(
+            "A text that changes colour under the pointer and opens a web address when activated "
+            "(bound to a button in the scene)")
+        .field("link", &Link::link, "the address to open")
+        .field("color_enter", &Link::color_enter, "text colour under the pointer")
+        .field("color_exit", &Link::color_exit, "text colour otherwise")
+        .field("Text_", &Link::Text_, "the text whose colour changes")
         .method("Active", &Link::Active);
 
     registry.add<Change_visual_image_ui>("Change_visual_image_ui")
-        .field("Sprite_lvl", &Change_visual_image_ui::Sprite_lvl)
-        .field("Nomer_sprite", &Change_visual_image_ui::Nomer_sprite)
-        .field("Image_UI", &Change_visual_image_ui::Image_UI)
-        .field("Sprite_obj", &Change_visual_image_ui::Sprite_obj)
+        .about("Steps through a list of pictures with up and down buttons, without wrapping")
+        .field("Sprite_lvl", &Change_visual_image_ui::Sprite_lvl, "the pictures to step through")
+        .field("Nomer_sprite", &Change_visual_image_ui::Nomer_sprite, "index of the picture shown")
+        .field("Image_UI", &Change_visual_image_ui::Image_UI, "where the picture is shown")
+        .field("Sprite_obj", &Change_visual_image_ui::Sprite_obj,
+               "when set (not empty), follows the name of the picture shown")
         .method("Up", &Change_visual_image_ui::Up)
         .method("Down", &Change_visual_image_ui::Down);
 
     registry.add<On_object_button>("On_object_button")
-        .field("On_and_button_objects", &On_object_button::On_and_button_objects)
-        .field("Off_objects", &On_object_button::Off_objects)
-        .field("Active", &On_object_button::Active)
+        .about("Shows, hides or swaps groups of scene objects from a button")
+        .field("On_and_button_objects", &On_object_button::On_and_button_objects,
+               "the group that is toggled or shown")
+        .field("Off_objects", &On_object_button::Off_objects, "the group that is hidden by a swap")
+        .field("Active", &On_object_button::Active, "the toggle's state")
         .method("Button_version", &On_object_button::Button_version)
         .method("On_and_Off", &On_object_button::On_and_Off);
 
     registry.add<Version_manager>("Version_manager")
-        .field("Version_text", &Version_manager::Version_text);
+        .about("Writes the application's version into a label when it starts")
+        .field("Version_text", &Version_manager::Version_text,
+               "where the version is written; absent: nowhere");
 
     registry.add_enum<Type_author>({{"Game_designer", 0},
                                     {"Programmer", 1},
@@ -60,16 +74,25 @@ void register_widgets_types(platform::Type_registry& registry) {
                                     {"Special_thanks", 11}},
                                    "Type_author");
     registry.add<Authors_menu>("Authors_menu")
-        .field("Author_category", &Authors_menu::Author_category)
-        .field("Name_Author", &Authors_menu::Name_Author)
-        .field("Link_VK", &Authors_menu::Link_VK)
-        .field("Link_Telegram", &Authors_menu::Link_Telegram)
-        .field("Authors_prefab_menu", &Authors_menu::Authors_prefab_menu)
-        .field("Parrents_transform", &Authors_menu::Parrents_transform)
+        .about("The credits menu")
+        .field("Author_category", &Authors_menu::Author_category,
+               "the category of the next author line; Programmer on construction")
+        .field("Name_Author", &Authors_menu::Name_Author,
+               "the author's name; \"Имя Фамилия\" on construction")
+        .field("Link_VK", &Authors_menu::Link_VK,
+               "the author's VK page address; empty means no VK button")
+        .field("Link_Telegram", &Authors_menu::Link_Telegram,
+               "the author's Telegram address; empty means no Telegram button")
+        .field("Authors_prefab_menu", &Authors_menu::Authors_prefab_menu,
+               "the author line; carries an Author_element")
+        .field("Parrents_transform", &Authors_menu::Parrents_transform,
+               "the category parents, at the positions of the Type_author values (12 entries); an "
+               "empty array on construction")
         .method("Generation_author", &Authors_menu::Generation_author);
 
     registry.add<Author_element>("Author_element")
-        .field("Name", &Author_element::Name)
-        .field("Link_VK", &Author_element::Link_VK)
-        .field("Link_Telegram", &Author_element::Link_Telegram);
+        .about("One line of the credits")
+        .field("Name", &Author_element::Name, "shows the author's name")
+        .field("Link_VK", &Author_element::Link_VK, "the VK button")
+        .field("Link_Telegram", &Author_element::Link_Telegram, "the Telegram button");
 }

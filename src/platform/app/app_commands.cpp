@@ -8,9 +8,10 @@
 
 #include "platform/app/analytics.h"
 #include "platform/app/app_version.h"
+#include "platform/app/application.h"
 #include "platform/app/level_validation.h"
 #include "platform/app/navigation_files.h"
-#include "platform/app/application.h"
+#include "platform/app/reference_pages.h"
 #include "platform/app/termination.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window_app.h"
@@ -107,6 +108,19 @@ void declare_app_options(Command_line& cl, App_options& o) {
             &o.validate);
     cl.flag("--play", "with --validate: also play every level with the autoplay at aims from -1 to 1 "
             "and report one whose run never ends or that no aim wins", &o.play);
+    cl.flag("--list-components",
+            "print every component type with its fields (type, default, meaning) and methods",
+            &o.list_components);
+    cl.flag("--list-keys", "print the key names that input scripts and bindings use", &o.list_keys);
+    cl.option(
+        "--format", "FORMAT", "with --list-components or --list-keys: text, json or markdown",
+        [&o](const std::string& v) {
+            Reference_format ignored;
+            if (!parse_reference_format(v, ignored)) return false;
+            o.format = v;
+            return true;
+        },
+        "text, json or markdown");
     cl.flag("--bake-navigation",
             "write the navigation mesh of every scene of the build (or of --scene) beside it",
             &o.bake_navigation);
@@ -187,6 +201,14 @@ void declare_app_options(Command_line& cl, App_options& o) {
 std::optional<std::string> check_app_options(const App_options& o) {
     const bool shot = !o.screenshot.empty();
     if (o.play && !o.validate) return "--play goes with --validate";
+    const bool listing = o.list_components || o.list_keys;
+    if (o.list_components && o.list_keys)
+        return "--list-components and --list-keys are commands of their own; give one";
+    if (listing &&
+        (o.validate || o.headless || shot || o.edit || !o.new_level.empty() || o.bake_navigation))
+        return "--list-components and --list-keys are commands of their own";
+    if (o.format != "text" && !listing)
+        return "--format goes with --list-components or --list-keys";
     if (o.validate && (o.headless || shot))
         return "--validate is a command of its own; it takes no --headless or --screenshot";
     if (o.bake_navigation && (o.validate || o.headless || shot))
@@ -599,6 +621,12 @@ int run_app(const std::vector<std::string>& args, const Type_registry& registry,
     if (auto error = check_app_options(o)) {
         err << "ragshot: " << *error << "\n";
         return k_exit_usage;
+    }
+    if (o.list_components || o.list_keys) {
+        Reference_format format = Reference_format::text;
+        parse_reference_format(o.format, format);
+        out << (o.list_keys ? key_name_reference(format) : component_reference(registry, format));
+        return k_exit_ok;
     }
     std::string why;
     std::optional<Asset_paths> opened = Asset_paths::open(

@@ -26,6 +26,9 @@ struct App_options {
     std::string assets;  // --assets DIR; empty: Asset_paths::default_root()
     bool validate = false;
     bool play = false;  // --play: with --validate, the autoplay plays every level too
+    bool list_components = false;  // --list-components: print the component reference
+    bool list_keys = false;        // --list-keys: print the key names
+    std::string format = "text";   // --format text|json|markdown: of those lists
     bool bake_navigation = false;  // --bake-navigation: write the scenes' navigation meshes
     bool headless = false;
     std::string scene;  // --scene NAME or build index; empty: build index 0

@@ -18,10 +18,14 @@ std::shared_ptr<const Audio_clip> audio_clip_by_name(const std::string& name) {
 
 void register_audio_types(Type_registry& registry) {
     registry.add<Audio_source>("Audio_source")
-        .property("clip", &Audio_source::clip, &Audio_source::set_clip)
-        .property("volume", &Audio_source::volume, &Audio_source::set_volume)
-        .property("loop", &Audio_source::loop, &Audio_source::set_loop)
-        .field("play_on_awake", &Audio_source::play_on_awake)
+        .about("A sound player on a scene object")
+        .property("clip", &Audio_source::clip, &Audio_source::set_clip,
+                  "the sound file (WAV under the assets' audio) that play() plays")
+        .property("volume", &Audio_source::volume, &Audio_source::set_volume, "0 to 1")
+        .property("loop", &Audio_source::loop, &Audio_source::set_loop,
+                  "start the sound again at its end")
+        .field("play_on_awake", &Audio_source::play_on_awake,
+               "play the clip when the source is enabled")
         .method("play", &Audio_source::play)
         .method("stop", &Audio_source::stop);
 }

@@ -12,18 +12,32 @@ void register_navigation_types(Type_registry& registry) {
                                   {"mesh", int(Nav_shape::mesh)}},
                                  "Nav_shape");
     registry.add<Nav_surface>("Nav_surface")
-        .field("shape", &Nav_surface::shape)
-        .field("center", &Nav_surface::center)
-        .field("size", &Nav_surface::size)
-        .field("vertices", &Nav_surface::vertices)
-        .field("indices", &Nav_surface::indices)
-        .field("obstacle", &Nav_surface::obstacle);
+        .about("Geometry of its object that goes into the navigation mesh")
+        .field("shape", &Nav_surface::shape, "plane, box or mesh")
+        .field("center", &Nav_surface::center, "local centre of a plane or box; meshes ignore it")
+        .field("size", &Nav_surface::size,
+               "full extents of a box, or of a plane along x and z, in local units")
+        .field("vertices", &Nav_surface::vertices, "mesh corners in local units")
+        .field("indices", &Nav_surface::indices,
+               "mesh triangles: three indices into vertices per triangle, either winding")
+        .field("obstacle", &Nav_surface::obstacle,
+               "false: walkable ground (steep triangles are walls); true: a solid obstacle cut out "
+               "of the mesh");
     // The destination is state of play, not scene data: agents start without one.
     registry.add<Nav_agent>("Nav_agent")
-        .field("speed", &Nav_agent::speed)
-        .field("is_stopped", &Nav_agent::is_stopped)
-        .field("angular_speed", &Nav_agent::angular_speed)
-        .field("replan_distance", &Nav_agent::replan_distance);
+        .about(
+            "Walks its object over the navigation mesh toward a destination, at its speed, every "
+            "frame")
+        .field("speed", &Nav_agent::speed,
+               "walking speed along the path, in world units per second of scaled game time")
+        .field("is_stopped", &Nav_agent::is_stopped,
+               "stand still where it is, keeping destination and path")
+        .field("angular_speed", &Nav_agent::angular_speed,
+               "how fast the heading turns toward the direction of travel, in degrees per second; "
+               "0 leaves the rotation alone")
+        .field(
+            "replan_distance", &Nav_agent::replan_distance,
+            "a destination within this distance (world units) of the planned one keeps the path");
 }
 
 }  // namespace platform

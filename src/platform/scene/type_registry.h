@@ -7,6 +7,9 @@
 //       .field("Max_incline", &Cannon::Max_incline)
 //       .field("Player_ragdoll", &Cannon::Player_ragdoll)   // Ref<Player_control>
 //       .method("Fire", &Cannon::Fire);
+//   A field may carry one line for the reference (docs/components.md), its unit included:
+//       .field("Max_force", &Cannon::Max_force, "the shot's base force, in newtons")
+//   and a type its purpose: .about("fires the figure down the course").
 //   registry.add_enum<Type_sound>({{"Music", 0}, {"Effect", 1}});
 //
 // Registration happens before any scene is read; afterwards the registry is only read, from any
@@ -39,6 +42,8 @@ struct Field_info {
     std::function<Value(const Component&)> get;
     // Takes a value of the field's type (as checked by the loader).
     std::function<void(Component&, const Value&)> set;
+    // One line for designers: what the field does, with its unit (docs/components.md).
+    std::string doc;
 };
 
 // A method that event listeners may name. `argument` is the index of its argument's kind in
@@ -60,6 +65,7 @@ struct Enum_info {
 
 struct Component_type {
     std::string name;
+    std::string doc;  // one line: what the component is for
     std::type_index type = typeid(void);
     unsigned hooks = 0;
     std::function<std::unique_ptr<Component>()> make;
@@ -174,9 +180,15 @@ class Type_builder {
     Type_builder(Type_registry& registry, Component_type& type)
         : registry_(&registry), type_(&type) {}
 
-    // A data member of T (or of a base of T).
+    // What the component is for, in one line (the reference's heading).
+    Type_builder& about(std::string doc) {
+        type_->doc = std::move(doc);
+        return *this;
+    }
+
+    // A data member of T (or of a base of T); `doc` is its line in the reference.
     template <class F, class B>
-    Type_builder& field(std::string name, F B::*member) {
+    Type_builder& field(std::string name, F B::*member, std::string doc = {}) {
         static_assert(std::is_base_of_v<B, T>, "the field must belong to the type or a base of it");
         using Codec = Field_codec<F>;
         const Type_registry* reg = registry_;
@@ -186,14 +198,15 @@ class Type_builder {
                    },
                    [member, reg](Component& c, const Value& v) {
                        Codec::from_value(static_cast<T&>(c).*member, v, *reg);
-                   }});
+                   },
+                   std::move(doc)});
         return *this;
     }
 
     // A value read through `getter` and written through `setter`, for components whose setters
     // must act (a body's mass). The getter returns the value or a const reference to it.
     template <class Getter, class Setter>
-    Type_builder& property(std::string name, Getter getter, Setter setter) {
+    Type_builder& property(std::string name, Getter getter, Setter setter, std::string doc = {}) {
         using F = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
         using Codec = Field_codec<F>;
         const Type_registry* reg = registry_;
@@ -206,7 +219,8 @@ class Type_builder {
                        F value = std::invoke(getter, std::as_const(self));
                        Codec::from_value(value, v, *reg);
                        std::invoke(setter, self, std::move(value));
-                   }});
+                   },
+                   std::move(doc)});
         return *this;
     }
 
@@ -394,10 +408,11 @@ class Record_builder {
         Value_type type;
         std::function<Value(const R&, const Type_registry&)> get;
         std::function<void(R&, const Value&, const Type_registry&)> set;
+        std::string doc;
     };
 
     template <class F>
-    Record_builder& field(std::string name, F R::*member) {
+    Record_builder& field(std::string name, F R::*member, std::string doc = {}) {
         using Codec = Field_codec<F>;
         entries_.push_back({std::move(name), Codec::type(),
                             [member](const R& r, const Type_registry& reg) {
@@ -405,7 +420,8 @@ class Record_builder {
                             },
                             [member](R& r, const Value& v, const Type_registry& reg) {
                                 Codec::from_value(r.*member, v, reg);
-                            }});
+                            },
+                            std::move(doc)});
         return *this;
     }
     const std::vector<Entry>& entries() const { return entries_; }
@@ -430,7 +446,8 @@ struct Record_codec {
         static const Type_registry none;
         const R defaults{};
         auto fields = std::make_shared<std::vector<Record_field>>();
-        for (const auto& e : entries()) fields->push_back({e.name, e.type, e.get(defaults, none)});
+        for (const auto& e : entries())
+            fields->push_back({e.name, e.type, e.get(defaults, none), e.doc});
         Value_type t{Value_kind::record, typeid(R)};
         t.fields = std::move(fields);
         return t;

@@ -91,6 +91,7 @@ struct Record_field {
     std::string name;
     Value_type type;
     Value default_value;
+    std::string doc;  // one line for the reference
 };
 
 }  // namespace platform
