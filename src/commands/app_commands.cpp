@@ -1,4 +1,4 @@
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,11 @@
 
 #include "platform/app/analytics.h"
 #include "platform/app/app_version.h"
-#include "platform/app/navigation_files.h"
+#include "commands/navigation_files.h"
 #include "platform/app/application.h"
-#include "platform/app/termination.h"
+#include "platform/os/termination.h"
 #include "platform/app/user_data.h"
-#include "platform/app/window_app.h"
+#include "commands/window_app.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"

@@ -1,11 +1,11 @@
-#include "platform/app/navigation_files.h"
+#include "commands/navigation_files.h"
 
 #include <algorithm>
 #include <functional>
 #include <set>
 
 #include "platform/app/analytics.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_manager.h"

@@ -1,12 +1,12 @@
-#include "platform/app/window_app.h"
+#include "commands/window_app.h"
 
 #include <chrono>
 #include <ostream>
 
 #include "platform/app/application.h"
-#include "platform/app/editor/play_reload.h"
-#include "platform/app/editor/scene_editor.h"
-#include "platform/app/termination.h"
+#include "editor/play_reload.h"
+#include "editor/scene_editor.h"
+#include "platform/os/termination.h"
 #include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"

@@ -11,7 +11,7 @@
 
 #include <iosfwd>
 
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/app/editor/editor_overlay.h"
+#include "editor/editor_overlay.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/app/editor/editor_texts.h"
+#include "editor/editor_texts.h"
 
 #include "platform/assets/streaming_assets.h"
 #include "platform/assets/xml_document.h"

@@ -1,4 +1,4 @@
-#include "platform/app/editor/live_reload.h"
+#include "editor/live_reload.h"
 
 #include <algorithm>
 #include <set>

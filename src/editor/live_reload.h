@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/assets/asset_paths.h"
-#include "platform/assets/file_watcher.h"
+#include "platform/os/file_watcher.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/app/editor/play_reload.h"
+#include "editor/play_reload.h"
 
 #include "platform/base/log.h"
 #include "platform/localization/locales.h"

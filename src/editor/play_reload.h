@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/app/editor/editor_overlay.h"
-#include "platform/app/editor/editor_texts.h"
-#include "platform/app/editor/live_reload.h"
+#include "editor/editor_overlay.h"
+#include "editor/editor_texts.h"
+#include "editor/live_reload.h"
 
 namespace platform {
 

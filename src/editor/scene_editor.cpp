@@ -1,4 +1,4 @@
-#include "platform/app/editor/scene_editor.h"
+#include "editor/scene_editor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/editor/editor_overlay.h"
-#include "platform/app/editor/editor_texts.h"
-#include "platform/app/editor/live_reload.h"
+#include "editor/editor_overlay.h"
+#include "editor/editor_texts.h"
+#include "editor/live_reload.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/math/ray.h"
 #include "platform/scene/scene_document.h"

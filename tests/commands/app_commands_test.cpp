@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/app/command_line.h"
 #include "platform/input/input_script.h"
 #include "ragshot_run.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "ragshot_run.h"
 #include "platform/assets/json_file.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include "game/autoplay.h"
 #include "game/game_types.h"
 #include "game/new_level.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/assets/json_file.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
-#include "platform/app/termination.h"
+#include "commands/app_commands.h"
+#include "platform/os/termination.h"
 #include "platform/store/settings_store.h"
 #include "support/returning_player.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "support/command_outcome.h"
 
 namespace app_test {

@@ -6,7 +6,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "game/game_types.h"
-#include "platform/app/editor/play_reload.h"
-#include "platform/app/editor/scene_editor.h"
+#include "editor/play_reload.h"
+#include "editor/scene_editor.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"

@@ -3,6 +3,8 @@
 // would overwrite the first one's progress with its own at every save. The lock is the
 // operating system's (flock on "ragshot.lock" in the folder): it goes with the process, so a
 // crash or a kill leaves the folder free.
+// Linux: os/linux/file_lock.cpp. Android and iOS have the same flock (an app's storage is its
+// own, so there it only guards against a second process of the app): os/android/, os/ios/.
 
 #include <filesystem>
 #include <string>

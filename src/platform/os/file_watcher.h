@@ -3,6 +3,8 @@
 // notification (inotify on Linux) watches their folders, so that a save through a new file and
 // a rename (as many editors do) is seen as well as a write in place. changed() never blocks and
 // costs nothing while nothing happened.
+// Linux: os/linux/file_watcher.cpp (inotify; elsewhere it builds as unavailable). A watcher for
+// a desktop macOS or Windows editor goes beside it; a phone runs no editor and needs none.
 
 #include <filesystem>
 #include <map>

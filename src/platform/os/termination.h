@@ -2,6 +2,8 @@
 // A polite end on SIGTERM and SIGINT: while a guard lives, the signal only asks the run to end,
 // and the front end's loop stops after its frame, so that what the player changed is saved on
 // the way out (see User_data_session). Without a guard the signals act as they normally do.
+// Linux: os/linux/termination.cpp. Android and iOS end an app through its lifecycle (the
+// application's will-quit event), not these signals: their guard goes in os/android/, os/ios/.
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/assets/file_watcher.h"
+#include "platform/os/file_watcher.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/app/data_lock.h"
+#include "platform/os/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "platform/assets/file_watcher.h"
+#include "platform/os/file_watcher.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/app/termination.h"
+#include "platform/os/termination.h"
 
 #include <csignal>
 
