@@ -1,6 +1,7 @@
 #pragma once
-// Runs the game's executable as a child process, with resource limits of its own, and collects
-// what it prints (through a pipe, which no file-size limit touches).
+// Runs the game's executable as a child process, without a shell (the arguments reach it as they
+// are), with resource limits of its own, and collects what it prints (through a pipe, which no
+// file-size limit touches). The test program defines RAGSHOT_EXECUTABLE (tests/CMakeLists.txt).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace reliability_test {
+namespace test_support {
 
 struct Limits {
     rlim_t file_size = RLIM_INFINITY;      // RLIMIT_FSIZE, bytes
@@ -101,4 +102,4 @@ inline Finished run_ragshot(const std::vector<std::string>& args, Limits limits 
     return Ragshot_process(args, limits).wait();
 }
 
-}  // namespace reliability_test
+}  // namespace test_support
