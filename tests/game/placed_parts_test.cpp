@@ -158,14 +158,25 @@ TEST(Placed_parts, CombatHitsFlashTheFigurePlayTheHudsDamageAndShowOnTheWholeFig
     EXPECT_TRUE(damage_played);
     EXPECT_TRUE(overlay_shown) << "the Damage state shows its red flash";
     EXPECT_TRUE(overlay_hidden) << "and hides it again";
-    int active = 0, full = 0;
-    for (Health* h : figure->get_components_in_children<Health>(true)) {
-        active += h->Health_active;
-        full += h->Health_default;
-    }
-    ASSERT_LT(active, full);
-    EXPECT_FLOAT_EQ(bar->get_component<Ui_image>()->fill_amount(),
-                    static_cast<float>(active) / static_cast<float>(full));
+    // The bar is the whole figure's share: eleven limbs of 100 points, so a hit of 10 on the
+    // head takes 10 / 1100 = 0.00909 off the fill, and one of 10 on a shin as much again.
+    Ui_image* fill = bar->get_component<Ui_image>();
+    const float before = fill->fill_amount();
+    EXPECT_LT(before, 1.0f) << "the run's hits show on the bar";
+    auto limb = [&](const char* name) -> Health* {
+        for (Health* h : figure->get_components_in_children<Health>(true))
+            if (h->object().name() == name) return h;
+        return nullptr;
+    };
+    Health* head = limb("Head");
+    Health* shin = limb("Lower_leg_left");
+    ASSERT_TRUE(head && shin && head->Alive_bool && shin->Alive_bool);
+    ASSERT_GE(head->Health_active, 10);
+    ASSERT_GE(shin->Health_active, 10);
+    head->Damage_add(10, nullptr);
+    EXPECT_NEAR(before - fill->fill_amount(), 0.0090909f, 1e-6f);
+    shin->Damage_add(10, nullptr);
+    EXPECT_NEAR(before - fill->fill_amount(), 0.0181818f, 1e-6f) << "the legs count too";
 }
 
 TEST(Placed_parts, AnEnemyStruckByTheTurretFlashesAndTheLevelsWithoutHarmHideTheBar) {
