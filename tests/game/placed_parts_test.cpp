@@ -50,7 +50,9 @@ struct Level_run {
         EXPECT_TRUE(scenes.load_scene_now(scene));
         world.step_frames(1);
     }
-    Scene_object* at(const char* path) { return find_by_path(*world.engine().active_scene(), path); }
+    Scene_object* at(const char* path) {
+        return find_by_path(*world.engine().active_scene(), path);
+    }
     // Plays under the autoplay at `aim`, calling `each` after every frame, until the run is done.
     void play(float aim, const std::function<void()>& each = {}) {
         Autoplay_settings settings;
@@ -84,7 +86,8 @@ TEST(Placed_parts, ShotBannersAreHiddenTwoSecondsAfterTheShot) {
         level.play(aim, [&] {
             const double now = level.world.engine().time().time;
             if (shown_at < 0 && shown() > 0) shown_at = now;
-            if (shown_at >= 0 && shown_after.size() < 2 && now - shown_at >= 1.0 * (shown_after.size() + 1))
+            if (shown_at >= 0 && shown_after.size() < 2 &&
+                now - shown_at >= 1.0 * (shown_after.size() + 1))
                 shown_after.push_back(shown());
         });
         ASSERT_GE(shown_at, 0) << "the shot shows a banner";
@@ -146,7 +149,8 @@ TEST(Placed_parts, CombatHitsFlashTheFigurePlayTheHudsDamageAndShowOnTheWholeFig
     ASSERT_TRUE(overlay);
     Scene_object* figure = level.at("Figure");
     std::vector<std::pair<Renderer*, Color>> own;
-    for (Renderer* r : figure->get_components_in_children<Renderer>(true)) own.emplace_back(r, r->color());
+    for (Renderer* r : figure->get_components_in_children<Renderer>(true))
+        own.emplace_back(r, r->color());
     bool flashed = false, damage_played = false, overlay_shown = false, overlay_hidden = false;
     level.play(-0.3f, [&] {
         for (auto& [r, c] : own) flashed |= r->color() != c;
@@ -187,7 +191,8 @@ TEST(Placed_parts, AnEnemyStruckByTheTurretFlashesAndTheLevelsWithoutHarmHideThe
     const Color own = look->color();
     bool flashed = false;
     const long long now = combat.world.engine().time().frame;
-    combat.world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, "Shoot_button"));
+    combat.world.engine().subsystem<Input>().set_script(
+        Input_script().tap(now + 1, "Shoot_button"));
     for (int i = 0; i < 240; ++i) {
         combat.world.step_frames(1);
         flashed |= look->color() != own;
@@ -232,7 +237,8 @@ TEST(Placed_parts, ALostRunTurnsTheWorldGreyAndTriggerMeshesStayHiddenInTheGame)
         ASSERT_TRUE(mono && mono->get_component<BlackWhitePostProcessing>());
         EXPECT_FALSE(mono->active_in_hierarchy());
         auto* view = level.at("Collider_view")->get_component<Displaying_collider_meshes>();
-        ASSERT_GE(view->Renderer_mesh_array.size(), 3u) << "the slow-motion zone, bystanders, finish";
+        ASSERT_GE(view->Renderer_mesh_array.size(), 3u)
+            << "the slow-motion zone, bystanders, finish";
         level.play(aim);
         level.world.step_seconds(3);  // the end canvas follows the end by up to 2.8 s
         EXPECT_EQ(level.outcome, grey ? "lose" : "win");
@@ -269,9 +275,9 @@ TEST(Placed_parts, AWallHitBurstsOnTheFigureAndShakesTheCamera) {
     for (int i = 0; i < 600; ++i) {
         level.world.step_frames(1);
         if (watch.hits > 0 && figure->active_in_hierarchy())
-            largest_jolt = std::max(largest_jolt,
-                                    distance(camera->transform().position(),
-                                             figure->transform().position() + camera->Offset));
+            largest_jolt =
+                std::max(largest_jolt, distance(camera->transform().position(),
+                                                figure->transform().position() + camera->Offset));
     }
     ASSERT_GE(watch.hits, 1) << "the shot reaches the wall";
     EXPECT_GE(watch.burst_particles, 20u) << "the burst of 24 sparks";
@@ -318,7 +324,8 @@ TEST(Placed_parts, MenuAndPanelButtonsLightUpAndSoundUnderThePointer) {
     // A lambda, so that a failed assertion ends only its own row.
     auto check = [](const Placed_button& b) {
         Test_world world;
-        world.store().set_int("Intro_seen", 1);  // a returning player: the menu, not the first intro
+        world.store().set_int("Intro_seen",
+                              1);  // a returning player: the menu, not the first intro
         world.engine().subsystem<Screen>().set_size(1280, 720);
         auto& scenes = world.engine().subsystem<Scene_manager>();
         ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
