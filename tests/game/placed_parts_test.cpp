@@ -105,6 +105,7 @@ TEST(Placed_parts, SlowMotionAtTheFinishLineSlowsTheFigureAndGivesItsSpeedBack) 
     Rigid_body* pelvis = figure->get_component<Rigid_body>();
     Game_administrator* game = Game_administrator::Instance();
     bool was_on = false;
+    int times_on = 0;  // eleven limbs cross the zone; it slows the world once
     double on_at = -1, off_at = -1;
     float speed_in = 0, slowest = 1e9f, speed_out = 0;
     level.play(0.0f, [&] {  // a super shot that reaches the finish
@@ -112,6 +113,7 @@ TEST(Placed_parts, SlowMotionAtTheFinishLineSlowsTheFigureAndGivesItsSpeedBack) 
         const double now = level.world.engine().time().time;
         const float speed = pelvis->velocity().length();
         if (on && !was_on) {
+            ++times_on;
             on_at = now;
             speed_in = speed;
         }
@@ -124,6 +126,7 @@ TEST(Placed_parts, SlowMotionAtTheFinishLineSlowsTheFigureAndGivesItsSpeedBack) 
     });
     EXPECT_EQ(level.outcome, "win");
     ASSERT_GE(on_at, 0) << "the figure entered the zone";
+    EXPECT_EQ(times_on, 1);
     ASSERT_GE(off_at, 0);
     EXPECT_NEAR(off_at - on_at, 0.6, 0.05);
     EXPECT_LT(slowest, speed_in * 0.05f) << "slowed to a crawl";
