@@ -5,14 +5,16 @@
 #include <ostream>
 #include <sstream>
 
+#include "commands/app_commands.h"
 #include "core/game_administrator.h"
+#include "game/flight_trace.h"
 #include "hud/end_game_ui.h"
 #include "launch/cannon.h"
 #include "launch/fire_cannon_button.h"
 #include "launch/joystick.h"
 #include "launch/player_control.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
-#include "platform/app/app_commands.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -150,12 +152,14 @@ Run_figures Autoplay::figures() const {
     return f;
 }
 
-int run_autoplay(platform::Engine& engine, const Autoplay_settings& settings, std::ostream& out) {
+int run_autoplay(platform::Engine& engine, const Autoplay_settings& settings, std::ostream& out,
+                 const std::function<void()>& after_frame) {
     Autoplay player(engine, settings);
     constexpr float k_frame = 1.0f / 60.0f;
     while (!player.done()) {
         player.before_frame();
         engine.step_frame(k_frame);
+        if (after_frame) after_frame();
     }
     Run_figures f = player.figures();
     out << f.to_json() << "\n";
@@ -176,5 +180,13 @@ int autoplay_driver(platform::Engine& engine, const platform::App_options& optio
     Autoplay_settings settings;
     settings.aim = options.aim;
     settings.steer = options.steer;
-    return run_autoplay(engine, settings, out);
+    if (options.trace.empty()) return run_autoplay(engine, settings, out);
+    Flight_trace trace(engine);
+    const int code = run_autoplay(engine, settings, out, [&trace] { trace.after_frame(); });
+    std::string error;
+    if (!trace.write(options.trace, error)) {
+        platform::log_error("--trace: " + error);
+        return platform::k_exit_failure;
+    }
+    return code;
 }

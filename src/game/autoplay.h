@@ -4,6 +4,7 @@
 // waits until the run has ended and the results panel has finished its tally. Every action is an
 // input event queued for the next frame, so a recorded run replays exactly.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -65,9 +66,11 @@ private:
     std::string joystick_name_;
 };
 
-// Steps `engine` (with a level loaded) frame by frame under the autoplay until done; prints the
-// figures line to `out` and returns 0, or 3 after a timeout.
-int run_autoplay(platform::Engine& engine, const Autoplay_settings& settings, std::ostream& out);
+// Steps `engine` (with a level loaded) frame by frame under the autoplay until done, calling
+// `after_frame` (when given) after each; prints the figures line to `out` and returns 0, or 3
+// after a timeout.
+int run_autoplay(platform::Engine& engine, const Autoplay_settings& settings, std::ostream& out,
+                 const std::function<void()>& after_frame = {});
 
 // Steps `engine` until its frame count reaches `frames` without acting (a replay's recorded input
 // plays), then prints the figures line as run_autoplay does and returns its exit code.

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "commands/app_commands.h"
 #include "core/game_administrator.h"
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
@@ -15,10 +16,9 @@
 #include "hud/end_game_ui.h"
 #include "hud/interface_administrator.h"
 #include "launch/cannon.h"
-#include "platform/app/app_commands.h"
 #include "platform/app/command_line.h"
-#include "platform/base/log.h"
 #include "platform/app/user_data.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_system.h"
