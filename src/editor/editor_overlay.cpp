@@ -16,7 +16,7 @@ constexpr int k_max_lines = 32;
 constexpr int k_max_buttons = 40;
 constexpr float k_button_width = 118, k_button_height = 44, k_button_gap = 6;
 constexpr float k_line_height = 20;
-constexpr float k_width = 760;
+constexpr float k_width = k_overlay_width;
 constexpr const char* k_scene = "Editor_overlay";
 
 // Hands the overlay's drawing hook to the editor.

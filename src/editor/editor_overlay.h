@@ -3,6 +3,7 @@
 // canvas in a scene of its own ("Editor_overlay"), made again whenever the loaded scenes were
 // replaced. Its texts take no pointer, so clicks still reach the scene or the game.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ class Scene_object;
 inline constexpr Color k_overlay_error{1, 0.45f, 0.4f, 1};
 inline constexpr Color k_overlay_note{1, 0.9f, 0.45f, 1};
 inline constexpr Color k_overlay_dim{0.8f, 0.85f, 0.9f, 1};
+// The panel at the top left is at most this wide and holds at most k_panel_lines lines: 560 x 352
+// pixels, under a quarter of a 1280x720 window.
+inline constexpr float k_overlay_width = 560;
+inline constexpr size_t k_panel_lines = 17;
 
 struct Overlay_line {
     std::string text;

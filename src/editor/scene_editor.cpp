@@ -33,6 +33,9 @@ constexpr float k_size_factor = 1.25f;
 constexpr float k_camera_speed = 12;       // units per second, W A S D Q E
 constexpr float k_look_per_pixel = 0.25f;  // degrees per pixel of a right-button drag
 constexpr float k_drag_start = 4;          // pixels a pointer moves before a press is a drag
+// Buttons along the bottom come in pages of this many and a page-turning button: one row on a
+// desktop's screen and on a phone held sideways.
+constexpr size_t k_buttons_per_page = 8;
 
 float snap(float v, float step) {
     return std::round(v / step) * step;
@@ -225,12 +228,26 @@ std::string Scene_editor::pick(Vec2 pointer) const {
     return {};
 }
 
+std::vector<std::string> Scene_editor::shown_buttons() const {
+    const std::vector<std::string> all = button_labels();
+    if (!panel_shown_ || all.size() <= k_buttons_per_page) return all;
+    const size_t first = (button_page_ * k_buttons_per_page) % all.size();
+    std::vector<std::string> out(
+        all.begin() + static_cast<long>(first),
+        all.begin() + static_cast<long>(std::min(all.size(), first + k_buttons_per_page)));
+    out.push_back(texts_.get("Editor_inspector", "Next_page"));
+    return out;
+}
+
 std::vector<std::string> Scene_editor::button_labels() const {
     static const char* const names[] = {"Play",     "Save", "Undo",   "Redo", "Copy", "Remove",
                                         "Turn",     "Grow", "Shrink", "Grid", "Ui",   "Forward",
                                         "Backward", "Left", "Right",  "Rise", "Sink"};
     std::vector<std::string> out;
+    if (!panel_shown_) return {texts_.get("Editor_inspector", "Panel")};
     for (const char* n : names) out.push_back(texts_.get("Buttons", n));
+    for (const char* n : {"Hide", "Outliner", "Prev_field", "Next_field", "Less", "More"})
+        out.push_back(texts_.get("Editor_inspector", n));
     for (const Palette_entry& p : editor_palette()) out.push_back(texts_.get("Palette", p.label));
     if (waiting_unsaved_) out.push_back(texts_.get("Editor_levels", "Restore"));
     return out;
@@ -244,6 +261,20 @@ void Scene_editor::handle_pointer(Input& in) {
         if (step.phase == Pointer_step::Phase::down) {
             if (dragging_ || held_) continue;  // one finger edits at a time
             if (int b = overlay_.button_at(step.position); b >= 0) {
+                if (!panel_shown_) {
+                    act(Action::panel);
+                    continue;
+                }
+                // The buttons come a page at a time; the last one turns the page.
+                const size_t all = button_labels().size();
+                if (all > k_buttons_per_page) {
+                    if (static_cast<size_t>(b) == shown_buttons().size() - 1) {
+                        const size_t pages = (all + k_buttons_per_page - 1) / k_buttons_per_page;
+                        button_page_ = (button_page_ + 1) % pages;
+                        continue;
+                    }
+                    b += static_cast<int>((button_page_ * k_buttons_per_page) % all);
+                }
                 if (waiting_unsaved_ &&
                     b == pointer_count + static_cast<int>(editor_palette().size())) {
                     restore_unsaved();
@@ -262,7 +293,10 @@ void Scene_editor::handle_pointer(Input& in) {
                 }
                 continue;
             }
-            selection_ = pick(step.position);
+            if (std::string picked = pick(step.position); picked != selection_) {
+                selection_ = std::move(picked);
+                inspector_.reset();
+            }
             drag_to_.reset();
             if (Scene_object* o = live(selection_)) {
                 drag_plane_y_ = o->transform().position().y;
@@ -331,7 +365,75 @@ void Scene_editor::nudge(Vec3 step) {
     commit({});
 }
 
+bool Scene_editor::handle_panel_keys(Input& in) {
+    const Type_registry* registry = engine_.subsystem<Scene_manager>().loader()
+                                        ? &engine_.subsystem<Scene_manager>().loader()->registry()
+                                        : nullptr;
+    Scene_object* selected = live(selection_);
+    if (inspector_.typing()) {
+        // While a value is typed, the keys are its characters.
+        for (int d = 0; d <= 9; ++d)
+            if (in.get_key_down(static_cast<Key_code>(static_cast<int>(Key_code::Alpha0) + d)))
+                inspector_.type(std::to_string(d));
+        if (in.get_key_down(Key_code::Period)) inspector_.type(".");
+        if (in.get_key_down(Key_code::Minus)) inspector_.type("-");
+        if (in.get_key_down(Key_code::Backspace)) inspector_.erase();
+        if (in.get_key_down(Key_code::Escape)) inspector_.cancel();
+        if (in.get_key_down(Key_code::Return) && registry && selected) {
+            std::optional<Field_edit> edit = inspector_.finish(*registry, *selected);
+            if (!edit) set_message(texts_.get("Editor_inspector", "Not_a_value"), true);
+            apply(edit);
+        }
+        return true;
+    }
+    if (in.get_key_down(Key_code::Tab)) {
+        act(Action::panel);
+        return true;
+    }
+    if (!panel_shown_) return false;
+    if (!ctrl(in) && in.get_key_down(Key_code::O)) {
+        act(Action::outliner);
+        return true;
+    }
+    if (outliner_shown_) {
+        const std::vector<std::string> paths = document_->object_paths();
+        bool used = false;
+        for (auto [key, by] : {std::pair{Key_code::UpArrow, -1}, {Key_code::DownArrow, 1}})
+            if (in.get_key_down(key)) {
+                selection_ = outliner_.neighbour(paths, selection_, by);
+                inspector_.reset();
+                used = true;
+            }
+        if (in.get_key_down(Key_code::LeftArrow) || in.get_key_down(Key_code::RightArrow)) {
+            if (!selection_.empty())
+                outliner_.fold(selection_, in.get_key_down(Key_code::LeftArrow));
+            used = true;
+        }
+        if (used) return true;
+    }
+    if (in.get_key_down(Key_code::LeftBracket)) act(Action::field_prev);
+    if (in.get_key_down(Key_code::RightBracket)) act(Action::field_next);
+    if (in.get_key_down(Key_code::Comma)) act(Action::field_less);
+    if (in.get_key_down(Key_code::Period)) act(Action::field_more);
+    if (in.get_key_down(Key_code::Return) && selected) {
+        inspector_.start_typing();
+        return true;
+    }
+    return false;
+}
+
+void Scene_editor::apply(const std::optional<Field_edit>& edit) {
+    if (!edit || !document_->has_object(selection_)) return;
+    if (!document_->set_component_field(selection_, edit->component, edit->field, edit->value)) {
+        // A template copy's component is written in the template (or listed on the copy).
+        set_message(texts_.get("Editor_inspector", "From_template", edit->component), true);
+        return;
+    }
+    commit(texts_.get("Editor_inspector", "Field_set", edit->field + " = " + edit->value));
+}
+
 void Scene_editor::handle_keys(Input& in) {
+    if (handle_panel_keys(in)) return;
     const bool control = ctrl(in);
     if (in.get_key_down(Key_code::F5)) {
         act(Action::play);
@@ -393,6 +495,27 @@ void Scene_editor::act(Action action, bool reverse, size_t palette_index,
         case Action::ui:
             show_ui_ = !show_ui_;
             return;
+        case Action::panel:
+            panel_shown_ = !panel_shown_;
+            inspector_.cancel();
+            return;
+        case Action::outliner:
+            outliner_shown_ = !outliner_shown_;
+            return;
+        case Action::field_prev:
+        case Action::field_next:
+        case Action::field_less:
+        case Action::field_more: {
+            const Scene_loader* loader = engine_.subsystem<Scene_manager>().loader();
+            Scene_object* o = live(selection_);
+            if (!loader || !o) return;
+            if (action == Action::field_prev || action == Action::field_next)
+                inspector_.move(loader->registry(), *o, action == Action::field_prev ? -1 : 1);
+            else
+                apply(
+                    inspector_.step(loader->registry(), *o, action == Action::field_less ? -1 : 1));
+            return;
+        }
         case Action::place: {
             const Vec2 middle{static_cast<float>(engine_.subsystem<Screen>().width()) / 2,
                               static_cast<float>(engine_.subsystem<Screen>().height()) / 2};
@@ -748,12 +871,17 @@ void Scene_editor::set_message(std::string text, bool error) {
 }
 
 void Scene_editor::refresh_panel() {
+    if (!panel_shown_) {
+        overlay_.show({}, shown_buttons());
+        return;
+    }
     std::vector<Overlay_line> lines;
     const std::string file = "scenes/" + scene_name_ + ".json";
     lines.push_back({unsaved() ? texts_("Unsaved", texts_("Title", file)) : texts_("Title", file)});
     lines.push_back({texts_("Grid", format_scene_number(grid_step())), k_overlay_dim});
     Scene_object* o = live(selection_);
-    if (o && document_->has_object(selection_)) {
+    const bool selected = o && document_->has_object(selection_);
+    if (selected) {
         lines.push_back({selection_, k_overlay_note});
         const Transform& t = o->transform();
         lines.push_back({texts_(
@@ -763,35 +891,28 @@ void Scene_editor::refresh_panel() {
             "Rotation", vec_text(document_->vec3(selection_, "rotation").value_or(Vec3{})))});
         lines.push_back({texts_(
             "Scale", vec_text(document_->vec3(selection_, "scale").value_or(t.local_scale())))});
-        std::string types;
-        for (const auto& c : o->components())
-            if (!c->type_name().empty()) types += (types.empty() ? "" : ", ") + c->type_name();
-        lines.push_back({types.empty() ? texts_("No_components") : texts_("Components", types)});
-    } else {
+    } else if (!outliner_shown_) {
         lines.push_back({texts_("Hint_select"), k_overlay_dim});
     }
-    // The keys' lines are for a keyboard's screen; a phone has the buttons, and room for less.
-    if (engine_.subsystem<Screen>().width() >= 900) {
-        lines.push_back({texts_("Palette"), k_overlay_dim});
-        std::string row;
-        for (size_t i = 0; i < editor_palette().size(); ++i) {
-            row += std::to_string(i + 1) + " " + texts_.get("Palette", editor_palette()[i].label) +
-                   "   ";
-            if (i == 4 || i + 1 == editor_palette().size()) {
-                lines.push_back({row, k_overlay_dim});
-                row.clear();
-            }
-        }
-        lines.push_back({texts_("Keys_move"), k_overlay_dim});
-        lines.push_back({texts_("Keys_edit"), k_overlay_dim});
-        lines.push_back({texts_("Keys_camera"), k_overlay_dim});
+    // The inspector or the outliner fills what the panel has room for: it stays within a
+    // quarter of a 1280x720 window, the messages below it included.
+    const size_t room = k_panel_lines - std::min(k_panel_lines, lines.size() + 3 + errors_.size());
+    const Scene_loader* loader = engine_.subsystem<Scene_manager>().loader();
+    if (outliner_shown_) {
+        for (Overlay_line& l : outliner_.lines(document_->object_paths(), selection_, room))
+            lines.push_back(std::move(l));
+    } else if (selected && loader) {
+        for (Overlay_line& l : inspector_.lines(loader->registry(), o, room))
+            lines.push_back(std::move(l));
     }
+    lines.push_back({texts_.get("Editor_inspector", "Keys"), k_overlay_dim});
     if (!message_.empty())
         lines.push_back({message_, message_is_error_ ? k_overlay_error : k_overlay_note});
     // Errors are long: cut at spaces to the panel's width (about 8 pixels a character).
     const size_t columns = static_cast<size_t>(std::max(
         20.0f,
-        (std::min(760.0f, static_cast<float>(engine_.subsystem<Screen>().width())) - 30) / 8));
+        (std::min(k_overlay_width, static_cast<float>(engine_.subsystem<Screen>().width())) - 30) /
+            8));
     for (const std::string& e : errors_) {
         std::string rest = e;
         while (rest.size() > columns) {
@@ -805,7 +926,8 @@ void Scene_editor::refresh_panel() {
         }
         lines.push_back({rest, k_overlay_error});
     }
-    overlay_.show(lines, button_labels());
+    if (lines.size() > k_panel_lines) lines.resize(k_panel_lines);
+    overlay_.show(lines, shown_buttons());
 }
 
 void Scene_editor::draw_gizmos(Debug_draw& draw) const {

@@ -18,6 +18,12 @@
 //   F5                  play the edited scene; F5 again comes back to the same editing state
 //   W A S D, Q E        move the editor camera; the right mouse button held turns it
 //   U                   show or hide the level's canvases (hidden at first: they stand still)
+//   Tab                 hide or show the panel (one button stays to bring it back by touch)
+//   [ and ]             the inspector's cursor to the previous / next field of the selection
+//   , and .             that field down / up: a number by a tenth of its size, a bool switched,
+//                       an enumeration to its previous / next name; Return types a number
+//   O                   the outliner (every object, renderer or not) in place of the inspector:
+//                       Up/Down select, Left/Right fold and unfold children
 // The buttons along the bottom do the same by touch (a palette button places at the middle of
 // the screen; the camera buttons move it while held), and a finger picks and drags as the mouse.
 //
@@ -34,6 +40,7 @@
 
 #include "editor/editor_overlay.h"
 #include "editor/editor_texts.h"
+#include "editor/inspector.h"
 #include "editor/live_reload.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/math/ray.h"
@@ -97,12 +104,21 @@ class Scene_editor {
         right,
         rise,
         sink,
+        panel,       // hide or show the panel (Tab)
+        outliner,    // the object tree in place of the inspector (O)
+        field_prev,  // the inspector's cursor up and down ([ and ])
+        field_next,
+        field_less,  // the field under the cursor down and up (, and .)
+        field_more,
         place
     };
     void handle_keys(Input& in);
     void act(Action action, bool reverse = false, size_t palette_index = 0,
              std::optional<Vec2> pointer = std::nullopt);
+    // Every button in order (actions, then the palette, then Restore when offered) and the
+    // page of them shown now.
     std::vector<std::string> button_labels() const;
+    std::vector<std::string> shown_buttons() const;
     void handle_pointer(Input& in);
     void move_camera(Input& in, float seconds);
     void poll_files();
@@ -124,6 +140,10 @@ class Scene_editor {
     // button loads it as unsaved edits).
     void offer_unsaved();
     void restore_unsaved();
+    // Writes an inspector's change of the selection into the document and rebuilds.
+    void apply(const std::optional<Field_edit>& edit);
+    // The inspector's and outliner's keys; true when the key was theirs.
+    bool handle_panel_keys(Input& in);
     void start_play();
     void stop_play();
     void place(size_t palette_index, Vec2 pointer);
@@ -173,6 +193,11 @@ class Scene_editor {
     std::string unplayable_asked_;                // the text whose save was held back as unplayable
     std::optional<std::string> waiting_unsaved_;  // a <file>.unsaved on offer
     bool restored_unsaved_ = false;
+    Inspector inspector_;
+    Outliner outliner_;
+    bool panel_shown_ = true;
+    bool outliner_shown_ = false;
+    size_t button_page_ = 0;
 };
 
 }  // namespace platform

@@ -132,7 +132,7 @@ TEST(Scene_editor, ClickPicksTheCopyADragMovesItOnTheGridAndSaveWritesOnlyThat) 
         ASSERT_TRUE(w.live("Crate"));
         EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{4, 0.5f, 3}));
         EXPECT_NE(w.panel_text().find("Position 4, 0.5, 3"), std::string::npos) << w.panel_text();
-        EXPECT_NE(w.panel_text().find("Components: Renderer"), std::string::npos) << w.panel_text();
+        EXPECT_NE(w.panel_text().find("Renderer > mesh  Cube"), std::string::npos) << w.panel_text();
     }
 }
 
@@ -403,33 +403,59 @@ TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunnin
     EXPECT_EQ(find_by_path(*e.active_scene(), "Crate")->transform().position(), (Vec3{0, 0.5f, 9}));
 }
 
+// Turns the button pages by touch until `label` shows; its centre, or nothing.
+std::optional<Vec2> page_to_button(Editor_world& w, const std::string& label, int finger) {
+    for (int page = 0; page < 8; ++page) {
+        if (std::optional<Vec2> at = button_centre(w.engine(), label)) return at;
+        const std::optional<Vec2> more = button_centre(w.engine(), "More buttons");
+        if (!more) return std::nullopt;
+        Input_script s;
+        s.pointer_down(next_frame(w.engine()), *more, finger);
+        s.pointer_up(next_frame(w.engine()) + 1, *more, finger);
+        w.script(std::move(s));
+        w.frames(2);
+    }
+    return std::nullopt;
+}
+
+void tap(Editor_world& w, Vec2 at, int finger) {
+    Input_script s;
+    s.pointer_down(next_frame(w.engine()), at, finger);
+    s.pointer_up(next_frame(w.engine()) + 1, at, finger);
+    w.script(std::move(s));
+    w.frames(2);
+}
+
 TEST(Scene_editor, WorksByTouchAlone) {
     Editor_world w(false);
     w.assets.write_template("crate", R"({ "name": "Crate", "position": [0, 0.5, 0],
         "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
     w.frames(1);
-    const std::optional<Vec2> copy = button_centre(w.engine(), "Copy");
-    const std::optional<Vec2> forward = button_centre(w.engine(), "Forward");
-    const std::optional<Vec2> crate = button_centre(w.engine(), "Crate");
-    ASSERT_TRUE(copy && forward && crate);
     const int finger = 3;
-    const long long f = next_frame(w.engine());
-    Input_script s;
     // A finger drags the crate 3 units up the screen (+z), then taps Copy.
+    Input_script s;
+    const long long f = next_frame(w.engine());
     s.pointer_down(f, k_centre, finger);
     s.pointer_move(f + 1, k_centre + Vec2{0, 3 * k_pixels_per_unit}, finger);
     s.pointer_up(f + 2, k_centre + Vec2{0, 3 * k_pixels_per_unit}, finger);
-    s.pointer_down(f + 4, *copy, finger);
-    s.pointer_up(f + 5, *copy, finger);
-    // The palette button places at the middle of the screen, where the ground is (0, 0, 0).
-    s.pointer_down(f + 7, *crate, finger);
-    s.pointer_up(f + 8, *crate, finger);
-    // Forward held for 30 frames: 12 units a second for half a second.
-    s.pointer_down(f + 10, *forward, finger);
-    s.pointer_up(f + 40, *forward, finger);
     w.script(std::move(s));
+    w.frames(3);
+    const std::optional<Vec2> copy = page_to_button(w, "Copy", finger);
+    ASSERT_TRUE(copy);
+    tap(w, *copy, finger);
+    // The palette button places at the middle of the screen, where the ground is (0, 0, 0).
+    const std::optional<Vec2> crate = page_to_button(w, "Crate", finger);
+    ASSERT_TRUE(crate);
+    tap(w, *crate, finger);
+    // Forward held for 30 frames: 12 units a second for half a second.
+    const std::optional<Vec2> forward = page_to_button(w, "Forward", finger);
+    ASSERT_TRUE(forward);
     const Vec3 eye = Camera::main()->transform().position();
-    w.frames(45);
+    Input_script hold;
+    hold.pointer_down(next_frame(w.engine()), *forward, finger);
+    hold.pointer_up(next_frame(w.engine()) + 30, *forward, finger);
+    w.script(std::move(hold));
+    w.frames(32);
     const Scene_document& d = w.editor->document();
     EXPECT_EQ(d.vec3("Crate", "position"), (Vec3{0, 0.5f, 3}));
     EXPECT_EQ(d.vec3("Crate_2", "position"), (Vec3{1, 0.5f, 3}));
@@ -666,4 +692,105 @@ TEST(Scene_editor, ReloadConvergesOnTheFilesAsTheyAreAfterAnySequenceOfChanges) 
             return crate_at({6, 0.5f, 0});
         })) << w.panel_text();
     }
+}
+
+namespace {
+
+void press(Editor_world& w, std::initializer_list<Key_code> keys) {
+    Input_script s;
+    long long f = next_frame(w.engine());
+    for (Key_code k : keys) {
+        s.key_press(f, k);
+        f += 2;
+    }
+    w.script(std::move(s));
+    w.frames(static_cast<int>(2 * keys.size()) + 1);
+}
+
+// The size of the panel's backing in pixels (its lines and messages sit on it).
+Vec2 panel_size(Engine& e) {
+    for (const auto& scene : e.scenes())
+        if (scene->name() == "Editor_overlay")
+            if (Scene_object* p = find_by_path(*scene, "Editor_canvas/Panel"))
+                return p->active_in_hierarchy() ? p->get_component<Rect_transform>()->size_delta()
+                                                : Vec2{};
+    return {};
+}
+
+}  // namespace
+
+TEST(Scene_editor, TheOutlinerSelectsAnyObjectAndTheInspectorEditsItsFieldsWithUndo) {
+    Editor_world w(false);
+    w.frames(1);
+    // The camera has no renderer: it is picked from the outliner.
+    press(w, {Key_code::O, Key_code::DownArrow});
+    ASSERT_EQ(w.editor->selection(), "Eye");
+    EXPECT_NE(w.panel_text().find(">   Eye"), std::string::npos) << w.panel_text();
+    press(w, {Key_code::DownArrow, Key_code::DownArrow, Key_code::DownArrow, Key_code::UpArrow});
+    EXPECT_EQ(w.editor->selection(), "Target");
+    press(w, {Key_code::UpArrow, Key_code::UpArrow, Key_code::O});
+    ASSERT_EQ(w.editor->selection(), "Eye");
+    EXPECT_NE(w.panel_text().find("Camera > projection  perspective"), std::string::npos)
+        << w.panel_text();
+
+    // An enumeration steps to its next name, a number by a tenth of its size (60 -> 59), and a
+    // typed number replaces it; each is one edit of the file.
+    press(w, {Key_code::Period});
+    EXPECT_EQ(w.editor->document().component_field("Eye", "Camera", "projection"),
+              "\"orthographic\"");
+    press(w, {Key_code::RightBracket, Key_code::Comma});
+    EXPECT_EQ(w.editor->document().component_field("Eye", "Camera", "field_of_view"), "59");
+    press(w, {Key_code::Return, Key_code::Alpha4, Key_code::Alpha5, Key_code::Period,
+              Key_code::Alpha5, Key_code::Return});
+    EXPECT_EQ(w.editor->document().component_field("Eye", "Camera", "field_of_view"), "45.5");
+    EXPECT_FLOAT_EQ(Camera::main()->field_of_view, 45.5f);
+    press_ctrl(w, Key_code::Z);
+    EXPECT_EQ(w.editor->document().component_field("Eye", "Camera", "field_of_view"), "59");
+    press_ctrl(w, Key_code::S);
+    std::string expected = k_editor_scene;
+    expected.replace(expected.find("{ \"type\": \"Camera\" }"), 20,
+                     "{ \"type\": \"Camera\", \"field_of_view\": 59, "
+                     "\"projection\": \"orthographic\" }");
+    // A key not written yet goes right after "type"; nothing else changes.
+    EXPECT_EQ(w.assets.read("scenes/Yard.json"), expected);
+
+    // A component of a template copy is the template's: refused with a word.
+    press(w, {Key_code::O, Key_code::DownArrow, Key_code::O, Key_code::Period});
+    ASSERT_EQ(w.editor->selection(), "Crate");
+    EXPECT_NE(w.panel_text().find("comes from the template"), std::string::npos)
+        << w.panel_text();
+}
+
+TEST(Scene_editor, ThePanelHidesWithOneKeyAndStaysWithinAQuarterOfTheWindow) {
+    // Forty objects: the outliner scrolls within the panel rather than growing it.
+    std::string many = R"({ "name": "Yard", "objects": [
+      { "name": "Eye", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+        "components": [ { "type": "Camera" } ] })";
+    for (int i = 0; i < 40; ++i)
+        many += ", { \"name\": \"Coin_" + std::to_string(i) + "\", \"position\": [0, 0, " +
+                std::to_string(i) + "] }";
+    many += " ] }";
+    Editor_world w(false, many);
+    w.frames(1);
+    press(w, {Key_code::O, Key_code::UpArrow});
+    for (int i = 0; i < 30; ++i) press(w, {Key_code::DownArrow});
+    EXPECT_EQ(w.editor->selection(), "Coin_29");
+    EXPECT_NE(w.panel_text().find(">   Coin_29"), std::string::npos) << w.panel_text();
+    const Vec2 shown = panel_size(w.engine());
+    EXPECT_GT(shown.y, 300);
+    // A quarter of 1280 x 720 is 640 x 360.
+    EXPECT_LE(shown.x, 640);
+    EXPECT_LE(shown.y, 360);
+    EXPECT_LE(shown.x * shown.y, 1280 * 720 / 4);
+
+    press(w, {Key_code::Tab});
+    EXPECT_EQ(panel_size(w.engine()), (Vec2{}));
+    EXPECT_TRUE(w.editor->panel().empty());
+    // One button stays, to bring the panel back by touch.
+    const std::optional<Vec2> back = button_centre(w.engine(), "Panel");
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(button_centre(w.engine(), "Save"));
+    tap(w, *back, 2);
+    EXPECT_FALSE(w.editor->panel().empty());
+    EXPECT_TRUE(button_centre(w.engine(), "Save"));
 }
