@@ -884,19 +884,27 @@ void Scene_editor::refresh_panel() {
     if (selected) {
         lines.push_back({selection_, k_overlay_note});
         const Transform& t = o->transform();
-        lines.push_back({texts_(
-            "Position",
-            vec_text(document_->vec3(selection_, "position").value_or(t.local_position())))});
-        lines.push_back({texts_(
-            "Rotation", vec_text(document_->vec3(selection_, "rotation").value_or(Vec3{})))});
-        lines.push_back({texts_(
-            "Scale", vec_text(document_->vec3(selection_, "scale").value_or(t.local_scale())))});
+        // One line for the transform leaves the room to the inspector.
+        lines.push_back(
+            {texts_(
+                 "Position",
+                 vec_text(document_->vec3(selection_, "position").value_or(t.local_position()))) +
+             "   " +
+             texts_("Rotation",
+                    vec_text(document_->vec3(selection_, "rotation").value_or(Vec3{}))) +
+             "   " +
+             texts_("Scale",
+                    vec_text(document_->vec3(selection_, "scale").value_or(t.local_scale())))});
     } else if (!outliner_shown_) {
         lines.push_back({texts_("Hint_select"), k_overlay_dim});
     }
     // The inspector or the outliner fills what the panel has room for: it stays within a
     // quarter of a 1280x720 window, the messages below it included.
-    const size_t room = k_panel_lines - std::min(k_panel_lines, lines.size() + 3 + errors_.size());
+    // On a short screen (a phone held sideways) the panel keeps to the upper half.
+    const size_t most = std::clamp<size_t>(
+        static_cast<size_t>((engine_.subsystem<Screen>().height() / 2 - 12) / 20), 6,
+        k_panel_lines);
+    const size_t room = most - std::min(most, lines.size() + 2 + errors_.size());
     const Scene_loader* loader = engine_.subsystem<Scene_manager>().loader();
     if (outliner_shown_) {
         for (Overlay_line& l : outliner_.lines(document_->object_paths(), selection_, room))
@@ -926,7 +934,7 @@ void Scene_editor::refresh_panel() {
         }
         lines.push_back({rest, k_overlay_error});
     }
-    if (lines.size() > k_panel_lines) lines.resize(k_panel_lines);
+    if (lines.size() > most) lines.resize(most);
     overlay_.show(lines, shown_buttons());
 }
 
