@@ -69,11 +69,19 @@ endforeach()
 # Their own warnings are theirs: not held to the game's -Werror.
 set(play_library_options -w -fno-fast-math)
 
+# Bullet's sources one by one, as Debian's build compiles them (the list is that of its *All.cpp
+# batches): built in those batches, Bullet plays differently (a fallen rag doll that did not come
+# to rest in the tests).
 set(bullet_src "${play_source_bullet}/src")
-add_library(ragshot_bullet STATIC
-  "${bullet_src}/btLinearMathAll.cpp"
-  "${bullet_src}/btBulletCollisionAll.cpp"
-  "${bullet_src}/btBulletDynamicsAll.cpp")
+set(bullet_sources)
+foreach(batch btLinearMathAll btBulletCollisionAll btBulletDynamicsAll)
+  file(STRINGS "${bullet_src}/${batch}.cpp" includes REGEX "^#include \"")
+  foreach(include IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" file "${include}")
+    list(APPEND bullet_sources "${bullet_src}/${file}")
+  endforeach()
+endforeach()
+add_library(ragshot_bullet STATIC ${bullet_sources})
 set_target_properties(ragshot_bullet PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
 target_compile_options(ragshot_bullet PRIVATE ${play_library_options})
 target_include_directories(ragshot_bullet SYSTEM PUBLIC "${bullet_src}")
