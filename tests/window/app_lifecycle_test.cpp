@@ -103,6 +103,29 @@ TEST_F(App_lifecycle, LeavingPausesBehindTheMenuAndSavesAndComingBackShowsTheMen
     }
 }
 
+// A phone may give no time after these events (iOS suspends the app as soon as its call returns):
+// the event watch pauses and saves as the event is sent, before any pump reads the queue.
+TEST_F(App_lifecycle, TheBackgroundAndTheEndSaveAsTheEventIsSentBeforeAnyPump) {
+    pump({});  // the window knows the engine from its first frame
+    for (App_event e : {App_event::will_enter_background, App_event::did_enter_background}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        world->store().set_int("Unsaved_test_value", static_cast<int>(e) + 10);
+        window().post(e);
+        EXPECT_FALSE(world->store().has_unsaved_changes()) << "saved at once";
+        EXPECT_TRUE(app().paused());
+        EXPECT_TRUE(ui->Game_menu_bool) << "the level paused behind its menu at once";
+        pump({App_event::will_enter_foreground, App_event::did_enter_foreground});
+        EXPECT_FALSE(app().paused());
+        GameMenu::Instance()->Continue();
+    }
+
+    world->store().set_int("Unsaved_test_value", 99);
+    window().post(App_event::terminating);
+    EXPECT_FALSE(world->store().has_unsaved_changes()) << "saved as the system ends the app";
+    EXPECT_EQ(world->reopen_store().get_int("Unsaved_test_value"), 99);
+    EXPECT_FALSE(window().pump(world->engine())) << "the app ends";
+}
+
 TEST_F(App_lifecycle, AFocusReturnDuringTheBackgroundDoesNotResume) {
     pump({App_event::will_enter_background, App_event::focus_gained});
     EXPECT_TRUE(app().paused());

@@ -41,6 +41,7 @@ enum class App_event {
     focus_lost,
     focus_gained,
     suspend,  // a terminal's SIGTSTP
+    terminating,  // the system ends the app (iOS's applicationWillTerminate, Android's onDestroy)
 };
 
 struct Window_open_result;
