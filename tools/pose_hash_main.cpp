@@ -11,7 +11,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/physics/physics_world.h"
 
 int main(int argc, char** argv) {
