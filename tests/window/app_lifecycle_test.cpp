@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/game_types.h"
@@ -124,6 +126,30 @@ TEST_F(App_lifecycle, TheBackgroundAndTheEndSaveAsTheEventIsSentBeforeAnyPump) {
     EXPECT_FALSE(world->store().has_unsaved_changes()) << "saved as the system ends the app";
     EXPECT_EQ(world->reopen_store().get_int("Unsaved_test_value"), 99);
     EXPECT_FALSE(window().pump(world->engine())) << "the app ends";
+}
+
+// Android drops the OpenGL context in the background: a new one is made and the renderer makes its
+// textures, buffers, programs and targets again, and draws the same frame as before.
+TEST_F(App_lifecycle, AfterTheContextIsLostAndMadeAgainTheRendererDrawsTheSameFrame) {
+    Gl_renderer& renderer = world->engine().subsystem<Gl_renderer>();
+    renderer.draw();
+    const Rgba_image before = renderer.read_frame();
+    ASSERT_FALSE(before.empty());
+
+    pump({App_event::context_lost});
+    ASSERT_TRUE(window().take_context_lost());
+    EXPECT_FALSE(window().take_context_lost()) << "told once";
+    std::string error;
+    ASSERT_TRUE(window().recreate_context(error)) << error;
+    ASSERT_TRUE(renderer.context_recreated(error)) << error;
+    renderer.draw();
+    const Rgba_image after = renderer.read_frame();
+    ASSERT_EQ(after.width(), before.width());
+    ASSERT_EQ(after.height(), before.height());
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), before.pixels().size() * 4), 0)
+        << "the same picture from the new objects";
+    world->step_frames(2);
+    EXPECT_FALSE(renderer.read_frame().empty()) << "and frames go on";
 }
 
 TEST_F(App_lifecycle, AFocusReturnDuringTheBackgroundDoesNotResume) {

@@ -32,6 +32,7 @@ struct Window::Impl {
     Cursor_lock_mode cursor = Cursor_lock_mode::none;
     bool es = false;
     bool background = false;
+    bool context_lost = false;
     bool stop_on_suspend = true;
 
     bool opened = false;
@@ -218,8 +219,30 @@ void Window::post(App_event event) {
         case App_event::terminating:
             e.type = SDL_APP_TERMINATING;
             break;
+        case App_event::context_lost:
+            e.type = SDL_RENDER_DEVICE_RESET;
+            break;
     }
     SDL_PushEvent(&e);
+}
+
+bool Window::take_context_lost() {
+    const bool lost = impl_->context_lost;
+    impl_->context_lost = false;
+    return lost;
+}
+
+bool Window::recreate_context(std::string& error) {
+    SDL_GL_MakeCurrent(impl_->window, nullptr);
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    // The attributes set for the first context still hold: the same kind and version.
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+        error = std::string("a new OpenGL context cannot be made: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    return true;
 }
 
 bool Window::is_gl_es() const {
@@ -294,6 +317,9 @@ bool Window::pump(Engine& engine) {
                 break;
             case SDL_APP_LOWMEMORY:
                 app.low_memory();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                impl_->context_lost = true;
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
