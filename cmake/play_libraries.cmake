@@ -81,6 +81,9 @@ foreach(batch btLinearMathAll btBulletCollisionAll btBulletDynamicsAll)
     list(APPEND bullet_sources "${bullet_src}/${file}")
   endforeach()
 endforeach()
+# Parts the game does not use: articulated bodies, the MLCP solvers, vehicles, the character
+# controller and GIMPACT's moving triangle meshes (a quarter of the files, left out for time).
+list(FILTER bullet_sources EXCLUDE REGEX "/(Featherstone|MLCPSolvers|Vehicle|Character|Gimpact)/")
 add_library(ragshot_bullet STATIC ${bullet_sources})
 set_target_properties(ragshot_bullet PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
 target_compile_options(ragshot_bullet PRIVATE ${play_library_options})
