@@ -8,6 +8,5 @@
 void Total_stars_text::on_enable() {
     if (!Stars_text) Stars_text.reset(get_component<platform::Ui_text>());
     if (!Stars_text) return;
-    Stars_text->text = std::to_string(Level_progress::Total_stars(Levels)) + "/" +
-                       std::to_string(Levels * Level_progress::Max_stars_per_level);
+    Stars_text->text = std::to_string(Level_progress::Total_stars(Levels));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Shows the stars earned on every level together, as "earned/possible", whenever its object
-// becomes active (the main menu's star count).
+// Shows the stars earned on every level together whenever its object becomes active (the main
+// menu's star count).
 
 #include <cstdint>
 
