@@ -7,8 +7,10 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/level_card.h"
 #include "scenes/saved_money_text.h"
 #include "support/asset_folder.h"
+#include "scenes/level_card.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
@@ -104,6 +106,9 @@ TEST(Shipped_level_list, HasAnEntryForEveryLevelOfTheBuildWithItsSavedMoney) {
     }
     ASSERT_GE(levels.size(), 6u);
     Save_Storehold::Save_parameter(Type_parameter_value_int::Money_value, 3, 250);
+    // Every level open: a locked level's card shows its lock in place of its money.
+    for (const Level& level : levels)
+        world.store().set_int("Level_won" + std::to_string(level.index_lvl), 1);
     ASSERT_TRUE(scenes.load_scene_now("Menu"));
     world.step_frames(1);
     auto* pager = world.engine().find_active<Lvl_manager>();
@@ -118,6 +123,8 @@ TEST(Shipped_level_list, HasAnEntryForEveryLevelOfTheBuildWithItsSavedMoney) {
         auto money = entry.get_components_in_children<Saved_money_text>(true);
         ASSERT_EQ(money.size(), 1u);
         EXPECT_EQ(money[0]->Index_lvl, levels[page].index_lvl);
+        ASSERT_TRUE(entry.get_component<Level_card>());
+        EXPECT_EQ(entry.get_component<Level_card>()->Index_lvl, levels[page].index_lvl);
         if (page > 0) pager->Next_lvl();
         world.step_frames(1);
         const int saved = levels[page].index_lvl == 3 ? 250 : 1;

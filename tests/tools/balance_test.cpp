@@ -223,7 +223,7 @@ TEST(Balance, BadArgumentsExitWith2AndSayWhatIsWrong) {
         std::string message;
     };
     const Case cases[] = {
-        {{}, "--level NAME is required"},
+        {{}, "--level NAME or --campaign PROFILES is required"},
         {{"--level", "Level_1", "--runs", "0"}, "bad value '0' for --runs"},
         {{"--level", "Level_1", "--power", "11"}, "bad value '11' for --power"},
         {{"--level", "Level_1", "--money-lvl", "x"}, "bad value 'x' for --money-lvl"},

@@ -37,6 +37,7 @@ struct Options {
     std::string campaign;
     int campaigns = 20;
     int max_runs = 40;
+    std::string campaign_levels;
 };
 
 void declare(platform::Command_line& cl, Options& o) {
@@ -50,6 +51,9 @@ void declare(platform::Command_line& cl, Options& o) {
               &o.campaign);
     cl.option("--campaigns", "N", "with --campaign: campaigns per profile (default 20)",
               &o.campaigns, 1, 100000);
+    cl.option("--campaign-levels", "NAMES",
+              "with --campaign: play only these levels of the build, in build order (tuning)",
+              &o.campaign_levels);
     cl.option("--max-runs", "N",
               "with --campaign: runs after which a level is given up (default 40)", &o.max_runs, 1,
               1000);
@@ -113,7 +117,13 @@ int run_campaigns(const Options& o, const platform::Type_registry& registry,
         }
         profiles.push_back(*profile);
     }
-    const std::vector<std::string> levels = campaign_levels(registry, assets, err);
+    std::vector<std::string> levels = campaign_levels(registry, assets, err);
+    if (!o.campaign_levels.empty()) {
+        const std::string wanted = "," + o.campaign_levels + ",";
+        std::erase_if(levels, [&](const std::string& l) {
+            return wanted.find("," + l + ",") == std::string::npos;
+        });
+    }
     if (levels.empty()) {
         err << "ragshot-balance: the build has no levels to play\n";
         return platform::k_exit_failure;

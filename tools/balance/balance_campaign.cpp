@@ -55,14 +55,16 @@ double unit(std::uint64_t bits) {
 }
 
 // The aim of a shot inside (well within, as the autoplay fires within 0.02 of it) or outside
-// the window of half-width `window`.
+// the window of half-width `window`, uniform over that part of the bar.
 float aim_for(bool inside, float window, double u, double side) {
     const float margin = 0.03f;
     if (inside) {
         const float half = std::max(window - margin, 0.0f);
         return static_cast<float>((u * 2 - 1) * half);
     }
-    const float from = std::min(window + margin, 1.0f);
+    const float from = window + margin;
+    // Once the self-balancing window covers the bar there is nothing to miss: anywhere will do.
+    if (from >= 1.0f) return static_cast<float>(u * 2 - 1);
     const float a = from + static_cast<float>(u) * (1.0f - from);
     return side < 0.5 ? -a : a;
 }
