@@ -7,7 +7,7 @@
 #include "core/level_progress.h"
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/app/app_version.h"
 #include "platform/app/application.h"
 #include "platform/base/log.h"
