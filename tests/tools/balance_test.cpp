@@ -297,7 +297,7 @@ TEST(Balance_campaign, ASmallCampaignPlaysItsLevelsInOrderOnOneStoreAndItsFigure
     // profile, campaign, level, runs, won, super shots.
     const std::vector<std::vector<std::string>> held = {
         {"skilled", "0", "Level_1", "3", "1", "3"},   {"skilled", "0", "Level_2", "1", "1", "1"},
-        {"skilled", "1", "Level_1", "3", "1", "1"},   {"skilled", "1", "Level_2", "1", "1", "1"},
+        {"skilled", "1", "Level_1", "3", "1", "1"},   {"skilled", "1", "Level_2", "3", "1", "3"},
         {"miss-only", "0", "Level_1", "17", "1", "1"}, {"miss-only", "0", "Level_2", "13", "1", "6"},
         {"miss-only", "1", "Level_1", "17", "1", "1"}, {"miss-only", "1", "Level_2", "8", "1", "4"},
     };
