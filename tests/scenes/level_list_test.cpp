@@ -4,6 +4,7 @@
 #include "core/save_storehold.h"
 #include "game/game_types.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_text.h"
@@ -132,6 +133,27 @@ TEST(Shipped_level_list, HasAnEntryForEveryLevelOfTheBuildWithItsSavedMoney) {
     }
     pager->Next_lvl();
     EXPECT_TRUE(pager->Lvl[0]->active_self()) << "past the last page comes the first";
+}
+
+}  // namespace
+
+namespace {
+
+// The main menu sums the stars of every level of the build.
+TEST(Shipped_main_menu, ShowsTheStarsOfAllLevelsTogether) {
+    Test_world world;
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(test_support::shipped_assets()))
+                    .empty());
+    world.store().set_int("Intro_seen", 1);
+    world.store().set_int("Stars1", 7);  // all three
+    world.store().set_int("Stars2", 1);  // the win
+    world.store().set_int("Stars6", 6);  // the mark and a super-shot win: two
+    ASSERT_TRUE(scenes.load_scene_now("Main_menu"));
+    world.step_frames(1);
+    Scene_object* count = find_by_path(*world.engine().active_scene(), "Canvas/Stars_total/Count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->get_component<Ui_text>()->text, "6");
 }
 
 }  // namespace
