@@ -68,6 +68,11 @@ endforeach()
 
 # Their own warnings are theirs: not held to the game's -Werror.
 set(play_library_options -w -fno-fast-math)
+# Nor are their own faults the sanitizers' business (the game's calls into them still are): the
+# build stops at the first report, and Bullet's hashes overflow signed integers on purpose.
+if(RAGSHOT_SANITIZE)
+  list(APPEND play_library_options -fno-sanitize=all)
+endif()
 
 # Bullet's sources one by one, as Debian's build compiles them (the list is that of its *All.cpp
 # batches): built in those batches, Bullet plays differently (a fallen rag doll that did not come
