@@ -68,8 +68,8 @@ endforeach()
 
 # Their own warnings are theirs: not held to the game's -Werror.
 set(play_library_options -w -fno-fast-math)
-# Nor are their own faults the sanitizers' business (the game's calls into them still are): the
-# build stops at the first report, and Bullet's hashes overflow signed integers on purpose.
+# Nor is their inside the sanitizers' business, as it was not while they came as system
+# libraries: the build stops at the first report, and one inside them is not the game's to fix.
 if(RAGSHOT_SANITIZE)
   list(APPEND play_library_options -fno-sanitize=all)
 endif()
