@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/figure_look_wearer.h"
 #include "core/game_administrator.h"
+#include "core/level_record.h"
 #include "core/save_behaviours.h"
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
@@ -61,6 +63,17 @@ void register_core_types(platform::Type_registry& registry) {
         .method("Change_Distance_traveled", &Game_administrator::Change_Distance_traveled)
         .method("Player_control_active", &Game_administrator::Player_control_active)
         .method("Time_dilation_active", &Game_administrator::Time_dilation_active);
+
+    registry.add<Figure_look_wearer>("Figure_look_wearer")
+        .about("Dresses the figure in the worn look when it starts");
+
+    registry.add<Level_record>("Level_record")
+        .about(
+            "Keeps the player's record of a level: the win, the best distance and total, and the "
+            "stars earned")
+        .field("Star_total_mark", &Level_record::Star_total_mark,
+               "the second star: a run whose total (distance and collision money with the bonus) "
+               "reaches this, set per level");
 
     registry.add<Upgrade_button>("Upgrade_button")
         .about("An upgrade button of a level's interface")

@@ -1,5 +1,9 @@
 #include "game/game_types.h"
 
+#include "game/look_picker.h"
+#include "platform/ui/ui_text.h"
+#include "widgets/change_visual_image_ui.h"
+
 #include "characters/characters_types.h"
 #include "game/level_rules.h"
 #include "characters/combat_types.h"
@@ -32,6 +36,16 @@ void register_game_types(platform::Type_registry& registry) {
     register_widgets_types(registry);
     register_settings_types(registry);
     register_localization_types(registry);
+    registry.add<Look_picker>("Look_picker")
+        .about("The looks picker of the main menu")
+        .field("Stepper", &Look_picker::Stepper, "the picture stepper that pages through the looks")
+        .field("Lock", &Look_picker::Lock,
+               "shown while the look on show is locked; Needed_text says how many stars open it")
+        .field("Needed_text", &Look_picker::Needed_text,
+               "says how many stars open the look on show")
+        .field("Worn", &Look_picker::Worn, "shown while the look on show is the one worn")
+        .field("Name_array", &Look_picker::Name_array,
+               "one name object per look, in order; the one on show is shown");
 }
 
 const platform::Type_registry& game_registry() {

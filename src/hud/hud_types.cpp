@@ -3,8 +3,10 @@
 #include "hud/banner_fade.h"
 #include "hud/course_progress.h"
 #include "hud/end_game_ui.h"
+#include "hud/first_run_hint.h"
 #include "hud/interface_administrator.h"
 #include "hud/lifetime_object.h"
+#include "hud/run_record_panel.h"
 #include "hud/show_state_child.h"
 #include "hud/ui_coin.h"
 #include "platform/animation/animator.h"
@@ -14,6 +16,31 @@
 #include "platform/ui/ui_text.h"
 
 void register_hud_types(platform::Type_registry& registry) {
+    registry.add<First_run_hint>("First_run_hint")
+        .about("A hint shown once in the player's life, the first time a watched object is active")
+        .field("Key", &First_run_hint::Key,
+               "the store key that says the hint was shown (\"Hint_fire\", ...); empty shows it "
+               "every time")
+        .field("Hint", &First_run_hint::Hint, "the hint's object, shown and hidden")
+        .field("Watch_array", &First_run_hint::Watch_array,
+               "the hint shows when any of these is active in the hierarchy")
+        .field("Show_time", &First_run_hint::Show_time, "seconds of unscaled time the hint stays");
+
+    registry.add<Run_record_panel>("Run_record_panel")
+        .about(
+            "The record strip of the end panel: the level's stars, \"New best!\" and the best "
+            "total")
+        .field("Star_array", &Run_record_panel::Star_array,
+               "one text per star, in order (win, total mark, super-shot win); lit ones take "
+               "Lit_color")
+        .field("New_best", &Run_record_panel::New_best,
+               "shown when the run beat a best of an earlier run (not on the level's first run)")
+        .field("Best", &Run_record_panel::Best,
+               "holds the best's label and value; shown with the stars")
+        .field("Best_text", &Run_record_panel::Best_text, "the best total after this run")
+        .field("Shown_array", &Run_record_panel::Shown_array,
+               "the strip's objects shown when the tally is done (the stars' row, say)");
+
     using I = Interface_administrator;
     registry.add<I>("Interface_administrator")
         .about("The heads-up display of a level scene")

@@ -2,6 +2,7 @@
 
 #include "launch/camera_control.h"
 #include "launch/cannon.h"
+#include "launch/run_ghost.h"
 #include "launch/controller_player.h"
 #include "launch/desktop_controls.h"
 #include "launch/fire_cannon_button.h"
@@ -53,6 +54,15 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Index_lvl", &C::Index_lvl,
                "the level's number, copied from the game state when the cannon starts")
         .method("Fire", &C::Fire);
+
+    registry.add<Run_ghost>("Run_ghost")
+        .about("The ghost of the level's best run, flying beside the figure")
+        .field("Figure", &Run_ghost::Figure,
+               "the player's figure; its launch (becoming active) starts the clock")
+        .field("Ghost", &Run_ghost::Ghost,
+               "the ghost's figure: children named like the figure's body parts")
+        .field("Sample_time", &Run_ghost::Sample_time,
+               "seconds of game time between two recorded poses");
 
     registry.add<Fire_cannon_button>("Fire_cannon_button")
         .about("The behaviour behind the fire button")

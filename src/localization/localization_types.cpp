@@ -19,6 +19,9 @@ void register_localization_types(platform::Type_registry& registry) {
                "name of the text in the section; \"Start\" on construction")
         .field("Path", &Lang_manager::Path,
                "the full path of the file last read by the direct read; not set from the scene")
+        .field("Argument", &Lang_manager::Argument,
+               "put in place of \"{0}\" in the text (a level's number); empty leaves the text "
+               "as the file has it")
         .method("Load", &Lang_manager::Load);
 
     using D = Description_hint;

@@ -11,13 +11,16 @@
 #include "scenes/fon_black_loading.h"
 #include "scenes/game_menu.h"
 #include "scenes/game_menu_button.h"
+#include "scenes/level_card.h"
 #include "scenes/level_loading.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
 #include "scenes/main_menu.h"
+#include "scenes/next_level_gate.h"
 #include "scenes/play_video.h"
 #include "scenes/saved_money_text.h"
+#include "scenes/total_stars_text.h"
 
 namespace {
 
@@ -70,6 +73,30 @@ void register_scenes_types(platform::Type_registry& registry) {
         .field("Intro_scene", &First_start_intro::Intro_scene, "the video scene of the intro")
         .field("Seen_key", &First_start_intro::Seen_key,
                "the settings key that records that the intro was shown");
+
+    registry.add<Level_card>("Level_card")
+        .about("A level's card in the level list: open or locked, its stars and its best")
+        .field("Index_lvl", &Level_card::Index_lvl,
+               "the level's number (its game state's Index_lvl), not its build index")
+        .field("Lock", &Level_card::Lock,
+               "shown while the level is locked (the lock and the text saying what opens it)")
+        .field("Open_array", &Level_card::Open_array,
+               "shown while the level is open; the play button is one of them")
+        .field("Star_array", &Level_card::Star_array,
+               "one text per star, in order; earned ones take the lit colour")
+        .field("Best_text", &Level_card::Best_text, "the level's best total; absent shows nothing");
+
+    registry.add<Next_level_gate>("Next_level_gate")
+        .about("Offers \"Next level\" only when the next level is open")
+        .field("Next_level_button", &Next_level_gate::Next_level_button,
+               "the \"Next level\" button's object");
+
+    registry.add<Total_stars_text>("Total_stars_text")
+        .about("Shows the stars earned on every level together")
+        .field("Levels", &Total_stars_text::Levels,
+               "the number of levels whose stars count (the levels of the build)")
+        .field("Stars_text", &Total_stars_text::Stars_text,
+               "where the count is shown; the UI text on the same object when absent");
 
     registry.add<Saved_money_text>("Saved_money_text")
         .about(

@@ -1,3 +1,4 @@
+#include "settings/ghost_setting.h"
 #include "settings/settings_types.h"
 
 #include "platform/audio/audio_source.h"
@@ -32,6 +33,12 @@ void register_settings_types(platform::Type_registry& registry) {
         .method("Input_key_control", &M::Input_key_control)
         .method("Reset_setting", &M::Reset_setting)
         .method("Clear_save", &M::Clear_save);
+
+    registry.add<Ghost_setting>("Ghost_setting")
+        .about("The settings panel's switch for the ghost of the best run")
+        .field("Ghost_toggle", &Ghost_setting::Ghost_toggle,
+               "the toggle that shows and sets whether the ghost flies")
+        .method("Ghost_control", &Ghost_setting::Ghost_control);
 
     registry.add<Localization>("Localization")
         .about("Ties a dropdown to the engine's localization package")

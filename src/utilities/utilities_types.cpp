@@ -1,3 +1,4 @@
+#include "utilities/level_look.h"
 #include "utilities/utilities_types.h"
 
 #include "platform/scene/type_registry.h"
@@ -8,6 +9,13 @@
 #include "utilities/spin.h"
 
 void register_utilities_types(platform::Type_registry& registry) {
+    registry.add<Level_look>("Level_look")
+        .about("A level's own palette for its shared props")
+        .field("Prop_prefix", &Level_look::Prop_prefix,
+               "root objects whose name begins with this are the props recoloured")
+        .field("Crown_color", &Level_look::Crown_color, "colour of each prop's \"Crown\" child")
+        .field("Trunk_color", &Level_look::Trunk_color, "colour of each prop's \"Trunk\" child");
+
     registry.add<Destroy_object>("Destroy_object")
         .about("Removes its own scene object on cue (scene bindings call it)")
         .method("Destroy_obj", &Destroy_object::Destroy_obj)
