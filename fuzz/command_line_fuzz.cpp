@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/app_commands.h"
 #include "fuzz_support.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 
 using namespace platform;
 

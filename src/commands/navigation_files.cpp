@@ -4,8 +4,8 @@
 #include <functional>
 #include <set>
 
-#include "commands/app_commands.h"
 #include "platform/app/analytics.h"
+#include "commands/app_commands.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/build_list.h"
 #include "platform/scene/scene_manager.h"
@@ -54,8 +54,8 @@ int run_bake_navigation(const Type_registry& registry, const Asset_paths& assets
             index = std::stoi(scene);
         const std::string* found = build.name(index);
         if (!found) {
-            err << "ragshot: --scene " << scene << ": no such scene in the build (" << build.size()
-                << " scenes in " << assets.build_file().string() << ")\n";
+            err << "ragshot: --scene " << scene << ": no such scene in the build ("
+                << build.size() << " scenes in " << assets.build_file().string() << ")\n";
             return k_exit_usage;
         }
         names = {*found};

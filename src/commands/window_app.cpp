@@ -3,16 +3,16 @@
 #include <chrono>
 #include <ostream>
 
+#include "platform/app/application.h"
 #include "editor/play_reload.h"
 #include "editor/scene_editor.h"
-#include "platform/app/application.h"
+#include "platform/os/termination.h"
+#include "platform/base/log.h"
 #include "platform/app/user_data.h"
 #include "platform/app/window.h"
 #include "platform/audio/mixer.h"
-#include "platform/base/log.h"
 #include "platform/input/cursor.h"
 #include "platform/input/input.h"
-#include "platform/os/termination.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/screen.h"

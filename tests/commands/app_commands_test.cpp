@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "commands/app_commands.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "platform/app/command_line.h"
-#include "platform/assets/json_file.h"
 #include "platform/input/input_script.h"
-#include "platform/scene/build_list.h"
 #include "ragshot_run.h"
+#include "platform/assets/json_file.h"
+#include "platform/scene/build_list.h"
 #include "support/asset_folder.h"
 #include "support/returning_player.h"
 #include "support/temp_dir.h"
@@ -162,15 +162,23 @@ TEST(App_commands, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
         bool taken;
     };
     const Case cases[] = {
-        {{"--frames", "0"}, true},        {{"--frames", "100000000"}, true},
-        {{"--frames", "-1"}, false},      {{"--frames", "100000001"}, false},
-        {{"--seed", "0"}, true},          {{"--seed", "2147483647"}, true},
-        {{"--seed", "-1"}, false},        {{"--seed", "2147483648"}, false},
-        {{"--aim", "-1"}, true},          {{"--aim", "1"}, true},
+        {{"--frames", "0"}, true},
+        {{"--frames", "100000000"}, true},
+        {{"--frames", "-1"}, false},
+        {{"--frames", "100000001"}, false},
+        {{"--seed", "0"}, true},
+        {{"--seed", "2147483647"}, true},
+        {{"--seed", "-1"}, false},
+        {{"--seed", "2147483648"}, false},
+        {{"--aim", "-1"}, true},
+        {{"--aim", "1"}, true},
         {{"--aim", "-1.0000001"}, false},  // the next float below -1
-        {{"--aim", "1.0000001"}, false},  {{"--size", "16x16"}, true},
-        {{"--size", "7680x4320"}, true},  {{"--size", "15x16"}, false},
-        {{"--size", "16x15"}, false},     {{"--size", "7681x16"}, false},
+        {{"--aim", "1.0000001"}, false},
+        {{"--size", "16x16"}, true},
+        {{"--size", "7680x4320"}, true},
+        {{"--size", "15x16"}, false},
+        {{"--size", "16x15"}, false},
+        {{"--size", "7681x16"}, false},
         {{"--size", "16x7681"}, false},
     };
     for (const Case& c : cases) {
@@ -225,10 +233,10 @@ TEST(App_commands, ScreenSizesAreBoundedOnEachSideAndInAll) {
         bool taken;
     };
     const Case cases[] = {
-        {"16x16", true},      {"15x16", false},    {"16x15", false},     {"7680x4320", true},
-        {"4320x7680", true},  {"7681x16", false},  {"16x7681", false},   {"7680x4321", false},
-        {"4321x7680", false}, {"5760x5760", true}, {"5761x5760", false},  // 33,177,600 and
-                                                                          // 33,183,360 pixels
+        {"16x16", true},      {"15x16", false},     {"16x15", false},
+        {"7680x4320", true},  {"4320x7680", true},  {"7681x16", false},
+        {"16x7681", false},   {"7680x4321", false}, {"4321x7680", false},
+        {"5760x5760", true},  {"5761x5760", false},  // 33,177,600 and 33,183,360 pixels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/app_commands.h"
 #include "game/game_types.h"
-#include "platform/assets/json_file.h"
+#include "commands/app_commands.h"
 #include "ragshot_run.h"
+#include "platform/assets/json_file.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

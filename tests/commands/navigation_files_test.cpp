@@ -66,8 +66,7 @@ TEST(Navigation_files, ABakedMeshIsLoadedInsteadOfBuiltAndGivesTheSamePaths) {
 
     auto bake = ragshot({"--bake-navigation", "--assets", assets.folder.root().string()});
     ASSERT_EQ(bake.code, 0) << bake.err;
-    EXPECT_EQ(bake.out, "baked " + assets.baked().string() + "\n")
-        << "the menu has nothing to bake";
+    EXPECT_EQ(bake.out, "baked " + assets.baked().string() + "\n") << "the menu has nothing to bake";
 
     Loaded_yard loaded(assets.folder);
     EXPECT_TRUE(loaded.baked);
@@ -90,7 +89,8 @@ TEST(Navigation_files, AStaleOrBrokenFileIsBuiltAroundAndFailsValidation) {
         const char* validate_error;
     };
     const Case cases[] = {
-        {"the wall moved", [](Yard_assets& a) { a.folder.write_scene("Yard", yard(0.5f)); },
+        {"the wall moved",
+         [](Yard_assets& a) { a.folder.write_scene("Yard", yard(0.5f)); },
          "is stale (the walkable geometry changed since it was baked)",
          "does not match the walkable geometry of scene 'Yard'"},
         {"cut short",
@@ -99,14 +99,14 @@ TEST(Navigation_files, AStaleOrBrokenFileIsBuiltAroundAndFailsValidation) {
              test_support::write_file(a.baked(), bytes.substr(0, bytes.size() / 2));
          },
          "is not a baked navigation mesh", "is not a baked navigation mesh"},
-        {"not a mesh at all", [](Yard_assets& a) { test_support::write_file(a.baked(), "hello"); },
+        {"not a mesh at all",
+         [](Yard_assets& a) { test_support::write_file(a.baked(), "hello"); },
          "is not a baked navigation mesh", "is not a baked navigation mesh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Yard_assets assets;
-        ASSERT_EQ(ragshot({"--bake-navigation", "--assets", assets.folder.root().string()}).code,
-                  0);
+        ASSERT_EQ(ragshot({"--bake-navigation", "--assets", assets.folder.root().string()}).code, 0);
         c.spoil(assets);
 
         Loaded_yard loaded(assets.folder);
@@ -146,10 +146,9 @@ TEST(Navigation_files, BakeArgumentsAndFilesBesideNoSceneOfTheBuild) {
     assets.folder.write("scenes/Old.navmesh", "left over");
     auto check = ragshot({"--validate", "--assets", root});
     EXPECT_EQ(check.code, 0) << check.err;
-    EXPECT_NE(
-        check.err.find("warning: " + (assets.folder.root() / "scenes" / "Old.navmesh").string() +
-                       " is the navigation mesh of no scene of the build"),
-        std::string::npos)
+    EXPECT_NE(check.err.find("warning: " + (assets.folder.root() / "scenes" / "Old.navmesh").string() +
+                             " is the navigation mesh of no scene of the build"),
+              std::string::npos)
         << check.err;
 }
 

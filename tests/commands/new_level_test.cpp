@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "commands/app_commands.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
 #include "game/new_level.h"
+#include "commands/app_commands.h"
 #include "platform/assets/json_file.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"

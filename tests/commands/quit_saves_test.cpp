@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "commands/app_commands.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "platform/os/termination.h"
 #include "platform/store/settings_store.h"
 #include "support/returning_player.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/app_commands.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "support/command_outcome.h"
 
 namespace app_test {

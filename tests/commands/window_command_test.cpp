@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "commands/app_commands.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

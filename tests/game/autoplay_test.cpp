@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/app_commands.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "platform/store/settings_store.h"
 #include "support/temp_dir.h"
 #include "watched_run.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/app_commands.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "platform/physics/physics_world.h"
 #include "support/command_outcome.h"
 #include "support/temp_dir.h"

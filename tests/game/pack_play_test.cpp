@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "commands/app_commands.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "platform/assets/asset_reader.h"
 #include "support/asset_folder.h"
 #include "support/command_outcome.h"

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/app_commands.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
+#include "commands/app_commands.h"
 #include "platform/assets/json_file.h"
 #include "platform/store/settings_store.h"
 #include "support/asset_folder.h"

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/app_commands.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
 #include "launch/player_control.h"
+#include "commands/app_commands.h"
 
 namespace game_test {
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/audio/audio_clip.h"
+#include "support/ragshot_process.h"
 #include "support/asset_folder.h"
 #include "support/file_bytes.h"
-#include "support/ragshot_process.h"
 #include "support/returning_player.h"
 #include "support/temp_dir.h"
 

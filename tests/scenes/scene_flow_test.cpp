@@ -3,15 +3,15 @@
 #include <cctype>
 #include <sstream>
 
-#include "commands/app_commands.h"
 #include "flow_fixture.h"
 #include "core/level_progress.h"
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
+#include "commands/app_commands.h"
 #include "platform/app/app_version.h"
 #include "platform/app/application.h"
-#include "platform/assets/json_file.h"
 #include "platform/base/log.h"
+#include "platform/assets/json_file.h"
 #include "platform/input/cursor.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"

@@ -44,8 +44,7 @@ class Ragshot_process {
             signal(SIGXFSZ, SIG_DFL);
             rlimit fsize{limits.file_size, limits.file_size};
             rlimit as{limits.address_space, limits.address_space};
-            if (limits.file_size != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &fsize) != 0)
-                _exit(120);
+            if (limits.file_size != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &fsize) != 0) _exit(120);
             if (limits.address_space != RLIM_INFINITY && setrlimit(RLIMIT_AS, &as) != 0) _exit(121);
             std::vector<char*> argv;
             std::string exe = RAGSHOT_EXECUTABLE;
@@ -88,8 +87,7 @@ class Ragshot_process {
         done_ = true;
         f.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         f.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        f.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         return f;
     }
 

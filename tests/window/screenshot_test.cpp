@@ -55,11 +55,9 @@ Shot screenshot(int frames, const std::vector<std::string>& args,
     test_support::make_returning_player(dir / "data");  // the first start's intro is behind
     const std::filesystem::path png = dir / "shot.png";
     std::vector<std::string> command{
-        "--assets",     assets.string(),
-        "--data-dir",   (dir / "data").string(),
-        "--screenshot", png.string(),
-        "--frames",     std::to_string(frames),
-        "--size",       std::to_string(k_width) + "x" + std::to_string(k_height)};
+        "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--screenshot",
+        png.string(), "--frames", std::to_string(frames), "--size",
+        std::to_string(k_width) + "x" + std::to_string(k_height)};
     command.insert(command.end(), args.begin(), args.end());
     const test_support::Finished run = test_support::run_ragshot(command);
     Shot shot;

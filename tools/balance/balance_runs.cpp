@@ -5,12 +5,12 @@
 #include <ostream>
 #include <thread>
 
-#include "commands/app_commands.h"
 #include "core/game_administrator.h"
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
 #include "launch/cannon.h"
 #include "platform/app/analytics.h"
+#include "commands/app_commands.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
 

@@ -8,7 +8,6 @@
 #include <random>
 #include <sstream>
 
-#include "commands/app_commands.h"
 #include "core/game_administrator.h"
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
@@ -16,9 +15,10 @@
 #include "hud/end_game_ui.h"
 #include "hud/interface_administrator.h"
 #include "launch/cannon.h"
+#include "commands/app_commands.h"
 #include "platform/app/command_line.h"
-#include "platform/app/user_data.h"
 #include "platform/base/log.h"
+#include "platform/app/user_data.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_system.h"

@@ -80,16 +80,15 @@ Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
 // The mesh of a current baked file; empty (error set) when Detour does not take the data.
 Build_result load_baked(const Baked_file& b) {
     Build_result result;
-    auto* data =
-        static_cast<unsigned char*>(dtAlloc(static_cast<int>(b.data.size()), DT_ALLOC_PERM));
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(b.data.size()), DT_ALLOC_PERM));
     if (!data) {
         result.error = "out of memory";
         return result;
     }
     std::memcpy(data, b.data.data(), b.data.size());
     result.nav.reset(dtAllocNavMesh());
-    if (!result.nav || dtStatusFailed(result.nav->init(data, static_cast<int>(b.data.size()),
-                                                       DT_TILE_FREE_DATA))) {
+    if (!result.nav ||
+        dtStatusFailed(result.nav->init(data, static_cast<int>(b.data.size()), DT_TILE_FREE_DATA))) {
         if (!result.nav) dtFree(data);
         result.nav.reset();
         result.error = "Detour does not take its data";
@@ -119,8 +118,7 @@ bool write_baked(const std::filesystem::path& file, std::uint64_t digest, int po
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(data.data()),
-                  static_cast<std::streamsize>(data.size()));
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         out.close();
         if (!out) {
             std::error_code ec;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Termination_guard {
-  public:
+public:
     // Clears an earlier request and takes over both signals until the guard ends.
     Termination_guard();
     // Gives the signals back their earlier handlers.
@@ -16,7 +16,7 @@ class Termination_guard {
     Termination_guard(const Termination_guard&) = delete;
     Termination_guard& operator=(const Termination_guard&) = delete;
 
-  private:
+private:
     void (*previous_term_)(int) = nullptr;
     void (*previous_int_)(int) = nullptr;
 };

@@ -144,8 +144,7 @@ int File_compiler::add_node(const Json& j, int parent, const std::string& label,
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31)
             tree.nodes[static_cast<size_t>(index)].layer = it->get<int>();
         else
-            error(here, {}, "layer",
-                  "expected a whole number from 0 to 31, found " + json_quote(*it));
+            error(here, {}, "layer", "expected a whole number from 0 to 31, found " + json_quote(*it));
     }
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean())
@@ -521,8 +520,8 @@ std::optional<Data_value> File_compiler::compile_record(const Json& j, const Val
                                                         const Where& w) {
     const std::string record = registry_.display_name(type.type);
     if (!j.is_object()) {
-        error(w, "expected " + record + " as {\"field\": value, ...}, found " + json_kind(j) + " " +
-                     json_quote(j));
+        error(w, "expected " + record + " as {\"field\": value, ...}, found " + json_kind(j) +
+                     " " + json_quote(j));
         return std::nullopt;
     }
     std::vector<std::string> names;

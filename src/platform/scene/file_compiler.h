@@ -113,7 +113,8 @@ class File_compiler {
                                                     const Where& w);
     std::optional<Data_value> compile_listeners(const Json& j, const Value_type& type,
                                                 const Where& w);
-    std::optional<Data_value> compile_record(const Json& j, const Value_type& type, const Where& w);
+    std::optional<Data_value> compile_record(const Json& j, const Value_type& type,
+                                             const Where& w);
     std::optional<Vec3> read_vec3(const Json& j, const std::string& object, const std::string& key);
     std::optional<float> number(const Json& j, const Where& w, const std::string& what);
 

@@ -30,7 +30,8 @@ size_t distance(std::string_view a, std::string_view b) {
 }  // namespace
 
 // " (did you mean 'x'?)", or " (known: a, b, c)" for a short list, or nothing.
-std::string hint(std::string_view word, const std::vector<std::string>& options, const char* what) {
+std::string hint(std::string_view word, const std::vector<std::string>& options,
+                 const char* what) {
     const std::string* best = nullptr;
     size_t best_d = SIZE_MAX;
     for (auto& o : options) {

@@ -47,9 +47,9 @@ class Template_library {
     // reported through `fail_here` (at the place of use) or, for errors inside the template
     // file, into `errors` with `used_in`.
     std::shared_ptr<loading::Template_data> get(std::string_view name, bool expanding,
-                                                std::vector<Load_error>& errors,
-                                                const std::function<void(std::string)>& fail_here,
-                                                const std::string& used_in);
+                                       std::vector<Load_error>& errors,
+                                       const std::function<void(std::string)>& fail_here,
+                                       const std::string& used_in);
 
     void begin_read() {
         added.clear();

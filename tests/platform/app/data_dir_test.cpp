@@ -6,8 +6,8 @@
 
 #include "platform/app/data_dir.h"
 #include "platform/base/log.h"
-#include "support/env_override.h"
 #include "support/temp_dir.h"
+#include "support/env_override.h"
 
 using namespace platform;
 using test_support::Temp_dir;
@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using test_support::Env_override;
+
 
 TEST(Data_dir, TheOverrideWinsThenXdgDataHomeThenThePreferencePathThenTheHomeFolder) {
     struct Case {

@@ -14,7 +14,7 @@ std::vector<std::string>* g_journal = nullptr;
 
 // Writes every hook it receives into the journal, tagged with its name.
 class Recorder : public Behaviour {
-  public:
+public:
     std::string tag = "r";
     void note(const std::string& what) {
         if (g_journal) g_journal->push_back(tag + ":" + what);
@@ -37,7 +37,7 @@ class Recorder : public Behaviour {
 };
 
 class Lifecycle : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { g_journal = &journal; }
     void TearDown() override { g_journal = nullptr; }
     std::vector<std::string> take() { return std::exchange(journal, {}); }

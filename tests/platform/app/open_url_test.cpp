@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/app/open_url.h"
 #include "platform/base/log.h"
+#include "platform/app/open_url.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"

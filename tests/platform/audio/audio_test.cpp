@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
-#include "platform/base/log.h"
-#include "support/env_override.h"
 #include "support/test_world.h"
+#include "support/env_override.h"
 
 using namespace platform;
 using test_support::Test_world;
@@ -515,6 +515,7 @@ TEST(Null_device, VoicesMoveOnWithoutCaptureExactlyAsWhenMixed) {
 }
 
 // --- The sound card ----------------------------------------------------------------------------
+
 
 TEST_F(Mixing, NoSoundCardFallsBackToTheNullDeviceWithOneLogLine) {
     Env_override driver("SDL_AUDIODRIVER", "no_such_driver");

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
-#include "platform/base/log.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"

@@ -13,9 +13,7 @@ using namespace platform;
 
 namespace {
 
-bool same_bits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(Input_recording, TheFileGivesBackEveryEventAndSettingExactly) {
     Input_recording r;
@@ -27,8 +25,9 @@ TEST(Input_recording, TheFileGivesBackEveryEventAndSettingExactly) {
     r.frames = 900;
     r.files = {{"scenes/Level_1.json", "0123456789abcdef"}};
     r.output = "{\"a\":1}\n\"quoted\"\n";
-    Input_event touch = Input_event::of_pointer(
-        Input_event::Type::pointer_move, {0.1f + 1e-7f, 1.0f / 3.0f}, 7, Pointer_button::middle);
+    Input_event touch = Input_event::of_pointer(Input_event::Type::pointer_move,
+                                                {0.1f + 1e-7f, 1.0f / 3.0f}, 7,
+                                                Pointer_button::middle);
     Input_event motion;
     motion.type = Input_event::Type::mouse_motion;
     motion.position = {-2.5e-5f, 3e8f};
@@ -113,10 +112,8 @@ TEST(Input_recording, TheRecorderHearsAppliedEventsAtTheirFramesTapsIncluded) {
         Type type;
     };
     // The tap on a missing object is not applied, and nothing is heard once the recorder is gone.
-    const Expected expected[] = {{1, Type::key_down},
-                                 {2, Type::pointer_down},
-                                 {3, Type::pointer_up},
-                                 {3, Type::key_down},
+    const Expected expected[] = {{1, Type::key_down},     {2, Type::pointer_down},
+                                 {3, Type::pointer_up},   {3, Type::key_down},
                                  {4, Type::key_up}};
     ASSERT_EQ(recording.events.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

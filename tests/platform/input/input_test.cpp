@@ -36,7 +36,7 @@ TEST(Key_codes, NamesAreUniqueAndRoundTripInAscendingOrder) {
 }
 
 class Input_frames : public ::testing::Test {
-  protected:
+protected:
     Input& input() { return world.engine().subsystem<Input>(); }
     Test_world world;
 };

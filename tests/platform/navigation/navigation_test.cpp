@@ -182,7 +182,8 @@ TEST_F(Nav_world, AgentCoversItsSpeedTimesTheScaledFrameTime) {
         for (int i = 0; i < 20; ++i) {
             world.step_frames(1, c.frame);
             Vec3 p = a.transform().position();
-            EXPECT_NEAR(distance(p, last), c.step, 1e-4f) << "frame " << i;
+            EXPECT_NEAR(distance(p, last), c.step, 1e-4f)
+                << "frame " << i;
             EXPECT_NEAR(p.y, 0, 1e-3f);
             last = p;
         }

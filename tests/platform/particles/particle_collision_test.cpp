@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/particles/particle_effect.h"
-#include "support/fixed_step.h"
 #include "support/physics_builders.h"
+#include "support/fixed_step.h"
 
 using namespace platform;
 using namespace test_support;

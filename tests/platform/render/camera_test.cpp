@@ -13,7 +13,7 @@ namespace {
 using test_support::expect_near;
 
 class Camera_test : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { world.engine().subsystem<Screen>().set_size(200, 100); }
     Camera& make(Vec3 position, Vec3 euler) {
         auto& o = world.object("Camera");

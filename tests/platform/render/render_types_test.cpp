@@ -118,7 +118,7 @@ TEST_F(Render_types, UnreadableControllerEntriesAreNamedAndSkipped) {
         "states": ["Idle", "Harm fast", "Fall 1 -> ", "Idle 2"],
         "transitions": ["Idle to Fall", "Ghost -> Idle when Alert"],
         "behaviours": ["Idle: Dance", "Nowhere: Stop_walk", "Idle"]}]})"),
-                                    "Guard");
+                                   "Guard");
     const char* expected[] = {
         R"(animation controller of 'Guard', bools entry "Alert=maybe": the value after '=' must be true or false)",
         R"(states entry "Harm fast": 'fast' is not a length in seconds)",

@@ -9,7 +9,7 @@ using test_support::Test_world;
 namespace {
 
 class Listener : public Behaviour {
-  public:
+public:
     int heard = 0;
     void hear() { ++heard; }
 };

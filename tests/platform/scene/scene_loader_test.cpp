@@ -246,8 +246,9 @@ TEST_F(Scene_files, EachErrorNamesFileObjectComponentAndField) {
          "expected a number"},
         {"fraction for a whole number", probe_scene(R"("Count": 1.5)"), T, "A", "Probe", "Count",
          "expected a whole number"},
-        {"digits beyond 64 bits", probe_scene(R"("Count": 99999999999999999999)"), T, "A", "Probe",
-         "Count", "number 1e+20 is out of range (a whole number from -2147483648 to 2147483647)"},
+        {"digits beyond 64 bits", probe_scene(R"("Count": 99999999999999999999)"), T, "A",
+         "Probe", "Count",
+         "number 1e+20 is out of range (a whole number from -2147483648 to 2147483647)"},
         {"whole-valued fraction syntax in range", probe_scene(R"("Count": 5.0)"), T, "A", "Probe",
          "Count", "expected a whole number, found number 5.0"},
         {"unknown enum name", probe_scene(R"("Mode": "Medium")"), T, "A", "Probe", "Mode",
@@ -377,13 +378,12 @@ TEST_F(Scene_files, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
             ASSERT_TRUE(r.ok()) << to_string(r.errors);
             Test_world w;
             Scene_object& a = *find_by_path(loader.build(w.engine(), *r.scene), "A");
-            const Json read =
-                layer ? Json(a.layer()) : dump_object(a, registry)["components"][0][c.field];
+            const Json read = layer ? Json(a.layer())
+                                    : dump_object(a, registry)["components"][0][c.field];
             if (std::string(c.field) == "Mode") {
                 EXPECT_EQ(read, std::string(c.written) == "0" ? "Off" : "Fast");
             } else if (std::string(c.field) == "Speed") {
-                EXPECT_EQ(read.get<float>(),
-                          static_cast<float>(Json::parse(c.written).get<double>()));
+                EXPECT_EQ(read.get<float>(), static_cast<float>(Json::parse(c.written).get<double>()));
             } else {
                 EXPECT_EQ(read, Json::parse(c.written));
             }
@@ -401,8 +401,7 @@ TEST_F(Scene_files, EveryRangeTakesItsEndsAndRefusesOneBeyond) {
 std::string chain(int depth) {
     std::string text;
     for (int i = 1; i <= depth; ++i)
-        text +=
-            R"({"name": "L)" + std::to_string(i) + "\"" + (i < depth ? R"(, "children": [)" : "");
+        text += R"({"name": "L)" + std::to_string(i) + "\"" + (i < depth ? R"(, "children": [)" : "");
     for (int i = 1; i <= depth; ++i) text += i < depth ? "}]" : "}";
     return text;
 }
@@ -467,8 +466,7 @@ TEST_F(Scene_files, ATemplateChainDeeperThanTheLimitIsRefused) {
     };
     write_chain("A", 16);
     write_chain("B", 17);
-    Scene_read r =
-        loader.read_scene_text(scene_text(R"({"template": "A0", "name": "A"})"), "T.json");
+    Scene_read r = loader.read_scene_text(scene_text(R"({"template": "A0", "name": "A"})"), "T.json");
     EXPECT_TRUE(r.ok()) << "16 files deep is the limit: " << to_string(r.errors);
     r = loader.read_scene_text(scene_text(R"({"template": "B0", "name": "A"})"), "T.json");
     ASSERT_FALSE(r.ok());

@@ -430,8 +430,8 @@ TEST(Settings_store, AStoreThatCannotBeWrittenAtOpenIsReadWithOneWarning) {
         }
         const std::string before = read_file(path);
         if (c.read_only_file) {
-            fs::permissions(path,
-                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                                      fs::perms::others_read);
             fs::permissions(dir.path(), fs::perms::all);  // the folder stays writable
         }
         pid_t pid = fork();

@@ -13,7 +13,7 @@ using test_support::Test_world;
 namespace {
 
 class Timed : public Behaviour {
-  public:
+public:
     int calls = 0;
     int steps = 0;
     long long last_step_frame = -1;
@@ -29,7 +29,7 @@ class Timed : public Behaviour {
 
 // Writes down what ran, in order; its routines and calls are the pieces of the cases below.
 class Journal : public Behaviour {
-  public:
+public:
     std::vector<std::string> ran;
     std::map<std::string, Routine_handle> handles;
 
@@ -100,51 +100,44 @@ TEST(Scheduler, WorkDueInTheSamePassRunsInItsOrder) {
              j.invoke("b", 0.1f, &Journal::b);
              j.invoke("c", 0.2f, &Journal::c);
          },
-         {"b", "a", "c"},
-         {}},
+         {"b", "a", "c"}, {}},
         {"delayed calls before routines, whichever was asked first",
          [](Journal& j) {
              j.start("r", j.after("r", 0.05f));
              j.invoke("a", 0.2f, &Journal::a);
          },
-         {"a", "r"},
-         {}},
+         {"a", "r"}, {}},
         {"routines in the order they began waiting, not by due time",
          [](Journal& j) {
              j.start("late", j.after("late", 0.2f));
              j.start("frame", j.next_frame("frame"));
              j.start("early", j.after("early", 0.1f));
          },
-         {"late", "frame", "early"},
-         {}},
+         {"late", "frame", "early"}, {}},
         {"a routine that stops itself runs on to its wait and no further",
          [](Journal& j) {
              j.start("s", j.stops_itself("s", 0.1f));
              j.start("r", j.after("r", 0.2f));
          },
-         {"s", "s to its wait", "r"},
-         {}},
+         {"s", "s to its wait", "r"}, {}},
         {"a routine stopped earlier in the pass does not run",
          [](Journal& j) {
              j.start("k", j.stops_other("k", 0.2f, "v"));
              j.start("v", j.after("v", 0.1f));
          },
-         {"k"},
-         {}},
+         {"k"}, {}},
         {"a routine started in the pass runs its first part at once, the rest next frame",
          [](Journal& j) {
              j.start("r", j.starts_other("r", 0.1f, "new"));
              j.start("q", j.after("q", 0.2f));
          },
-         {"r", "new 1", "r goes on", "q"},
-         {"new 2"}},
+         {"r", "new 1", "r goes on", "q"}, {"new 2"}},
         {"a call's own calls and routines",
          [](Journal& j) {
              j.invoke("adds", 0.1f, &Journal::adds_calls);
              j.invoke("starts", 0.15f, &Journal::starts_routine);
          },
-         {"adds", "starts", "new 1", "a"},
-         {"new 2"}},
+         {"adds", "starts", "new 1", "a"}, {"new 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,7 +18,7 @@ namespace {
 using test_support::expect_near;
 
 class Rect_layout : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         screen().set_size(800, 600);
         canvas_object = &world.object("Canvas");
@@ -109,16 +109,10 @@ TEST_F(Rect_layout, ScalingWithTheScreenFollowsWidthHeightOrTheirLogBlend) {
     };
     const Vec2 hd{1280, 720};
     const Case cases[] = {
-        {1280, 720, 0, hd, 1},
-        {800, 450, 0, hd, 0.625f},
-        {800, 450, 1, hd, 0.625f},
-        {1920, 1080, 0.5f, hd, 1.5f},
-        {800, 600, 0, hd, 0.625f},
-        {800, 600, 1, hd, 600 / 720.f},
-        {800, 600, 0.5f, hd, std::sqrt(0.625f * 600 / 720.f)},
-        {2560, 720, 0.5f, hd, std::sqrt(2.f)},
-        {800, 600, 3, hd, 600 / 720.f},
-        {800, 600, -1, hd, 0.625f},
+        {1280, 720, 0, hd, 1},        {800, 450, 0, hd, 0.625f},     {800, 450, 1, hd, 0.625f},
+        {1920, 1080, 0.5f, hd, 1.5f}, {800, 600, 0, hd, 0.625f},     {800, 600, 1, hd, 600 / 720.f},
+        {800, 600, 0.5f, hd, std::sqrt(0.625f * 600 / 720.f)},       {2560, 720, 0.5f, hd, std::sqrt(2.f)},
+        {800, 600, 3, hd, 600 / 720.f},                              {800, 600, -1, hd, 0.625f},
         {800, 600, 0.5f, {0, 720}, 1},
     };
     canvas->scale_mode = Scale_mode::scale_with_screen_size;
@@ -152,10 +146,8 @@ TEST_F(Rect_layout, ExpandKeepsTheWholeReferenceOnWideAndTallScreens) {
         Vec2 units;
     };
     const Case cases[] = {
-        {1280, 720, 1, {1280, 720}},
-        {2400, 1080, 1.5f, {1600, 720}},
-        {720, 1280, 0.5625f, {1280, 2275.56f}},
-        {1080, 2400, 0.84375f, {1280, 2844.44f}},
+        {1280, 720, 1, {1280, 720}},         {2400, 1080, 1.5f, {1600, 720}},
+        {720, 1280, 0.5625f, {1280, 2275.56f}}, {1080, 2400, 0.84375f, {1280, 2844.44f}},
         {800, 450, 0.625f, {1280, 720}},
     };
     canvas->scale_mode = Scale_mode::scale_with_screen_size;

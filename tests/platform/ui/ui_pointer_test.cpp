@@ -22,7 +22,7 @@ std::vector<std::string>* g_journal = nullptr;
 
 // Notes every pointer hook it receives with its tag and the pointer's position.
 class Pointer_recorder : public Behaviour {
-  public:
+public:
     std::string tag = "r";
     void note(const char* what, const Pointer_event& e) {
         g_journal->push_back(tag + ":" + what + "@" +
@@ -38,12 +38,12 @@ class Pointer_recorder : public Behaviour {
 
 // Handles only presses, so clicks bubble past it.
 class Press_only : public Behaviour {
-  public:
+public:
     void on_pointer_down(const Pointer_event&) override { g_journal->push_back("press_only:down"); }
 };
 
 class Ui_pointer : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_journal = &journal;
         world.engine().subsystem<Screen>().set_size(800, 600);

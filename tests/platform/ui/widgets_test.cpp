@@ -45,7 +45,7 @@ class Widgets : public ::testing::Test {
     }
     // A w × h image centred at (x, y) on the screen.
     Scene_object& element(Scene_object& parent, const char* name, float x, float y, float w,
-                          float h) {
+                         float h) {
         auto& o = world.engine().create_child(parent, name);
         auto& r = o.add_component<Rect_transform>();
         r.set_size_delta({w, h});

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/media_paths.h"
 #include "platform/base/log.h"
+#include "platform/assets/media_paths.h"
 #include "platform/scene/behaviour.h"
 #include "platform/video/video_clip.h"
 #include "platform/video/video_player.h"
