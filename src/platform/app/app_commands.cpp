@@ -117,7 +117,8 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.frames, 0, 100000000);
     cl.option("--data-dir", "DIR",
               "where progress, settings, the log and analytics are kept (default: "
-              "$XDG_DATA_HOME/ragshot or ~/.local/share/ragshot)",
+              "$XDG_DATA_HOME/ragshot or ~/.local/share/ragshot; a headless run without it "
+              "plays on a scratch folder, removed at its end)",
               &o.data_dir);
     cl.option("--seed", "N",
               "seed of the run's random source (default 1; a window run without it takes the clock)",
