@@ -13,7 +13,7 @@
 #include "launch/player_control.h"
 #include "game/levels.h"
 #include "platform/input/input.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
