@@ -70,8 +70,8 @@ Run_result play_once(const Type_registry& registry, const Asset_paths& assets,
     o.autoplay = true;
     o.aim = t.aim;
     o.steer = t.steer;
-    std::ostringstream out;
-    r.code = autoplay(engine, o, out);
+    std::ostringstream out, said;  // what the autoplay says goes into the message via its code
+    r.code = autoplay(engine, o, out, said);
     r.line = out.str();
     return r;
 }

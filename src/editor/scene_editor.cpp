@@ -938,8 +938,16 @@ void Scene_editor::refresh_panel() {
     overlay_.show(lines, shown_buttons());
 }
 
+bool Scene_editor::show_trace(const std::filesystem::path& file, std::string& error) {
+    std::optional<std::vector<Flight_point>> read = read_flight_path(file, error);
+    if (!read) return false;
+    trace_ = std::move(*read);
+    return true;
+}
+
 void Scene_editor::draw_gizmos(Debug_draw& draw) const {
     if (playing_) return;
+    draw_flight_path(trace_, draw);
     Scene_object* o = live(selection_);
     if (!o) return;
     // The selection's boxes, and the grid on its ground plane around it.

@@ -40,6 +40,7 @@
 
 #include "editor/editor_overlay.h"
 #include "editor/editor_texts.h"
+#include "editor/flight_path.h"
 #include "editor/inspector.h"
 #include "editor/live_reload.h"
 #include "platform/assets/asset_paths.h"
@@ -69,6 +70,9 @@ class Scene_editor {
 
     // Reads the scene file; false with `error` set when it cannot be read.
     bool start(std::string& error);
+    // Draws the flight trace in `file` (--trace) over the course; false with `error` set when
+    // it cannot be read.
+    bool show_trace(const std::filesystem::path& file, std::string& error);
     // One window frame of `seconds`: editing (input, edits, drawing) or playing.
     void frame(float seconds);
 
@@ -193,6 +197,7 @@ class Scene_editor {
     std::string unplayable_asked_;                // the text whose save was held back as unplayable
     std::optional<std::string> waiting_unsaved_;  // a <file>.unsaved on offer
     bool restored_unsaved_ = false;
+    std::vector<Flight_point> trace_;
     Inspector inspector_;
     Outliner outliner_;
     bool panel_shown_ = true;

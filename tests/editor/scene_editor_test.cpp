@@ -794,3 +794,31 @@ TEST(Scene_editor, ThePanelHidesWithOneKeyAndStaysWithinAQuarterOfTheWindow) {
     EXPECT_FALSE(w.editor->panel().empty());
     EXPECT_TRUE(button_centre(w.engine(), "Save"));
 }
+
+TEST(Flight_path, ATraceFileIsReadForDrawingAndABrokenOneNamesItsLine) {
+    Asset_folder files;
+    files.write("run.csv",
+                "frame,seconds,x,y,z,speed,event,object\n"
+                "111,1.850,0.00,2.40,2.20,0.00,launch,Figure\n"
+                "112,1.867,0.01,3.10,3.00,42.10,,\n"
+                "141,2.350,0.53,10.45,22.19,42.29,pay,Coin_1\n");
+    std::string error;
+    std::optional<std::vector<Flight_point>> path =
+        read_flight_path(files.root() / "run.csv", error);
+    ASSERT_TRUE(path) << error;
+    ASSERT_EQ(path->size(), 3u);
+    EXPECT_EQ((*path)[2].position, (Vec3{0.53f, 10.45f, 22.19f}));
+    EXPECT_EQ((*path)[2].event, "pay");
+    EXPECT_EQ((*path)[1].event, "");
+
+    files.write("broken.csv", "frame,seconds,x,y,z,speed,event,object\n1,0,0,0,0,0,,\n2,0,x,0\n");
+    EXPECT_FALSE(read_flight_path(files.root() / "broken.csv", error));
+    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    files.write("other.csv", "a,b\n");
+    EXPECT_FALSE(read_flight_path(files.root() / "other.csv", error));
+    EXPECT_NE(error.find("not a flight trace"), std::string::npos) << error;
+
+    Editor_world w(false);
+    EXPECT_TRUE(w.editor->show_trace(files.root() / "run.csv", error)) << error;
+    EXPECT_FALSE(w.editor->show_trace(files.root() / "missing.csv", error));
+}
