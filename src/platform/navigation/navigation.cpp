@@ -16,6 +16,7 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/base/log.h"
+#include "platform/navigation/baked_mesh_check.h"
 #include "platform/navigation/nav_surface.h"
 #include "platform/scene/scene_manager.h"
 
@@ -415,6 +416,7 @@ struct Baked_file {
     Baked_mesh_state state = Baked_mesh_state::missing;
     Baked_header header{};
     std::vector<unsigned char> data;  // read only when the digest matches
+    std::string fault;                // why it is unreadable, when it is
 };
 
 Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
@@ -422,8 +424,15 @@ Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
     // Through the asset reader, so that a packed game finds its baked meshes too.
     if (!asset_exists(file)) return b;
     b.state = Baked_mesh_state::unreadable;
-    const std::optional<std::string> bytes = read_asset(file);
-    if (!bytes || bytes->size() < sizeof b.header) return b;
+    b.fault = "not a baked navigation mesh";
+    std::string why;
+    const std::optional<std::string> bytes = read_asset(file, &why, sizeof b.header + k_baked_max_bytes);
+    if (!bytes) {
+        const std::string prefix = file.string() + ": ";
+        if (why.starts_with(prefix)) b.fault = why.substr(prefix.size());
+        return b;
+    }
+    if (bytes->size() < sizeof b.header) return b;
     std::memcpy(&b.header, bytes->data(), sizeof b.header);
     if (std::memcmp(b.header.magic, k_baked_magic, sizeof k_baked_magic) != 0 ||
         b.header.format != k_baked_format || b.header.data_size == 0 ||
@@ -433,10 +442,22 @@ Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
         b.state = Baked_mesh_state::stale;
         return b;
     }
-    if (bytes->size() - sizeof b.header != b.header.data_size) return b;
+    if (bytes->size() - sizeof b.header != b.header.data_size) {
+        const std::size_t held = bytes->size() - sizeof b.header;
+        b.fault = std::string(held < b.header.data_size ? "cut short" : "longer than its header says") +
+                  " (its header gives " + std::to_string(b.header.data_size) +
+                  " bytes of mesh data, the file holds " + std::to_string(held) + ")";
+        return b;
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes->data()) + sizeof b.header;
+    // Detour trusts the counts in its data: they are checked against the data first.
+    if (std::string fault = detour_tile_fault({data, b.header.data_size}); !fault.empty()) {
+        b.fault = "broken: " + fault;
+        return b;
+    }
     b.data.assign(data, data + b.header.data_size);
     b.state = Baked_mesh_state::current;
+    b.fault.clear();
     return b;
 }
 
@@ -551,7 +572,7 @@ bool Navigation::build_named(const std::string& scene_name) {
             log_warning("navigation mesh file '" + file->string() + "' is " +
                         (baked.state == Baked_mesh_state::stale
                              ? "stale (the walkable geometry changed since it was baked)"
-                             : "not a baked navigation mesh") +
+                             : baked.fault) +
                         "; built from the scene instead (ragshot --bake-navigation writes it anew)");
         }
     }
@@ -649,9 +670,11 @@ bool Navigation::has_surfaces() {
     return gather(engine(), settings_).surfaces > 0;
 }
 
-Baked_mesh_state Navigation::check_baked(const std::filesystem::path& file) {
+Baked_mesh_state Navigation::check_baked(const std::filesystem::path& file, std::string* fault) {
     Geometry geometry = gather(engine(), settings_);
-    return read_baked(file, geometry_digest(geometry, settings_)).state;
+    Baked_file baked = read_baked(file, geometry_digest(geometry, settings_));
+    if (fault) *fault = baked.fault;
+    return baked.state;
 }
 
 bool Navigation::ensure_built() {

@@ -1,0 +1,102 @@
+#include "platform/navigation/baked_mesh_check.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::uint64_t align4(std::uint64_t n) { return (n + 3) & ~std::uint64_t{3}; }
+
+template <class T>
+T element(std::span<const unsigned char> data, std::uint64_t at, std::uint64_t index) {
+    T out;
+    std::memcpy(&out, data.data() + at + index * sizeof(T), sizeof(T));
+    return out;
+}
+
+}  // namespace
+
+std::string detour_tile_fault(std::span<const unsigned char> data) {
+    if (data.size() < sizeof(dtMeshHeader)) return "the tile data is shorter than its header";
+    dtMeshHeader h;
+    std::memcpy(&h, data.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC) return "the tile data does not begin with Detour's mark";
+    if (h.version != DT_NAVMESH_VERSION) return "the tile data is of another Detour version";
+
+    // The arrays in Detour's order, each aligned to 4 bytes.
+    struct Part {
+        const char* name;
+        int count;
+        std::uint64_t size;
+        std::uint64_t at = 0;
+    };
+    Part parts[] = {{"vertices", h.vertCount, sizeof(float) * 3},
+                    {"polygons", h.polyCount, sizeof(dtPoly)},
+                    {"links", h.maxLinkCount, sizeof(dtLink)},
+                    {"detail meshes", h.detailMeshCount, sizeof(dtPolyDetail)},
+                    {"detail vertices", h.detailVertCount, sizeof(float) * 3},
+                    {"detail triangles", h.detailTriCount, 4},
+                    {"bounding-volume nodes", h.bvNodeCount, sizeof(dtBVNode)},
+                    {"off-mesh connections", h.offMeshConCount, sizeof(dtOffMeshConnection)}};
+    std::uint64_t at = align4(sizeof(dtMeshHeader));
+    for (Part& p : parts) {
+        if (p.count < 0) return std::string("the header counts fewer than no ") + p.name;
+        p.at = at;
+        at += align4(static_cast<std::uint64_t>(p.count) * p.size);
+        if (at > data.size())
+            return "the header counts " + std::to_string(p.count) + " " + p.name + " of " +
+                   std::to_string(p.size) + " bytes, more than the " +
+                   std::to_string(data.size()) + " bytes of tile data hold";
+    }
+    const Part &polys = parts[1], &details = parts[3], &detail_tris = parts[5], &nodes = parts[6],
+               &cons = parts[7];
+    if (h.polyCount == 0) return "the tile has no polygons";
+    if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount ||
+        h.polyCount - h.offMeshBase != h.offMeshConCount)
+        return "the off-mesh connections do not follow the ground polygons";
+    if (h.detailMeshCount < h.offMeshBase)
+        return "the tile has fewer detail meshes than ground polygons";
+
+    for (int i = 0; i < h.polyCount; ++i) {
+        const auto p = element<dtPoly>(data, polys.at, static_cast<std::uint64_t>(i));
+        const std::string which = "polygon " + std::to_string(i);
+        const bool off_mesh = p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        if (off_mesh != (i >= h.offMeshBase)) return which + " is of the wrong kind";
+        if (p.vertCount < (off_mesh ? 2 : 3) || p.vertCount > DT_VERTS_PER_POLYGON)
+            return which + " has " + std::to_string(p.vertCount) + " corners";
+        for (int j = 0; j < p.vertCount; ++j) {
+            if (p.verts[j] >= h.vertCount) return which + " names a vertex outside the tile";
+            const unsigned n = p.neis[j];
+            if (!(n & DT_EXT_LINK) && n > static_cast<unsigned>(h.polyCount))
+                return which + " names a neighbour outside the tile";
+        }
+        if (off_mesh) continue;
+        const auto d = element<dtPolyDetail>(data, details.at, static_cast<std::uint64_t>(i));
+        if (std::uint64_t(d.vertBase) + d.vertCount > std::uint64_t(h.detailVertCount) ||
+            std::uint64_t(d.triBase) + d.triCount > std::uint64_t(h.detailTriCount))
+            return which + "'s detail mesh lies outside the detail arrays";
+        for (unsigned t = 0; t < d.triCount; ++t)
+            for (int k = 0; k < 3; ++k) {
+                const unsigned v = data[detail_tris.at + (std::uint64_t(d.triBase) + t) * 4 + std::uint64_t(k)];
+                if (v >= std::uint64_t(p.vertCount) + d.vertCount)
+                    return which + "'s detail triangles name a vertex outside it";
+            }
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        const auto n = element<dtBVNode>(data, nodes.at, static_cast<std::uint64_t>(i));
+        if (n.i >= 0 ? n.i >= h.polyCount
+                     : n.i == INT32_MIN || std::int64_t(i) - n.i > h.bvNodeCount)
+            return "bounding-volume node " + std::to_string(i) + " points outside the tree";
+    }
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        const auto c = element<dtOffMeshConnection>(data, cons.at, static_cast<std::uint64_t>(i));
+        if (c.poly < h.offMeshBase || c.poly >= h.polyCount)
+            return "off-mesh connection " + std::to_string(i) + " names a polygon outside the tile";
+    }
+    return {};
+}
+
+}  // namespace platform
