@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/audio/audio_clip.h"
-#include "ragshot_process.h"
+#include "support/ragshot_process.h"
 #include "support/asset_folder.h"
 #include "support/file_bytes.h"
 #include "support/returning_player.h"
@@ -27,7 +27,7 @@
 #endif
 #endif
 
-using namespace reliability_test;
+using namespace test_support;
 using test_support::Asset_folder;
 using test_support::read_file;
 using test_support::shipped_assets;
