@@ -7,6 +7,7 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/navigation/baked_mesh_check.h"
+#include "platform/os/atomic_save.h"
 
 namespace platform::navmesh {
 namespace {
@@ -131,26 +132,11 @@ bool write_baked(const std::filesystem::path& file, std::uint64_t digest, int po
     h.data_size = static_cast<std::uint32_t>(data.size());
     h.digest = digest;
     h.polygons = polygons;
-    // Written beside and renamed over, so that a failed write leaves the old file whole.
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            error = "'" + file.string() + "' cannot be written";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        error = "'" + file.string() + "' cannot be written: " + ec.message();
+    // Whole or not at all: a failed write leaves the old file as it was.
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    bytes.append(reinterpret_cast<const char*>(data.data()), data.size());
+    if (!save_text_file(file, bytes, error)) {
+        error = "'" + file.string() + "' cannot be written: " + error;
         return false;
     }
     return true;
