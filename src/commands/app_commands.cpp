@@ -13,6 +13,7 @@
 #include "platform/os/termination.h"
 #include "platform/app/user_data.h"
 #include "commands/window_app.h"
+#include "platform/assets/asset_journal.h"
 #include "platform/assets/bounded_file.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
@@ -259,6 +260,11 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
                 << " is not in the build list and was not checked\n";
 
     if (build_errors.empty()) errors += check_navigation_files(registry, assets, build, err);
+    if (std::optional<std::string> half = half_done_change(assets)) {
+        err << "error: " << asset_journal_file(assets).string() << ": " << *half
+            << " was left half made; the same command again finishes it\n";
+        ++errors;
+    }
 
     if (errors) {
         err << "validation failed: " << errors << (errors == 1 ? " error" : " errors") << " in "
