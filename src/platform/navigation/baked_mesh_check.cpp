@@ -2,11 +2,16 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace platform {
 namespace {
+
+// Coordinates of a course, units: within this bound squared distances stay finite floats and
+// Detour's tile grid (one tile of at least a unit a side) stays within an int.
+constexpr float k_max_coordinate = 1e6f;
 
 std::uint64_t align4(std::uint64_t n) { return (n + 3) & ~std::uint64_t{3}; }
 
@@ -26,6 +31,8 @@ std::string detour_tile_fault(std::span<const unsigned char> data) {
     if (h.magic != DT_NAVMESH_MAGIC) return "the tile data does not begin with Detour's mark";
     if (h.version != DT_NAVMESH_VERSION) return "the tile data is of another Detour version";
 
+    // A baked mesh is one tile, the first of its grid (as the bake makes it).
+    if (h.x != 0 || h.y != 0 || h.layer != 0) return "the tile is not the first of its grid";
     // The arrays in Detour's order, each aligned to 4 bytes.
     struct Part {
         const char* name;
@@ -51,8 +58,24 @@ std::string detour_tile_fault(std::span<const unsigned char> data) {
                    std::to_string(p.size) + " bytes, more than the " +
                    std::to_string(data.size()) + " bytes of tile data hold";
     }
-    const Part &polys = parts[1], &details = parts[3], &detail_tris = parts[5], &nodes = parts[6],
-               &cons = parts[7];
+    const Part &verts = parts[0], &polys = parts[1], &details = parts[3], &detail_verts = parts[4],
+               &detail_tris = parts[5], &nodes = parts[6], &cons = parts[7];
+    // Detour's nearest-point search keeps the nearest edge by comparing distances: a NaN there
+    // leaves it none, and it reads through a null pointer.
+    for (const Part* p : {&verts, &detail_verts})
+        for (std::uint64_t i = 0; i < 3 * std::uint64_t(p->count); ++i)
+            if (!(std::fabs(element<float>(data, p->at, i)) <= k_max_coordinate))
+                return std::string("the tile's ") + p->name + " hold a coordinate that is not a "
+                       "number, or beyond " + std::to_string(int(k_max_coordinate)) + " units";
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(h.bmin[k]) || !std::isfinite(h.bmax[k]) || h.bmin[k] > h.bmax[k])
+            return "the tile's bounds are not a box";
+    if (h.bmax[0] - h.bmin[0] < 1 || h.bmax[2] - h.bmin[2] < 1) return "the tile is narrower than a unit";
+    // Detour quantises a query box to 16 bits by this factor over the tile's bounds.
+    if (h.bvNodeCount > 0)
+        for (int k = 0; k < 3; ++k)
+            if (!(h.bvQuantFactor >= 0 && h.bvQuantFactor * (h.bmax[k] - h.bmin[k]) + 1 <= 65535))
+                return "the tile's bounding-volume scale does not fit its bounds";
     if (h.polyCount == 0) return "the tile has no polygons";
     if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount ||
         h.polyCount - h.offMeshBase != h.offMeshConCount)
@@ -78,12 +101,17 @@ std::string detour_tile_fault(std::span<const unsigned char> data) {
         if (std::uint64_t(d.vertBase) + d.vertCount > std::uint64_t(h.detailVertCount) ||
             std::uint64_t(d.triBase) + d.triCount > std::uint64_t(h.detailTriCount))
             return which + "'s detail mesh lies outside the detail arrays";
-        for (unsigned t = 0; t < d.triCount; ++t)
+        // ...and so does a polygon whose detail triangles have no outer edge.
+        bool outer_edge = false;
+        for (unsigned t = 0; t < d.triCount; ++t) {
+            const std::uint64_t tri = detail_tris.at + (std::uint64_t(d.triBase) + t) * 4;
             for (int k = 0; k < 3; ++k) {
-                const unsigned v = data[detail_tris.at + (std::uint64_t(d.triBase) + t) * 4 + std::uint64_t(k)];
-                if (v >= std::uint64_t(p.vertCount) + d.vertCount)
+                if (data[tri + std::uint64_t(k)] >= std::uint64_t(p.vertCount) + d.vertCount)
                     return which + "'s detail triangles name a vertex outside it";
+                if (dtGetDetailTriEdgeFlags(data[tri + 3], k) & DT_DETAIL_EDGE_BOUNDARY) outer_edge = true;
             }
+        }
+        if (!outer_edge) return which + "'s detail mesh has no outer edge";
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const auto n = element<dtBVNode>(data, nodes.at, static_cast<std::uint64_t>(i));
