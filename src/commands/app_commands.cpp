@@ -466,26 +466,42 @@ bool can_write(const std::filesystem::path& path) {
     return ok;
 }
 
+// Configures the engine's scene manager from `assets` and finds the build index of --scene;
+// nothing, with `code` set after a message on `err`, when either fails.
+std::optional<int> configure_start_scene(Engine& engine, const Type_registry& registry,
+                                         const App_options& o, const Asset_paths& assets,
+                                         std::ostream& err, int& code) {
+    Scene_manager& scenes = engine.subsystem<Scene_manager>();
+    if (!scenes.configure(registry, assets).empty()) {
+        err << "ragshot: the build list " << assets.build_file().string()
+            << " is broken (see the errors above)\n";
+        code = k_exit_failure;
+        return std::nullopt;
+    }
+    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
+    if (!index) code = o.scene.empty() ? k_exit_failure : k_exit_usage;
+    return index;
+}
+
+// Loads the start scene now; false after a message on `err`.
+bool load_scene_now(Scene_manager& scenes, int index, std::ostream& err) {
+    if (scenes.load_scene_now(index)) return true;
+    err << "ragshot: scene '" << *scenes.build_list().name(index)
+        << "' could not be loaded (see the errors above)\n";
+    return false;
+}
+
 }  // namespace
 
 int load_start_scene(Engine& engine, const Type_registry& registry, const App_options& o,
                      const Asset_paths& assets, std::ostream& err) {
     engine.subsystem<Screen>().set_safe_area_insets(
         {o.safe_area[0], o.safe_area[1], o.safe_area[2], o.safe_area[3]});
-    Scene_manager& scenes = engine.subsystem<Scene_manager>();
-    if (!scenes.configure(registry, assets).empty()) {
-        err << "ragshot: the build list " << assets.build_file().string()
-            << " is broken (see the errors above)\n";
-        return k_exit_failure;
-    }
-    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
-    if (!index) return o.scene.empty() ? k_exit_failure : k_exit_usage;
-    if (!scenes.load_scene_now(*index)) {
-        err << "ragshot: scene '" << *scenes.build_list().name(*index)
-            << "' could not be loaded (see the errors above)\n";
-        return k_exit_failure;
-    }
-    return k_exit_ok;
+    int code = k_exit_ok;
+    std::optional<int> index = configure_start_scene(engine, registry, o, assets, err, code);
+    if (!index) return code;
+    return load_scene_now(engine.subsystem<Scene_manager>(), *index, err) ? k_exit_ok
+                                                                          : k_exit_failure;
 }
 
 int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
@@ -520,14 +536,10 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
     Engine engine;
     engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
     engine.set_editor_mode(o.editor);
+    int code = k_exit_ok;
+    std::optional<int> index = configure_start_scene(engine, registry, o, assets, err, code);
+    if (!index) return code;
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
-    if (!scenes.configure(registry, assets).empty()) {
-        err << "ragshot: the build list " << assets.build_file().string()
-            << " is broken (see the errors above)\n";
-        return k_exit_failure;
-    }
-    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
-    if (!index) return o.scene.empty() ? k_exit_failure : k_exit_usage;
     const std::string scene_name = *scenes.build_list().name(*index);
 
     Input_recording recording;
@@ -543,16 +555,12 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         recording.files = fingerprint_scene_files(assets, scene_name);
         recording.settings = snapshot_settings(user_data.store());
     }
-    if (!scenes.load_scene_now(*index)) {
-        err << "ragshot: scene '" << scene_name << "' could not be loaded (see the errors above)\n";
-        return k_exit_failure;
-    }
+    if (!load_scene_now(scenes, *index, err)) return k_exit_failure;
     Input& input = engine.subsystem<Input>();
     if (!script->empty()) input.set_script(std::move(*script));
     if (o.record.empty()) return play(engine, registry, o, *index, out, err, autoplay);
 
     std::ostringstream output;
-    int code = k_exit_ok;
     {
         Input_recorder recorder(input, recording);
         code = play(engine, registry, o, *index, output, err, autoplay);

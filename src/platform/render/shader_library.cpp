@@ -9,6 +9,7 @@
 #include "platform/assets/asset_reader.h"
 #include "platform/assets/media_paths.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine_assets.h"
 
 namespace platform {
 namespace {

@@ -153,9 +153,6 @@ class Type_registry {
     std::vector<std::string> problems_;
 };
 
-// Registers the platform's own components (bodies, colliders, widgets, cameras, audio, ...).
-void register_platform_types(Type_registry& registry);
-
 // The C++ name of a type without namespaces ("Cannon" for "launch::Cannon").
 std::string short_type_name(std::type_index type);
 
