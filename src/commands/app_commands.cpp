@@ -15,6 +15,8 @@
 #include "platform/app/application.h"
 #include "platform/os/scratch_folder.h"
 #include "platform/app/user_data.h"
+#include "platform/assets/asset_journal.h"
+#include "platform/assets/bounded_file.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
@@ -38,27 +40,6 @@ constexpr long long k_max_pixels = 7680LL * 4320;
 const std::string k_size_allowed =
     "each side from 16 to 7680 pixels and at most 7680x4320 "
     "(33177600 pixels) in all";
-
-// The whole of a file of at most `max_bytes`; nothing, with `error` set, when it cannot be read
-// or is larger.
-std::optional<std::string> read_bounded(const std::string& path, std::size_t max_bytes,
-                                        std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > max_bytes) {
-        error = "is " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(max_bytes) + " it may have";
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream all;
-    all << file.rdbuf();
-    return all.str();
-}
 
 // "WxH" within the limits of k_size_allowed.
 bool parse_size(const std::string& text, int& width, int& height) {
@@ -326,6 +307,11 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
                 << " is not in the build list and was not checked\n";
 
     if (build_errors.empty()) errors += check_navigation_files(registry, assets, build, err);
+    if (std::optional<std::string> half = half_done_change(assets)) {
+        err << "error: " << asset_journal_file(assets).string() << ": " << *half
+            << " was left half made; the same command again finishes it\n";
+        ++errors;
+    }
     const Level_validation levels =
         validate_levels(registry, assets, readable, play, autoplay, err);
     errors += levels.errors;
@@ -349,7 +335,7 @@ std::optional<Input_script> read_input_script(const App_options& o, std::ostream
     std::string source = "--input";
     if (!o.input_file.empty()) {
         std::string why;
-        std::optional<std::string> read = read_bounded(o.input_file, k_max_input_file_bytes, why);
+        std::optional<std::string> read = read_file_bounded(o.input_file, k_max_input_file_bytes, why);
         if (!read) {
             err << "ragshot: --input-file " << o.input_file << ": " << why << "\n";
             return std::nullopt;
@@ -447,7 +433,7 @@ int run_replay(const Type_registry& registry, const App_options& o, const Asset_
                std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
     const std::string where = "ragshot: --replay " + o.replay;
     std::string why;
-    std::optional<std::string> text = read_bounded(o.replay, k_max_input_file_bytes, why);
+    std::optional<std::string> text = read_file_bounded(o.replay, k_max_input_file_bytes, why);
     if (!text) {
         err << where << ": " << why << "\n";
         return k_exit_usage;
@@ -531,26 +517,42 @@ bool can_write(const std::filesystem::path& path) {
     return ok;
 }
 
+// Configures the engine's scene manager from `assets` and finds the build index of --scene;
+// nothing, with `code` set after a message on `err`, when either fails.
+std::optional<int> configure_start_scene(Engine& engine, const Type_registry& registry,
+                                         const App_options& o, const Asset_paths& assets,
+                                         std::ostream& err, int& code) {
+    Scene_manager& scenes = engine.subsystem<Scene_manager>();
+    if (!scenes.configure(registry, assets).empty()) {
+        err << "ragshot: the build list " << assets.build_file().string()
+            << " is broken (see the errors above)\n";
+        code = k_exit_failure;
+        return std::nullopt;
+    }
+    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
+    if (!index) code = o.scene.empty() ? k_exit_failure : k_exit_usage;
+    return index;
+}
+
+// Loads the start scene now; false after a message on `err`.
+bool load_scene_now(Scene_manager& scenes, int index, std::ostream& err) {
+    if (scenes.load_scene_now(index)) return true;
+    err << "ragshot: scene '" << *scenes.build_list().name(index)
+        << "' could not be loaded (see the errors above)\n";
+    return false;
+}
+
 }  // namespace
 
 int load_start_scene(Engine& engine, const Type_registry& registry, const App_options& o,
                      const Asset_paths& assets, std::ostream& err) {
     engine.subsystem<Screen>().set_safe_area_insets(
         {o.safe_area[0], o.safe_area[1], o.safe_area[2], o.safe_area[3]});
-    Scene_manager& scenes = engine.subsystem<Scene_manager>();
-    if (!scenes.configure(registry, assets).empty()) {
-        err << "ragshot: the build list " << assets.build_file().string()
-            << " is broken (see the errors above)\n";
-        return k_exit_failure;
-    }
-    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
-    if (!index) return o.scene.empty() ? k_exit_failure : k_exit_usage;
-    if (!scenes.load_scene_now(*index)) {
-        err << "ragshot: scene '" << *scenes.build_list().name(*index)
-            << "' could not be loaded (see the errors above)\n";
-        return k_exit_failure;
-    }
-    return k_exit_ok;
+    int code = k_exit_ok;
+    std::optional<int> index = configure_start_scene(engine, registry, o, assets, err, code);
+    if (!index) return code;
+    return load_scene_now(engine.subsystem<Scene_manager>(), *index, err) ? k_exit_ok
+                                                                          : k_exit_failure;
 }
 
 int run_headless(const Type_registry& registry, const App_options& o, const Asset_paths& assets,
@@ -585,14 +587,10 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
     Engine engine;
     engine.random().set_seed(static_cast<std::uint64_t>(o.seed));
     engine.set_editor_mode(o.editor);
+    int code = k_exit_ok;
+    std::optional<int> index = configure_start_scene(engine, registry, o, assets, err, code);
+    if (!index) return code;
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
-    if (!scenes.configure(registry, assets).empty()) {
-        err << "ragshot: the build list " << assets.build_file().string()
-            << " is broken (see the errors above)\n";
-        return k_exit_failure;
-    }
-    std::optional<int> index = resolve_scene(scenes, o.scene, assets, err);
-    if (!index) return o.scene.empty() ? k_exit_failure : k_exit_usage;
     const std::string scene_name = *scenes.build_list().name(*index);
 
     Input_recording recording;
@@ -608,16 +606,12 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         recording.files = fingerprint_scene_files(assets, scene_name);
         recording.settings = snapshot_settings(user_data.store());
     }
-    if (!scenes.load_scene_now(*index)) {
-        err << "ragshot: scene '" << scene_name << "' could not be loaded (see the errors above)\n";
-        return k_exit_failure;
-    }
+    if (!load_scene_now(scenes, *index, err)) return k_exit_failure;
     Input& input = engine.subsystem<Input>();
     if (!script->empty()) input.set_script(std::move(*script));
     if (o.record.empty()) return play(engine, registry, o, *index, out, err, autoplay);
 
     std::ostringstream output;
-    int code = k_exit_ok;
     {
         Input_recorder recorder(input, recording);
         code = play(engine, registry, o, *index, output, err, autoplay);

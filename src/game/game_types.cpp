@@ -19,6 +19,7 @@
 #include "utilities/render_utilities_types.h"
 #include "utilities/utilities_types.h"
 #include "widgets/widgets_types.h"
+#include "platform/platform_types.h"
 
 void register_game_types(platform::Type_registry& registry) {
     // One line per game folder, e.g. register_launch_types(registry).

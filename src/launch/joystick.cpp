@@ -8,7 +8,7 @@
 #include "platform/math/portable_math.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/pointer_event.h"
+#include "platform/input/pointer_event.h"
 #include "platform/ui/rect_transform.h"
 
 using platform::Vec2;

@@ -4,6 +4,7 @@
 #include "platform/base/log.h"
 #include "platform/assets/streaming_assets.h"
 #include "platform/assets/xml_document.h"
+#include "platform/scene/engine_assets.h"
 #include "platform/ui/ui_text.h"
 #include "settings/setting_menu.h"
 

@@ -4,6 +4,7 @@
 #include "characters/game_character.h"
 #include "characters/health.h"
 #include "game/game_types.h"
+#include "platform/platform_types.h"
 #include "platform/scene/scene_loader.h"
 #include "support/asset_folder.h"
 #include "support/physics_builders.h"

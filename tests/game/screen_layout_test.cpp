@@ -9,7 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/render/font_library.h"
 #include "platform/render/screen.h"
-#include "platform/render/text_layout.h"
+#include "platform/ui/text_layout.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"

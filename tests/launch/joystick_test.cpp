@@ -14,7 +14,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/pointer_event.h"
+#include "platform/input/pointer_event.h"
 #include "platform/ui/rect_transform.h"
 #include "support/asset_folder.h"
 #include "support/test_world.h"

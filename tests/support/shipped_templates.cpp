@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "support/asset_folder.h"
+#include "platform/platform_types.h"
 
 namespace test_support {
 

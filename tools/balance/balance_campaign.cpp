@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "balance/balance_table.h"
+#include "balance/splitmix.h"
 #include "core/game_administrator.h"
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
@@ -42,13 +43,6 @@ private:
     platform::Settings_store* previous_store_ = nullptr;
     platform::Analytics* previous_analytics_ = nullptr;
 };
-
-std::uint64_t splitmix64(std::uint64_t x) {
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 double unit(std::uint64_t bits) {
     return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);

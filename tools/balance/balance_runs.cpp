@@ -1,4 +1,5 @@
 #include "balance/balance_runs.h"
+#include "balance/splitmix.h"
 
 #include <algorithm>
 #include <atomic>
@@ -38,13 +39,6 @@ private:
     platform::Settings_store* previous_store_ = nullptr;
     platform::Analytics* previous_analytics_ = nullptr;
 };
-
-std::uint64_t splitmix64(std::uint64_t x) {
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 // Uniform in [0, 1) from the top 24 bits, exact in single precision.
 float unit_float(std::uint64_t bits) {

@@ -3,17 +3,8 @@
 #include <string>
 
 #include "platform/assets/asset_paths.h"
-#include "platform/scene/scene_manager.h"
 
 namespace platform {
-
-std::filesystem::path media_root(const Engine* engine) {
-    if (engine) {
-        if (auto* manager = engine->find_subsystem<Scene_manager>(); manager && manager->loader())
-            return manager->loader()->assets().root();
-    }
-    return Asset_paths::default_root();
-}
 
 std::optional<std::filesystem::path> audio_asset_path(const std::filesystem::path& root,
                                                       std::string_view name) {

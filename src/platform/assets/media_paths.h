@@ -7,11 +7,7 @@
 
 namespace platform {
 
-class Engine;
-
-// The assets folder of the engine's scene manager once it is configured, else
-// Asset_paths::default_root(). `engine` may be null.
-std::filesystem::path media_root(const Engine* engine);
+// The root is an engine's media_root (platform/scene/engine_assets.h) or any assets folder.
 
 // <root>/audio/<name>.wav (the ".wav" may be given); empty when the name fails
 // is_valid_asset_name, so that a name from data cannot leave the folder.

@@ -10,11 +10,7 @@
 
 namespace platform {
 
-class Engine;
-
-// <assets folder>/StreamingAssets, the assets folder being media_root(engine); `engine` may be
-// null. The folder may not exist; readers report the missing file.
-std::filesystem::path streaming_assets_path(const Engine* engine);
+// The folder of an engine is streaming_assets_path (platform/scene/engine_assets.h).
 
 // True for a name that stays inside the folder it is joined to: not empty, not "." or "..", and
 // without '/', '\\' or NUL. Names that come from data are checked with this before they are

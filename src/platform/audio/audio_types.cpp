@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_assets.h"
 
 namespace platform {
 

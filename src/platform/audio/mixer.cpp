@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/audio/audio_device.h"
+#include "platform/scene/engine_assets.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include "platform/input/key_code.h"
 #include "platform/math/vec.h"
-#include "platform/ui/pointer_event.h"
+#include "platform/input/pointer_event.h"
 
 namespace platform {
 

@@ -4,12 +4,16 @@
 
 namespace platform {
 namespace {
-// Linked in with every program that draws (the renderer and the window read the overlay), so
-// editor mode brings the overlay wherever it can be seen.
-[[maybe_unused]] const bool registered = (Engine::register_editor_subsystem(
-                             [](Engine& engine) { engine.subsystem<Debug_overlay>(); }),
-                         true);
+void make_debug_overlay(Engine& engine) {
+    engine.subsystem<Debug_overlay>();
+}
+// Wherever the overlay is linked in, editor mode brings it.
+[[maybe_unused]] const bool registered = (register_debug_overlay(), true);
 }  // namespace
+
+void register_debug_overlay() {
+    Engine::register_editor_subsystem(make_debug_overlay);
+}
 
 void Debug_overlay::render() {
     draw_.clear();

@@ -24,4 +24,8 @@ class Debug_overlay : public Subsystem {
     Debug_draw draw_;
 };
 
+// Makes editor mode bring the overlay into every engine (Engine::register_editor_subsystem).
+// Registering the platform's types does it, and so does linking this file in.
+void register_debug_overlay();
+
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/screen.h"
 #include "platform/render/shader_library.h"
@@ -14,6 +13,8 @@
 
 namespace platform {
 namespace {
+
+Gpu_post_effects g_gpu;
 
 // The CPU form of the material's shader, or null (logged once per shader).
 Pixel_program program_for(const Material& material) {
@@ -37,9 +38,8 @@ void blit(const Render_texture& source, const Render_texture& destination,
     if (source.gpu_texture || destination.gpu_texture) {
         // Frames of the window's renderer are drawn through it, with the shader's GLSL.
         Engine* engine = Engine::current_or_null();
-        Gl_renderer* renderer = engine ? engine->find_subsystem<Gl_renderer>() : nullptr;
-        if (renderer && source.gpu_texture && destination.gpu_texture)
-            renderer->blit(source, destination, material);
+        if (engine && g_gpu.blit && source.gpu_texture && destination.gpu_texture)
+            g_gpu.blit(*engine, source, destination, material);
         return;
     }
     if (!source.image || !destination.image) return;
@@ -59,6 +59,10 @@ void blit(const Render_texture& source, const Render_texture& destination,
                            (static_cast<float>(y) + 0.5f) / static_cast<float>(dst.height())});
             dst.at(x, y) = program ? program(c, tint) : c;
         }
+}
+
+void set_gpu_post_effects(Gpu_post_effects effects) {
+    g_gpu = effects;
 }
 
 Post_render::Frame& Post_render::frame_of(const Camera& camera) {
@@ -87,8 +91,7 @@ void Post_render::component_destroyed(Component& c) {
 
 void Post_render::render() {
     // In the window the renderer runs the effects on its own frames.
-    if (const auto* renderer = engine().find_subsystem<Gl_renderer>(); renderer && renderer->ready())
-        return;
+    if (g_gpu.ready && g_gpu.ready(engine())) return;
     for (Frame& f : frames_) f.shown_valid = false;
     std::vector<Camera*> cameras = engine().find_all_active<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),

@@ -29,6 +29,18 @@ class Material;
 void blit(const Render_texture& source, const Render_texture& destination,
           const Material* material = nullptr);
 
+// How the window's renderer (render/gl, a room above this one) runs post effects on its own
+// frames. It hands its functions in once, when its file is linked into the program; without
+// them no frame is a GPU frame.
+struct Gpu_post_effects {
+    // True when the engine has a window renderer that draws (and runs the effects itself).
+    bool (*ready)(const Engine& engine) = nullptr;
+    // The GPU form of blit(), through the engine's window renderer; false without one.
+    bool (*blit)(Engine& engine, const Render_texture& source, const Render_texture& destination,
+                 const Material* material) = nullptr;
+};
+void set_gpu_post_effects(Gpu_post_effects effects);
+
 class Post_render : public Subsystem {
   public:
     using Subsystem::Subsystem;

@@ -166,9 +166,6 @@ class Type_registry {
     Level_rules level_rules_;
 };
 
-// Registers the platform's own components (bodies, colliders, widgets, cameras, audio, ...).
-void register_platform_types(Type_registry& registry);
-
 // The C++ name of a type without namespaces ("Cannon" for "launch::Cannon").
 std::string short_type_name(std::type_index type);
 

@@ -16,7 +16,6 @@
 namespace platform {
 
 class Scheduler;
-class Component;
 
 // Waits until this many seconds of scaled game time have passed (at least one frame).
 struct Wait_seconds {

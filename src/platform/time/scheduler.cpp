@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/scene/component.h"
+#include "platform/base/tracked.h"
 
 namespace platform {
 namespace {
@@ -21,14 +21,14 @@ Scheduler::~Scheduler() {
     for (auto& [id, r] : routines_) r.handle.destroy();
 }
 
-void Scheduler::invoke(Component& owner, std::string name, float delay, std::function<void()> fn) {
+void Scheduler::invoke(Tracked& owner, std::string name, float delay, std::function<void()> fn) {
     std::uint64_t id = next_id_++;
     calls_.emplace(id, Call{&owner, owner.token(), std::move(name), std::move(fn)});
     call_queue_.push({time_->time + std::max(0.0f, delay), next_seq_++, id});
     ++live_calls_;
 }
 
-void Scheduler::cancel_invoke(const Component& owner, std::string_view name) {
+void Scheduler::cancel_invoke(const Tracked& owner, std::string_view name) {
     for (auto& [id, c] : calls_) {
         if (c.owner == &owner && !c.cancelled && (name.empty() || c.name == name)) {
             c.cancelled = true;
@@ -37,13 +37,13 @@ void Scheduler::cancel_invoke(const Component& owner, std::string_view name) {
     }
 }
 
-bool Scheduler::is_invoking(const Component& owner, std::string_view name) const {
+bool Scheduler::is_invoking(const Tracked& owner, std::string_view name) const {
     for (auto& [id, c] : calls_)
         if (c.owner == &owner && !c.cancelled && (name.empty() || c.name == name)) return true;
     return false;
 }
 
-Routine_handle Scheduler::start(Component& owner, Routine routine) {
+Routine_handle Scheduler::start(Tracked& owner, Routine routine) {
     auto handle = routine.release();
     if (!handle) return {};
     std::uint64_t id = next_id_++;
@@ -96,7 +96,7 @@ void Scheduler::destroy_routine(std::uint64_t id) {
         return;
     }
     auto handle = it->second.handle;
-    Component* owner = it->second.owner;
+    Tracked* owner = it->second.owner;
     routines_.erase(it);
     if (auto o = routines_of_.find(owner); o != routines_of_.end()) {
         auto& ids = o->second;
@@ -110,7 +110,7 @@ void Scheduler::stop(Routine_handle h) {
     if (h) destroy_routine(h.id);
 }
 
-void Scheduler::stop_all(const Component& owner) {
+void Scheduler::stop_all(const Tracked& owner) {
     auto o = routines_of_.find(&owner);
     if (o == routines_of_.end()) return;
     std::vector<std::uint64_t> ids = o->second;
@@ -123,7 +123,7 @@ bool Scheduler::is_running(Routine_handle h) const {
     return it != routines_.end() && !it->second.stop_requested;
 }
 
-void Scheduler::forget_owner(const Component& owner) {
+void Scheduler::forget_owner(const Tracked& owner) {
     cancel_invoke(owner);
     stop_all(owner);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Delayed calls by name and resumable routines, both owned by a component and both counted in
-// scaled game time. Work of a destroyed owner is dropped; routines also end when their owner's
+// Delayed calls by name and resumable routines, both owned by a component (or any tracked
+// thing) and both counted in scaled game time. Work of a destroyed owner is dropped; routines also end when their owner's
 // object is deactivated.
 
 #include <coroutine>
@@ -17,7 +17,7 @@
 
 namespace platform {
 
-class Component;
+class Tracked;
 
 class Scheduler {
 public:
@@ -27,23 +27,23 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Calls `fn` once `delay` seconds of scaled time have passed, at a scheduler pass.
-    void invoke(Component& owner, std::string name, float delay, std::function<void()> fn);
+    void invoke(Tracked& owner, std::string name, float delay, std::function<void()> fn);
     // Cancels the owner's pending calls of that name (all of them when name is empty).
-    void cancel_invoke(const Component& owner, std::string_view name = {});
-    bool is_invoking(const Component& owner, std::string_view name = {}) const;
+    void cancel_invoke(const Tracked& owner, std::string_view name = {});
+    bool is_invoking(const Tracked& owner, std::string_view name = {}) const;
 
     // Runs the routine's first part now and keeps it until it ends or is stopped.
-    Routine_handle start(Component& owner, Routine routine);
+    Routine_handle start(Tracked& owner, Routine routine);
     // Stops a routine where it stands; a finished or unknown handle does nothing.
     void stop(Routine_handle h);
-    void stop_all(const Component& owner);
+    void stop_all(const Tracked& owner);
     bool is_running(Routine_handle h) const;
 
     // Step 5 of the frame: due delayed calls, then due routines.
     void run_pass();
 
     // Drops everything of an owner that is being destroyed.
-    void forget_owner(const Component& owner);
+    void forget_owner(const Tracked& owner);
 
     size_t pending_calls() const { return live_calls_; }
     size_t running_routines() const { return routines_.size(); }
@@ -53,7 +53,7 @@ public:
 
 private:
     struct Call {
-        Component* owner;
+        Tracked* owner;
         std::weak_ptr<char> token;
         std::string name;
         std::function<void()> fn;
@@ -61,7 +61,7 @@ private:
     };
     struct Routine_entry {
         std::coroutine_handle<Routine::promise_type> handle;
-        Component* owner;
+        Tracked* owner;
         std::weak_ptr<char> token;
         double due = 0;
         long long suspended_frame = 0;
@@ -89,7 +89,7 @@ private:
     std::unordered_map<std::uint64_t, Routine_entry> routines_;
     Min_heap routine_queue_;  // seconds waits
     std::vector<std::pair<std::uint64_t, std::uint64_t>> frame_waits_;  // (seq, id)
-    std::unordered_map<const Component*, std::vector<std::uint64_t>> routines_of_;
+    std::unordered_map<const Tracked*, std::vector<std::uint64_t>> routines_of_;
     std::uint64_t running_ = 0;  // routine being resumed, 0 when none
 };
 

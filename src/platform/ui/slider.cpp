@@ -5,7 +5,7 @@
 
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/pointer_event.h"
+#include "platform/input/pointer_event.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 

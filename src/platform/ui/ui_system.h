@@ -19,7 +19,7 @@
 #include "platform/math/vec.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/ref.h"
-#include "platform/ui/pointer_event.h"
+#include "platform/input/pointer_event.h"
 
 namespace platform {
 

@@ -1,3 +1,4 @@
+#include "platform/scene/engine_assets.h"
 #include "platform/video/video_clip.h"
 
 #include "platform/base/log.h"

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
+#include "platform/scene/engine_assets.h"
 #include "support/test_world.h"
 #include "support/env_override.h"
 

@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
+#include "platform/platform_types.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"

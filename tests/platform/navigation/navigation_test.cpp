@@ -8,6 +8,7 @@
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_surface.h"
 #include "platform/navigation/navigation.h"
+#include "platform/platform_types.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "support/asset_folder.h"

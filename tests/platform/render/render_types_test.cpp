@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/animation/animation_types.h"
 #include "platform/animation/animator.h"
 #include "platform/base/log.h"
 #include "platform/particles/particle_effect.h"
+#include "platform/particles/particle_types.h"
 #include "platform/render/render_types.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_copier.h"
@@ -26,6 +28,8 @@ class Render_types : public ::testing::Test {
   protected:
     void SetUp() override {
         register_render_types(registry);
+        register_animation_types(registry);
+        register_particle_types(registry);
         ASSERT_TRUE(registry.problems().empty());
         State_behaviour_types::instance().add<Stop_walk>("Stop_walk");
         install_copier(world.engine(), registry);

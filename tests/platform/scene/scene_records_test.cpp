@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_types.h"
 #include "platform/scene/scene_copier.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"

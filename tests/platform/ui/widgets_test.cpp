@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/platform_types.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/ui/canvas.h"

@@ -10,6 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/assets/media_paths.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/engine_assets.h"
 #include "platform/video/video_clip.h"
 #include "platform/video/video_player.h"
 #include "platform/video/video_writer.h"

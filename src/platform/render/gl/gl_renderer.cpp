@@ -10,11 +10,13 @@
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl/gl_builtin_shaders.h"
 #include "platform/render/gl/gl_renderer_impl.h"
+#include "platform/render/post_render.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/shader_library.h"
+#include "platform/scene/engine_assets.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_text.h"
 #include "platform/video/video_player.h"
@@ -592,5 +594,25 @@ Font_library& Gl_renderer::fonts() {
             Font_library::default_search_path(media_root(&engine())));
     return *impl_->fonts;
 }
+
+namespace {
+
+// Post effects of the window's frames run here (see post_render.h).
+[[maybe_unused]] const bool g_gpu_post_effects_set = [] {
+    set_gpu_post_effects(
+        {[](const Engine& engine) {
+             const Gl_renderer* renderer = engine.find_subsystem<Gl_renderer>();
+             return renderer && renderer->ready();
+         },
+         [](Engine& engine, const Render_texture& source, const Render_texture& destination,
+            const Material* material) {
+             Gl_renderer* renderer = engine.find_subsystem<Gl_renderer>();
+             if (renderer) renderer->blit(source, destination, material);
+             return renderer != nullptr;
+         }});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace platform

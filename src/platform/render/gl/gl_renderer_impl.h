@@ -13,7 +13,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/gl_resources.h"
-#include "platform/render/text_layout.h"
+#include "platform/ui/text_layout.h"
 #include "platform/scene/ref.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include "platform/base/log.h"
 #include "platform/render/font_library.h"
-#include "platform/render/text_layout.h"
+#include "platform/ui/text_layout.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/render/text_layout.h"
+#include "platform/ui/text_layout.h"
 
 #include <algorithm>
 
