@@ -294,6 +294,7 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
         ++stats.meshes;
+        stats.count_draw(mesh.index_count / 3);
     };
 
     // Near to far, so that the depth test spares the shading of what is hidden.
@@ -342,6 +343,7 @@ void Gl_renderer::Impl::draw_sky(const Camera& camera) {
     sky.set("u_ground_haze", Vec3{bg.r * 0.55f + 0.12f, bg.g * 0.55f + 0.16f, bg.b * 0.4f + 0.08f});
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.count_draw(1);
     glDepthMask(GL_TRUE);
 }
 
@@ -378,6 +380,7 @@ Mat4 Gl_renderer::Impl::shadow_pass(const Camera& camera, Vec3 to_light,
         const Gl_mesh& mesh = meshes.get(r->mesh());
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        stats.count_draw(mesh.index_count / 3);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return light_view_projection;
@@ -405,6 +408,7 @@ void Gl_renderer::Impl::draw_particles(const Camera& camera, const Mat4& view_pr
     glBindVertexArray(particle_vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     stats.particles += count;
+    stats.count_draw(2LL * count);
 }
 
 void Gl_renderer::Impl::draw_lines(const Mat4& view_projection) {
@@ -427,6 +431,7 @@ void Gl_renderer::Impl::draw_lines(const Mat4& view_projection) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(line_vao);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size() / 7));
+    stats.count_draw(0);
     glDisable(GL_BLEND);
 }
 
@@ -494,6 +499,7 @@ void Gl_renderer::Impl::blit(const Render_texture& source, const Render_texture&
     glBindTexture(GL_TEXTURE_2D, source.gpu_texture);
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.count_draw(1);
     glDepthMask(GL_TRUE);
 }
 
@@ -556,6 +562,19 @@ Rgba_image Gl_renderer::read_frame() const {
 
 void Gl_renderer::finish() const {
     if (impl_->ready) glFinish();
+}
+
+void Gl_renderer::clear_frame() {
+    if (!impl_->ready) return;
+    const Screen& screen = engine().subsystem<Screen>();
+    Gl_target& t = impl_->targets[0];
+    t.resize(screen.width(), screen.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(0, 0, t.width, t.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Gl_renderer::present(int width, int height) const {
