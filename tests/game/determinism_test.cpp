@@ -8,7 +8,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/physics/physics_world.h"
 #include "support/command_outcome.h"
 #include "support/temp_dir.h"
@@ -27,12 +27,12 @@ namespace {
 //   build/app/ragshot --headless --scene Level_1 --autoplay --seed 1 --data-dir "$(mktemp -d)"
 constexpr const char* k_level_1_seed_1_figures =
     R"({"scene":"Level_1","outcome":"win","distance":299,"distance_money":299,"collision_money":20,)"
-    R"("bonus":32,"total":351,"money":354,"super_shot":true,"frames":734,"seconds":12.233})";
+    R"("bonus":32,"total":351,"money":354,"super_shot":true,"frames":726,"seconds":12.100})";
 
 // The hash of every body's pose and velocities at the end of the steered Level_1 run of seed 4
 // aimed at 0.3. The failing test prints the new value:
 //   ctest --test-dir build -R Determinism --output-on-failure
-constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0xb354856bd8f54ab6;
+constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0xffaf3eb84985bfcf;
 
 struct Pinned_run {
     test_support::Command_outcome outcome;
