@@ -2,7 +2,9 @@
 // of the build at 1280x720 and 720x1280, the median wall time of frames in flight (the game's
 // step and its drawing, waited for with glFinish) and of frames that only clear the picture,
 // taken in turns so that the machine's load weighs on both alike; their ratio; and the draw
-// calls and triangles of the last frame measured. Needs OpenGL (Mesa's software renderer under
+// calls and triangles of the last frame measured. Beside the wall times, the CPU time of the
+// main thread (the game, the driver and, in Mesa's software renderer, vertex processing; the
+// pixels are shaded on its own threads), which a loaded machine disturbs less. Needs OpenGL (Mesa's software renderer under
 // Xvfb, or SDL's off-screen driver); without it the program says so and stops.
 //
 //   bench_frame_draw [--frames N] [level...]   300 frames, every level when none is named
@@ -27,7 +29,7 @@ struct Size {
 constexpr Size k_sizes[] = {{1280, 720}, {720, 1280}};
 
 struct Row {
-    double frame_ms = 0, floor_ms = 0;
+    double frame_ms = 0, floor_ms = 0, frame_cpu_ms = 0, floor_cpu_ms = 0;
     int frames = 0;
     Render_stats stats;
 };
@@ -47,24 +49,28 @@ Row measure(const std::string& level, Size size, int frames) {
         std::exit(1);
     }
     renderer.finish();
-    std::vector<double> drawn, cleared;
+    std::vector<double> drawn, cleared, drawn_cpu, cleared_cpu;
     Row row;
     for (int i = 0; i < frames && bench::in_flight(engine); ++i) {
-        double t0 = bench::wall_seconds();
+        const double t0 = bench::wall_seconds(), c0 = bench::thread_cpu_seconds();
         engine.step_frame(bench::k_frame);
         renderer.finish();
-        double t1 = bench::wall_seconds();
+        const double t1 = bench::wall_seconds(), c1 = bench::thread_cpu_seconds();
         renderer.clear_frame();
         renderer.finish();
-        double t2 = bench::wall_seconds();
+        const double t2 = bench::wall_seconds(), c2 = bench::thread_cpu_seconds();
         drawn.push_back(t1 - t0);
         cleared.push_back(t2 - t1);
+        drawn_cpu.push_back(c1 - c0);
+        cleared_cpu.push_back(c2 - c1);
         row.stats = renderer.stats();
     }
     row.frames = static_cast<int>(drawn.size());
     if (row.frames > 0) {
         row.frame_ms = 1000 * bench::median(drawn);
         row.floor_ms = 1000 * bench::median(cleared);
+        row.frame_cpu_ms = 1000 * bench::median(drawn_cpu);
+        row.floor_cpu_ms = 1000 * bench::median(cleared_cpu);
     }
     return row;
 }
@@ -96,15 +102,18 @@ int main(int argc, char** argv) {
     std::printf("%s video driver; median of up to %d frames in flight, each followed by a "
                 "clear-only frame\n",
                 opened.window->video_driver().c_str(), frames);
-    std::printf("%-14s %-9s %6s %10s %10s %7s %6s %10s\n", "level", "size", "frames", "frame ms",
-                "floor ms", "ratio", "draws", "triangles");
+    std::printf("%-14s %-9s %6s %9s %9s %6s %8s %8s %6s %6s %10s\n", "level", "size", "frames",
+                "frame ms", "floor ms", "ratio", "main cpu", "floor", "ratio", "draws",
+                "triangles");
     for (const std::string& level : levels)
         for (Size size : k_sizes) {
             Row r = measure(level, size, frames);
             const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
-            std::printf("%-14s %-9s %6d %10.2f %10.3f %7.1f %6d %10lld\n", level.c_str(),
-                        dims.c_str(), r.frames, r.frame_ms, r.floor_ms,
-                        r.floor_ms > 0 ? r.frame_ms / r.floor_ms : 0.0, r.stats.draw_calls,
+            auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+            std::printf("%-14s %-9s %6d %9.2f %9.3f %6.1f %8.2f %8.3f %6.1f %6d %10lld\n",
+                        level.c_str(), dims.c_str(), r.frames, r.frame_ms, r.floor_ms,
+                        ratio(r.frame_ms, r.floor_ms), r.frame_cpu_ms, r.floor_cpu_ms,
+                        ratio(r.frame_cpu_ms, r.floor_cpu_ms), r.stats.draw_calls,
                         r.stats.triangles);
             std::fflush(stdout);
         }
