@@ -68,6 +68,11 @@ endforeach()
 
 # Their own warnings are theirs: not held to the game's -Werror.
 set(play_library_options -w -fno-fast-math)
+# Nor is their inside the sanitizers' business, as it was not while they came as system
+# libraries: the build stops at the first report, and one inside them is not the game's to fix.
+if(RAGSHOT_SANITIZE)
+  list(APPEND play_library_options -fno-sanitize=all)
+endif()
 
 # Bullet's sources one by one, as Debian's build compiles them (the list is that of its *All.cpp
 # batches): built in those batches, Bullet plays differently (a fallen rag doll that did not come
@@ -81,6 +86,9 @@ foreach(batch btLinearMathAll btBulletCollisionAll btBulletDynamicsAll)
     list(APPEND bullet_sources "${bullet_src}/${file}")
   endforeach()
 endforeach()
+# Parts the game does not use: articulated bodies, the MLCP solvers, vehicles, the character
+# controller and GIMPACT's moving triangle meshes (a quarter of the files, left out for time).
+list(FILTER bullet_sources EXCLUDE REGEX "/(Featherstone|MLCPSolvers|Vehicle|Character|Gimpact)/")
 add_library(ragshot_bullet STATIC ${bullet_sources})
 set_target_properties(ragshot_bullet PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
 target_compile_options(ragshot_bullet PRIVATE ${play_library_options})

@@ -42,7 +42,9 @@ int play_without_display(const Type_registry& registry, const App_options& o,
             << " without one\n";
         return k_exit_failure;
     }
-    err << "ragshot: " << why << "; playing " << headless.scene << " without a window instead\n";
+    err << "ragshot: " << why << "; playing " << headless.scene << " without a window instead\n"
+        << "ragshot: to see the window without a display, run the game under xvfb-run -a, or "
+           "write a frame as a picture with --screenshot FILE --frames N\n";
     return run_headless(registry, headless, assets, out, err, autoplay);
 }
 

@@ -83,6 +83,20 @@ std::set<const Ui_text*> exempt_texts(Scene& scene) {
     return out;
 }
 
+// True when `s` is one of the texts with "{0}" in it, the "{0}" filled with a number.
+bool fills_a_number_in(const std::string& s, const std::set<std::string>& allowed) {
+    for (const std::string& pattern : allowed) {
+        const auto at = pattern.find("{0}");
+        if (at == std::string::npos) continue;
+        const std::string before = pattern.substr(0, at), after = pattern.substr(at + 3);
+        if (s.size() > before.size() + after.size() && s.starts_with(before) &&
+            s.ends_with(after) &&
+            is_number(s.substr(before.size(), s.size() - before.size() - after.size())))
+            return true;
+    }
+    return false;
+}
+
 // Every canvas of every scene of the build, with everything on it shown at once, in each
 // language: a text that is neither a number nor one of that language's texts is named.
 TEST(Visible_texts, EveryShownTextOfEveryShippedCanvasIsFromItsLanguage) {
@@ -113,7 +127,7 @@ TEST(Visible_texts, EveryShownTextOfEveryShippedCanvasIsFromItsLanguage) {
             for (auto& [path, text] : shown) {
                 const std::string& s = text->text;
                 if (exempt.count(text) || s.find_first_not_of(" \n") == std::string::npos ||
-                    is_number(s) || allowed.count(s))
+                    is_number(s) || allowed.count(s) || fills_a_number_in(s, allowed))
                     continue;
                 foreign += path + " \"" + s + "\"; ";
             }
