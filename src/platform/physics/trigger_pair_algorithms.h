@@ -2,8 +2,9 @@
 // Trigger pairs need only "overlapping or not" from Bullet, never how deep or where: for a pair
 // whose convex test would run GJK and then EPA on a limb deep in a trigger volume, the depth is
 // the costliest part of the whole step. These make the same pair test with a depth solver that
-// reports penetration without measuring it; the distance keeps its sign, so the overlap and the
-// contact breaking threshold read exactly as before.
+// reports penetration without measuring it. The distance keeps its sign, so overlaps begin and
+// end at the same steps; only where EPA itself would fail (a graze it cannot measure) does the
+// pair now count as overlapping.
 
 #include <memory>
 
