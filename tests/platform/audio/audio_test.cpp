@@ -515,6 +515,39 @@ TEST(Null_device, VoicesMoveOnWithoutCaptureExactlyAsWhenMixed) {
     EXPECT_EQ(skipped.mixer.take_output(), mixed.mixer.take_output());
 }
 
+// A clip read from a file is decoded when first mixed: the null device without capture moves
+// its voice on by its length alone, and a WAV file's samples come out as they were written.
+TEST(Null_device, AClipIsDecodedOnlyWhenItIsFirstMixed) {
+    int decoded = 0;
+    auto clip = std::make_shared<const Audio_clip>("Lazy", 1, Mixer::k_sample_rate, 1000, [&] {
+        ++decoded;
+        return std::vector<float>(1000, 0.25f);
+    });
+    Test_world w;
+    Mixer& m = w.engine().subsystem<Mixer>();
+    Audio_source& s = w.object("Source").add_component<Audio_source>();
+    s.set_clip(clip);
+    s.set_loop(true);
+    s.play();
+    w.step_frames(5);
+    EXPECT_EQ(decoded, 0);
+    EXPECT_EQ(clip->frames(), 1000u);
+    m.set_capture(true);
+    w.step_frames(1);
+    EXPECT_EQ(decoded, 1);
+    EXPECT_EQ(m.take_output(), std::vector<float>(2 * k_frames_per_step, 0.25f));
+    w.step_frames(1);
+    EXPECT_EQ(decoded, 1) << "once";
+
+    const std::vector<float> written = {0.5f, -0.25f, 0.0f, 1.0f};
+    auto parsed = parse_wav(encode_wav_pcm16(Audio_clip("w", 1, 8000, written)), "test", "w");
+    ASSERT_TRUE(parsed) << parsed.error;
+    EXPECT_EQ(parsed.clip->frames(), 4u);
+    ASSERT_EQ(parsed.clip->samples().size(), 4u);
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_NEAR(parsed.clip->samples()[i], written[i], 1.0 / 32768) << i;
+}
+
 // --- The sound card ----------------------------------------------------------------------------
 
 

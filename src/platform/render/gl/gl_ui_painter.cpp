@@ -254,6 +254,7 @@ void Gl_renderer::Impl::flush(const Ui_space& space) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Ui_vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    stats.count_draw(static_cast<long long>(batch.size() / 3));
     batch.clear();
 }
 
