@@ -10,6 +10,7 @@
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -27,6 +28,7 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Add_coin_prefab", &I::Add_coin_prefab)
         .field("Game_menu_bool", &I::Game_menu_bool)
         .field("Cursor_indicator_image", &I::Cursor_indicator_image)
+        .field("Super_shot_window_rect", &I::Super_shot_window_rect)
         .field("Left_point_indicator", &I::Left_point_indicator)
         .field("Right_point_indicator", &I::Right_point_indicator)
         .field("Shot_effect", &I::Shot_effect)

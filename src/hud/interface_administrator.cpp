@@ -11,6 +11,7 @@
 #include "platform/animation/animator.h"
 #include "platform/input/cursor.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -83,6 +84,19 @@ void Interface_administrator::Change_incline_indicator(float value) {
     const platform::Vec3 right = Right_point_indicator->transform().position();
     Cursor_indicator_image->transform().set_position(
         {left.x + t * (right.x - left.x), left.y + t * (right.y - left.y), 0});
+}
+
+void Interface_administrator::Show_super_shot_window(float range) {
+    if (!Super_shot_window_rect) return;
+    // The track's left end is value +1 and its right end −1, so value v sits at 0.5 − v/2 of it.
+    const float half = std::min(range, 1.0f) * 0.5f;
+    Super_shot_window_rect->object().set_active(range > 0);
+    const platform::Vec2 low = Super_shot_window_rect->anchor_min();
+    const platform::Vec2 high = Super_shot_window_rect->anchor_max();
+    Super_shot_window_rect->set_anchors({0.5f - half, low.y}, {0.5f + half, high.y});
+    Super_shot_window_rect->set_size_delta({0, Super_shot_window_rect->size_delta().y});
+    Super_shot_window_rect->set_anchored_position(
+        {0, Super_shot_window_rect->anchored_position().y});
 }
 
 void Interface_administrator::Activate_banner(

@@ -15,6 +15,7 @@
 namespace platform {
 class Animator;
 class Camera;
+class Rect_transform;
 class Ui_image;
 class Ui_text;
 }  // namespace platform
@@ -39,6 +40,8 @@ public:
     // Ends of the cursor's track: indicator value +1 and −1.
     platform::Ref<platform::Scene_object> Left_point_indicator;
     platform::Ref<platform::Scene_object> Right_point_indicator;
+    // The green zone on the cursor's track, spanning the cannon's super-shot window.
+    platform::Ref<platform::Rect_transform> Super_shot_window_rect;
     // Normal-shot banners (one of the first four is shown) and super-shot banners (first three).
     std::vector<platform::Ref<platform::Scene_object>> Shot_effect;
     std::vector<platform::Ref<platform::Scene_object>> Super_Shot_effect;
@@ -61,6 +64,9 @@ public:
     void Bonus_distance_money(std::int32_t value);
     // Places the aiming cursor between the markers: +1 on the left one, −1 on the right one.
     void Change_incline_indicator(float value);
+    // Spans the green zone over the indicator values −range..+range of the cursor's track (the
+    // whole track from 1 on, hidden at 0 or below), so a cursor drawn inside it is a super shot.
+    void Show_super_shot_window(float range);
     void Active_shot_effect();
     void Active_Super_shot_effect();
     // A coin label showing "+value" over a world position; nothing when labels are suppressed.

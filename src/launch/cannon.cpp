@@ -22,6 +22,8 @@ void Cannon::on_start() {
     Vertical_rotation = transform().euler_angles().x;
     Super_Shot_Range += 0.04f * static_cast<float>(Save_Storehold::Know_parameter(
                                     Type_parameter_value_int::Super_shot_range_lvl));
+    if (Interface_administrator* ui = Interface_administrator::Instance())
+        ui->Show_super_shot_window(Super_Shot_Range);
 }
 
 void Cannon::update() {

@@ -11,6 +11,7 @@
 #include "launch/joystick.h"
 #include "launch/player_control.h"
 #include "platform/input/input.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
@@ -93,6 +94,66 @@ TEST_F(Level_scene, TheAimingCursorSpansItsTrack) {
     ui->Change_incline_indicator(-1);
     EXPECT_FLOAT_EQ(cursor.position().x, 640 + 300);
     EXPECT_FLOAT_EQ(cursor.position().y, 120 + 24);
+}
+
+// The green zone is the cannon's own window: a cursor half a pixel inside either of its drawn
+// edges fires a super shot, half a pixel outside a normal one, whatever the screen and the saved
+// window level (0.3 + 0.04 x level of the track's half-width).
+TEST(Level_aim, ACursorInsideTheDrawnGreenIsASuperShotToThePixel) {
+    struct Case {
+        int saved_level;  // 0: never saved (level 1)
+        int width, height;
+        float green_share;  // the green's share of the track, worked out by hand
+    } cases[] = {{0, 1280, 720, 0.34f}, {5, 720, 1280, 0.5f}, {-4, 1080, 2400, 0.14f}};
+    for (const Case& c : cases) {
+        for (int edge = 0; edge < 2; ++edge) {
+            for (float offset : {-0.5f, 0.5f}) {
+                SCOPED_TRACE(::testing::Message() << "level " << c.saved_level << " at "
+                                                  << c.width << "x" << c.height << " edge "
+                                                  << edge << " offset " << offset);
+                Test_world world;
+                if (c.saved_level != 0)
+                    Save_Storehold::Save_parameter(P::Super_shot_range_lvl, c.saved_level);
+                world.engine().subsystem<Screen>().set_size(c.width, c.height);
+                auto& scenes = world.engine().subsystem<Scene_manager>();
+                ASSERT_TRUE(
+                    scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+                ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+                world.step_frames(1);
+                Interface_administrator* ui = Interface_administrator::Instance();
+                Cannon* cannon = Cannon::Instance();
+                ASSERT_TRUE(ui && cannon && ui->Super_shot_window_rect);
+
+                const auto green = ui->Super_shot_window_rect->world_corners();
+                const float left = ui->Left_point_indicator->transform().position().x;
+                const float right = ui->Right_point_indicator->transform().position().x;
+                ASSERT_TRUE(ui->Super_shot_window_rect->object().active_in_hierarchy());
+                EXPECT_NEAR((green[2].x - green[0].x) / (right - left), c.green_share, 1e-5f);
+
+                // Inside means toward the middle: right of the left edge, left of the right one.
+                const float x = edge == 0 ? green[0].x + offset : green[2].x - offset;
+                const float value = 1 - 2 * (x - left) / (right - left);
+                cannon->Value_indicator = value;
+                ui->Change_incline_indicator(value);
+                EXPECT_NEAR(ui->Cursor_indicator_image->transform().position().x, x, 0.01f);
+                cannon->Fire();
+                world.step_frames(11);
+                EXPECT_EQ(cannon->PS_charger->object().active_self(), offset > 0);
+            }
+        }
+    }
+}
+
+TEST(Level_aim, AWindowClosedByASeriesOfSuperShotsDrawsNoGreen) {
+    Test_world world;
+    Save_Storehold::Save_parameter(P::Super_shot_range_lvl, -8);  // 0.3 - 0.32: no window
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+    ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+    world.step_frames(1);
+    Interface_administrator* ui = Interface_administrator::Instance();
+    ASSERT_TRUE(ui && ui->Super_shot_window_rect);
+    EXPECT_FALSE(ui->Super_shot_window_rect->object().active_self());
 }
 
 TEST_F(Level_scene, CoinLabelsAppearOverTheStruckObjectAndGo) {
