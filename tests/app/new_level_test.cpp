@@ -59,9 +59,14 @@ TEST(New_level, IsAddedAfterTheLastSceneValidatesAndPlaysToAnEnd) {
         auto played = game({"--headless", "--scene", "Canyon", "--autoplay", "--seed", "4",
                             "--data-dir", data.path().string(), "--assets", a.root()});
         EXPECT_EQ(played.code, 0) << played.err;
-        EXPECT_TRUE(played.out.find("\"outcome\":\"win\"") != std::string::npos ||
-                    played.out.find("\"outcome\":\"lose\"") != std::string::npos)
-            << played.out;
+        // A new level is one that plays: the middle aim wins and flies to the finish at its
+        // length (the figure starts near z 0). Seen: 298 of 300, 149 of 150; the finish
+        // template, the cannon or the physics may move these by a few metres.
+        const std::string last = played.out.substr(played.out.rfind('{'));
+        const Json figures = Json::parse(last, nullptr, false);
+        ASSERT_TRUE(figures.is_object()) << played.out;
+        EXPECT_EQ(figures["outcome"], "win") << last;
+        EXPECT_NEAR(figures["distance"].get<int>(), std::stoi(length), 5) << last;
     }
 }
 

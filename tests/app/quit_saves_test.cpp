@@ -32,16 +32,20 @@ TEST(Quitting, TheQuitButtonSavesAKeyReboundJustBefore) {
     test_support::Temp_dir data;
     test_support::make_returning_player(data.path());
     std::ostringstream out, err;
-    const int code = run_app({"--headless", "--frames", "600", "--data-dir", data.path().string(),
-                              "--input", std::string(k_rebind) +
-                                             "; 20 tap Close_settings_button; 25 tap Quit_button"},
-                             game_registry(), out, err);
+    const int code =
+        run_app({"--headless", "--frames", "600", "--data-dir", data.path().string(), "--input",
+                 std::string(k_rebind) + "; 20 tap Close_settings_button; 25 tap Quit_button"},
+                game_registry(), out, err);
     ASSERT_EQ(code, 0) << err.str();
     ASSERT_NE(out.str().find("then the game quit"), std::string::npos) << out.str();
     EXPECT_EQ(stored_key(data, "Fire_key"), "K");
 }
 
-TEST(Quitting, SigtermEndsTheRunAfterItsFrameAndSavesWhatChanged) {
+// Ctrl+C in a terminal and a service manager's stop end the run alike.
+class Ending_signal : public ::testing::TestWithParam<int> {};
+
+TEST_P(Ending_signal, EndsTheRunAfterItsFrameAndSavesWhatChanged) {
+    const int signal = GetParam();
     test_support::Temp_dir data;
     test_support::make_returning_player(data.path());
     const pid_t child = fork();
@@ -49,10 +53,10 @@ TEST(Quitting, SigtermEndsTheRunAfterItsFrameAndSavesWhatChanged) {
     if (child == 0) {
         // The alert switch saves at once, just before the rebinding, which does not.
         std::ostringstream out, err;
-        const int code =
-            run_app({"--headless", "--frames", "100000000", "--data-dir", data.path().string(),
-                     "--input", "5 tap Settings_button; 8 tap Alert_toggle; 10 tap Fire_key; 14 key K"},
-                    game_registry(), out, err);
+        const int code = run_app(
+            {"--headless", "--frames", "100000000", "--data-dir", data.path().string(), "--input",
+             "5 tap Settings_button; 8 tap Alert_toggle; 10 tap Fire_key; 14 key K"},
+            game_registry(), out, err);
         _exit(code);
     }
     // Once the switch is on disk the run is past its frame 8; frame 14 follows within
@@ -65,7 +69,7 @@ TEST(Quitting, SigtermEndsTheRunAfterItsFrameAndSavesWhatChanged) {
         switched = peek.get_int("Alert_bool", 1) == 0;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(child, SIGTERM);
+    kill(child, signal);
     ASSERT_TRUE(switched) << "the run never got to its frame 8";
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -74,17 +78,23 @@ TEST(Quitting, SigtermEndsTheRunAfterItsFrameAndSavesWhatChanged) {
     EXPECT_EQ(stored_key(data, "Fire_key"), "K");
 }
 
-TEST(Quitting, TheGuardTakesTheSignalsOnlyWhileItLives) {
-    void (*before)(int) = std::signal(SIGTERM, SIG_DFL);
+TEST_P(Ending_signal, TheGuardTakesItOnlyWhileItLives) {
+    const int signal = GetParam();
+    void (*before)(int) = std::signal(signal, SIG_DFL);
     {
         Termination_guard guard;
         EXPECT_FALSE(termination_requested());
-        std::raise(SIGTERM);
+        std::raise(signal);
         EXPECT_TRUE(termination_requested()) << "asked, and this process still runs";
     }
-    EXPECT_EQ(std::signal(SIGTERM, before), SIG_DFL) << "the earlier handler is back";
+    EXPECT_EQ(std::signal(signal, before), SIG_DFL) << "the earlier handler is back";
     Termination_guard again;
     EXPECT_FALSE(termination_requested()) << "a new guard starts unasked";
 }
+
+INSTANTIATE_TEST_SUITE_P(Quitting, Ending_signal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Sigterm" : "Sigint");
+                         });
 
 }  // namespace quit_saves_test

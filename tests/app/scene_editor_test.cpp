@@ -105,28 +105,33 @@ std::optional<Vec2> button_centre(Engine& e, const std::string& label) {
 }  // namespace
 
 TEST(Scene_editor, ClickPicksTheCopyADragMovesItOnTheGridAndSaveWritesOnlyThat) {
-    Editor_world w;
-    const long long f = next_frame(w.engine());
-    Input_script s;
-    s.pointer_down(f, k_centre);
-    s.pointer_move(f + 1, k_centre + Vec2{2 * k_pixels_per_unit, 0});
-    // 4.3 units right and 2.8 up: snapped to the unit grid, 4 and 3.
-    s.pointer_move(f + 2, k_centre + Vec2{4.3f * k_pixels_per_unit, 2.8f * k_pixels_per_unit});
-    s.pointer_up(f + 3, k_centre + Vec2{4.3f * k_pixels_per_unit, 2.8f * k_pixels_per_unit});
-    s.key_down(f + 4, Key_code::LeftControl);
-    s.key_press(f + 5, Key_code::S);
-    w.script(std::move(s));
-    w.frames(8);
+    // With watching off, the save alone clears the unsaved mark; with it on, the watcher also
+    // sees the save as the editor's own.
+    for (bool watch : {true, false}) {
+        SCOPED_TRACE(watch ? "watching" : "not watching");
+        Editor_world w(watch);
+        const long long f = next_frame(w.engine());
+        Input_script s;
+        s.pointer_down(f, k_centre);
+        s.pointer_move(f + 1, k_centre + Vec2{2 * k_pixels_per_unit, 0});
+        // 4.3 units right and 2.8 up: snapped to the unit grid, 4 and 3.
+        s.pointer_move(f + 2, k_centre + Vec2{4.3f * k_pixels_per_unit, 2.8f * k_pixels_per_unit});
+        s.pointer_up(f + 3, k_centre + Vec2{4.3f * k_pixels_per_unit, 2.8f * k_pixels_per_unit});
+        s.key_down(f + 4, Key_code::LeftControl);
+        s.key_press(f + 5, Key_code::S);
+        w.script(std::move(s));
+        w.frames(8);
 
-    EXPECT_EQ(w.editor->selection(), "Crate");
-    std::string expected = k_editor_scene;
-    expected.replace(expected.find("[0, 0.5, 0]"), 11, "[4, 0.5, 3]");
-    EXPECT_EQ(w.assets.read("scenes/Yard.json"), expected);
-    EXPECT_FALSE(w.editor->unsaved());
-    ASSERT_TRUE(w.live("Crate"));
-    EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{4, 0.5f, 3}));
-    EXPECT_NE(w.panel_text().find("Position 4, 0.5, 3"), std::string::npos) << w.panel_text();
-    EXPECT_NE(w.panel_text().find("Components: Renderer"), std::string::npos) << w.panel_text();
+        EXPECT_EQ(w.editor->selection(), "Crate");
+        std::string expected = k_editor_scene;
+        expected.replace(expected.find("[0, 0.5, 0]"), 11, "[4, 0.5, 3]");
+        EXPECT_EQ(w.assets.read("scenes/Yard.json"), expected);
+        EXPECT_FALSE(w.editor->unsaved());
+        ASSERT_TRUE(w.live("Crate"));
+        EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{4, 0.5f, 3}));
+        EXPECT_NE(w.panel_text().find("Position 4, 0.5, 3"), std::string::npos) << w.panel_text();
+        EXPECT_NE(w.panel_text().find("Components: Renderer"), std::string::npos) << w.panel_text();
+    }
 }
 
 TEST(Scene_editor, KeysMoveTurnSizeCopyAndRemoveAndUndoWalksBack) {
@@ -248,6 +253,23 @@ TEST(Scene_editor, WatchingReloadsChangedFilesInPlaceAndKeepsTheEditorCamera) {
     w.frames(1);
     EXPECT_EQ(w.live("Crate")->transform().local_scale(), (Vec3{3, 3, 3}));
     EXPECT_NE(w.panel_text().find("Reloaded templates/box.json"), std::string::npos)
+        << w.panel_text();
+
+    // And a template that a template uses: one level down, then its own change.
+    w.assets.write_template("lid", R"({ "name": "Lid", "position": [0, 1, 0],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
+    w.assets.write_template("box", R"({ "name": "Box", "scale": [3, 3, 3],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ],
+        "children": [ { "template": "lid", "name": "Lid" } ] })");
+    w.frames(1);
+    ASSERT_TRUE(w.live("Crate/Lid"));
+    EXPECT_EQ(w.live("Crate/Lid")->transform().local_scale(), (Vec3{1, 1, 1}));
+    w.assets.write_template("lid", R"({ "name": "Lid", "position": [0, 1, 0], "scale": [2, 2, 2],
+        "components": [ { "type": "Renderer", "mesh": "Cube" } ] })");
+    w.frames(1);
+    ASSERT_TRUE(w.live("Crate/Lid"));
+    EXPECT_EQ(w.live("Crate/Lid")->transform().local_scale(), (Vec3{2, 2, 2}));
+    EXPECT_NE(w.panel_text().find("Reloaded templates/lid.json"), std::string::npos)
         << w.panel_text();
 }
 

@@ -104,7 +104,7 @@ TEST_F(Weapon_world, TheShippedFastBulletMarksAWallJustOffItsFace) {
     physics_steps(20);
     Scene_object* mark = w.engine().find_object("Shot_mark");
     ASSERT_TRUE(mark);
-    EXPECT_NEAR(mark->transform().position().z, 2.5f - Bullet::k_mark_lift, 2e-4f);
+    EXPECT_NEAR(mark->transform().position().z, 2.495f, 2e-4f) << "the face at 2.5, 0.005 off it";
     EXPECT_NEAR(mark->transform().position().x, 0.2f, 1e-3f);
     EXPECT_NEAR(mark->transform().forward().z, -1.0f, 1e-5f) << "faces out of the wall";
 }

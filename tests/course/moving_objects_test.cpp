@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/game_bezier_curve.h"
 #include "course/movement_bezier_object.h"
 #include "course/movement_object.h"
 #include "platform/render/debug_overlay.h"
@@ -152,9 +151,10 @@ struct Curve : ::testing::Test {
         mover->End_point = &marker(w, "P3", {10, 0, 0});
         mover->Object = &w.object("Moved");
     }
-    Vec3 curve(float t) const {
-        return Game_Bezier_curve::Get_point_Bezier(Vec3{0, 0, 0}, Vec3{0, 5, 0}, Vec3{10, 5, 0},
-                                                   Vec3{10, 0, 0}, t);
+    // The cubic through (0,0) (0,5) (10,5) (10,0), written out: x = 30 (1-t) t^2 + 10 t^3,
+    // y = 15 (1-t) t.
+    static Vec3 curve(float t) {
+        return {30 * (1 - t) * t * t + 10 * t * t * t, 15 * (1 - t) * t, 0};
     }
     Test_world w;
     Movement_bezier_object* mover = nullptr;
@@ -180,7 +180,8 @@ TEST_F(Curve, DebugOverlayDrawsTheMovedObjectWithItsOwnScale) {
     w.step_frames(2, k_step);
     const Debug_draw& draw = w.engine().subsystem<Debug_overlay>().recorded();
     ASSERT_EQ(draw.shapes().size(), 20u + 3u);
-    EXPECT_NEAR(draw.lines()[draw.shapes()[10].first_line].from.y, curve(0.5f).y, 1e-4f)
+    // (0 + 3·5 + 3·5 + 0) / 8 = 3.75 at the middle of the curve.
+    EXPECT_NEAR(draw.lines()[draw.shapes()[10].first_line].from.y, 3.75f, 1e-4f)
         << "the path follows the curve";
     auto width = [&](size_t shape) {
         const Debug_shape& s = draw.shapes()[shape];

@@ -50,7 +50,9 @@ struct Level_run {
         EXPECT_TRUE(scenes.load_scene_now(scene));
         world.step_frames(1);
     }
-    Scene_object* at(const char* path) { return find_by_path(*world.engine().active_scene(), path); }
+    Scene_object* at(const char* path) {
+        return find_by_path(*world.engine().active_scene(), path);
+    }
     // Plays under the autoplay at `aim`, calling `each` after every frame, until the run is done.
     void play(float aim, const std::function<void()>& each = {}) {
         Autoplay_settings settings;
@@ -84,7 +86,8 @@ TEST(Placed_parts, ShotBannersAreHiddenTwoSecondsAfterTheShot) {
         level.play(aim, [&] {
             const double now = level.world.engine().time().time;
             if (shown_at < 0 && shown() > 0) shown_at = now;
-            if (shown_at >= 0 && shown_after.size() < 2 && now - shown_at >= 1.0 * (shown_after.size() + 1))
+            if (shown_at >= 0 && shown_after.size() < 2 &&
+                now - shown_at >= 1.0 * (shown_after.size() + 1))
                 shown_after.push_back(shown());
         });
         ASSERT_GE(shown_at, 0) << "the shot shows a banner";
@@ -102,6 +105,7 @@ TEST(Placed_parts, SlowMotionAtTheFinishLineSlowsTheFigureAndGivesItsSpeedBack) 
     Rigid_body* pelvis = figure->get_component<Rigid_body>();
     Game_administrator* game = Game_administrator::Instance();
     bool was_on = false;
+    int times_on = 0;  // eleven limbs cross the zone; it slows the world once
     double on_at = -1, off_at = -1;
     float speed_in = 0, slowest = 1e9f, speed_out = 0;
     level.play(0.0f, [&] {  // a super shot that reaches the finish
@@ -109,6 +113,7 @@ TEST(Placed_parts, SlowMotionAtTheFinishLineSlowsTheFigureAndGivesItsSpeedBack) 
         const double now = level.world.engine().time().time;
         const float speed = pelvis->velocity().length();
         if (on && !was_on) {
+            ++times_on;
             on_at = now;
             speed_in = speed;
         }
@@ -121,6 +126,7 @@ TEST(Placed_parts, SlowMotionAtTheFinishLineSlowsTheFigureAndGivesItsSpeedBack) 
     });
     EXPECT_EQ(level.outcome, "win");
     ASSERT_GE(on_at, 0) << "the figure entered the zone";
+    EXPECT_EQ(times_on, 1);
     ASSERT_GE(off_at, 0);
     EXPECT_NEAR(off_at - on_at, 0.6, 0.05);
     EXPECT_LT(slowest, speed_in * 0.05f) << "slowed to a crawl";
@@ -146,7 +152,8 @@ TEST(Placed_parts, CombatHitsFlashTheFigurePlayTheHudsDamageAndShowOnTheWholeFig
     ASSERT_TRUE(overlay);
     Scene_object* figure = level.at("Figure");
     std::vector<std::pair<Renderer*, Color>> own;
-    for (Renderer* r : figure->get_components_in_children<Renderer>(true)) own.emplace_back(r, r->color());
+    for (Renderer* r : figure->get_components_in_children<Renderer>(true))
+        own.emplace_back(r, r->color());
     bool flashed = false, damage_played = false, overlay_shown = false, overlay_hidden = false;
     level.play(-0.3f, [&] {
         for (auto& [r, c] : own) flashed |= r->color() != c;
@@ -158,14 +165,25 @@ TEST(Placed_parts, CombatHitsFlashTheFigurePlayTheHudsDamageAndShowOnTheWholeFig
     EXPECT_TRUE(damage_played);
     EXPECT_TRUE(overlay_shown) << "the Damage state shows its red flash";
     EXPECT_TRUE(overlay_hidden) << "and hides it again";
-    int active = 0, full = 0;
-    for (Health* h : figure->get_components_in_children<Health>(true)) {
-        active += h->Health_active;
-        full += h->Health_default;
-    }
-    ASSERT_LT(active, full);
-    EXPECT_FLOAT_EQ(bar->get_component<Ui_image>()->fill_amount(),
-                    static_cast<float>(active) / static_cast<float>(full));
+    // The bar is the whole figure's share: eleven limbs of 100 points, so a hit of 10 on the
+    // head takes 10 / 1100 = 0.00909 off the fill, and one of 10 on a shin as much again.
+    Ui_image* fill = bar->get_component<Ui_image>();
+    const float before = fill->fill_amount();
+    EXPECT_LT(before, 1.0f) << "the run's hits show on the bar";
+    auto limb = [&](const char* name) -> Health* {
+        for (Health* h : figure->get_components_in_children<Health>(true))
+            if (h->object().name() == name) return h;
+        return nullptr;
+    };
+    Health* head = limb("Head");
+    Health* shin = limb("Lower_leg_left");
+    ASSERT_TRUE(head && shin && head->Alive_bool && shin->Alive_bool);
+    ASSERT_GE(head->Health_active, 10);
+    ASSERT_GE(shin->Health_active, 10);
+    head->Damage_add(10, nullptr);
+    EXPECT_NEAR(before - fill->fill_amount(), 0.0090909f, 1e-6f);
+    shin->Damage_add(10, nullptr);
+    EXPECT_NEAR(before - fill->fill_amount(), 0.0181818f, 1e-6f) << "the legs count too";
 }
 
 TEST(Placed_parts, AnEnemyStruckByTheTurretFlashesAndTheLevelsWithoutHarmHideTheBar) {
@@ -176,7 +194,8 @@ TEST(Placed_parts, AnEnemyStruckByTheTurretFlashesAndTheLevelsWithoutHarmHideThe
     const Color own = look->color();
     bool flashed = false;
     const long long now = combat.world.engine().time().frame;
-    combat.world.engine().subsystem<Input>().set_script(Input_script().tap(now + 1, "Shoot_button"));
+    combat.world.engine().subsystem<Input>().set_script(
+        Input_script().tap(now + 1, "Shoot_button"));
     for (int i = 0; i < 240; ++i) {
         combat.world.step_frames(1);
         flashed |= look->color() != own;
@@ -221,7 +240,8 @@ TEST(Placed_parts, ALostRunTurnsTheWorldGreyAndTriggerMeshesStayHiddenInTheGame)
         ASSERT_TRUE(mono && mono->get_component<BlackWhitePostProcessing>());
         EXPECT_FALSE(mono->active_in_hierarchy());
         auto* view = level.at("Collider_view")->get_component<Displaying_collider_meshes>();
-        ASSERT_GE(view->Renderer_mesh_array.size(), 3u) << "the slow-motion zone, bystanders, finish";
+        ASSERT_GE(view->Renderer_mesh_array.size(), 3u)
+            << "the slow-motion zone, bystanders, finish";
         level.play(aim);
         level.world.step_seconds(3);  // the end canvas follows the end by up to 2.8 s
         EXPECT_EQ(level.outcome, grey ? "lose" : "win");
@@ -258,9 +278,9 @@ TEST(Placed_parts, AWallHitBurstsOnTheFigureAndShakesTheCamera) {
     for (int i = 0; i < 600; ++i) {
         level.world.step_frames(1);
         if (watch.hits > 0 && figure->active_in_hierarchy())
-            largest_jolt = std::max(largest_jolt,
-                                    distance(camera->transform().position(),
-                                             figure->transform().position() + camera->Offset));
+            largest_jolt =
+                std::max(largest_jolt, distance(camera->transform().position(),
+                                                figure->transform().position() + camera->Offset));
     }
     ASSERT_GE(watch.hits, 1) << "the shot reaches the wall";
     EXPECT_GE(watch.burst_particles, 20u) << "the burst of 24 sparks";
@@ -307,7 +327,8 @@ TEST(Placed_parts, MenuAndPanelButtonsLightUpAndSoundUnderThePointer) {
     // A lambda, so that a failed assertion ends only its own row.
     auto check = [](const Placed_button& b) {
         Test_world world;
-        world.store().set_int("Intro_seen", 1);  // a returning player: the menu, not the first intro
+        world.store().set_int("Intro_seen",
+                              1);  // a returning player: the menu, not the first intro
         world.engine().subsystem<Screen>().set_size(1280, 720);
         auto& scenes = world.engine().subsystem<Scene_manager>();
         ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());

@@ -78,9 +78,11 @@ TEST(Launch_scene, TheFireButtonThrowsTheFigureDownTheCourseWithTheCameraBehind)
     const float flown = pelvis->transform().position().z - flight->Start_position_z;
     EXPECT_GT(flown, 10);
     EXPECT_NEAR(game->Find_out_distance(), flown, 1.5f);
-    EXPECT_FLOAT_EQ(
-        End_game_UI::Instance()->Distance_value,
-        static_cast<float>(game->Find_out_distance()) / (1000 - flight->Start_position_z));
+    // The scene places the figure at z 0.5 of a 1000-long course: the panel's share of the
+    // course is the distance over the 999.5 left to fly.
+    EXPECT_FLOAT_EQ(flight->Start_position_z, 0.5f);
+    EXPECT_NEAR(End_game_UI::Instance()->Distance_value * 999.5f,
+                static_cast<float>(game->Find_out_distance()), 1e-3f);
     Camera_control* camera = Camera_control::Instance();
     const Vec3 expected = pelvis->transform().position() + camera->Offset;
     EXPECT_NEAR(distance(camera->transform().position(), expected), 0, 1e-4f);
