@@ -242,6 +242,23 @@ Sound finish() {
     return s;
 }
 
+// The figure has crossed the finish: a rising brass-like call and a held major chord.
+Sound fanfare() {
+    Sound s(1.6);
+    const int call[] = {67, 72, 76, 79};
+    for (int i = 0; i < 4; ++i) {
+        const double f = note(call[i]);
+        s.tone(0.11 * i, 0.2, f, f, 0.45, Wave::square, 0.008, 0.12);
+        s.tone(0.11 * i, 0.2, 2 * f, 2 * f, 0.12, Wave::triangle, 0.008, 0.1);
+    }
+    for (int m : {72, 76, 79, 84}) {
+        s.tone(0.44, 1.15, note(m), note(m), 0.32, Wave::square, 0.02, 0.5, 5.5, 0.004);
+        s.tone(0.44, 1.15, note(m) * 1.003, note(m) * 1.003, 0.2, Wave::triangle, 0.02, 0.6);
+    }
+    s.normalize(0.8);
+    return s;
+}
+
 // The pointer enters a button: a soft high tick.
 Sound hover() {
     Sound s(0.04);
@@ -540,6 +557,7 @@ int main(int argc, char** argv) {
         {"boost", boost},
         {"fall", fall},
         {"finish", finish},
+        {"fanfare", fanfare},
         {"hover", hover},
         {"hit", hit},
         {"gunshot", gunshot},

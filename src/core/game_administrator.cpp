@@ -86,6 +86,8 @@ void Game_administrator::End_game(bool _win) {
         return;
     }
     invoke("Delay_End_game_win", 2.8f, &Game_administrator::Delay_End_game_win);
+    if (Interface_administrator* ui = Interface_administrator::Instance())
+        ui->Active_finish_effect();
     const std::string finished = "Finished Lvl " + std::to_string(Index_lvl);
     platform::analytics().game_started("p " + finished);
     platform::analytics().game_finished(true, static_cast<float>(Index_lvl) + 0.1f, finished);

@@ -40,7 +40,15 @@ void End_game_UI::Total_Money(float value) {
 }
 
 void End_game_UI::Preparation() {
+    if (Tally_after_end_canvas_bool) return;
     invoke("Delay_Preparation_value_coroutine", 0.5f,
+           &End_game_UI::Delay_Preparation_value_coroutine);
+}
+
+void End_game_UI::End_canvas_shown() {
+    if (!Tally_after_end_canvas_bool || Tally_asked_bool) return;
+    Tally_asked_bool = true;
+    invoke("Delay_Preparation_value_coroutine", Heading_lead_time,
            &End_game_UI::Delay_Preparation_value_coroutine);
 }
 

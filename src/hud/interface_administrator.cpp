@@ -114,6 +114,10 @@ void Interface_administrator::Active_Super_shot_effect() {
     Activate_banner(Super_Shot_effect, 2);
 }
 
+void Interface_administrator::Active_finish_effect() {
+    if (Finish_banner) Finish_banner->set_active(true);
+}
+
 void Interface_administrator::Spawn_coin(platform::Vec3 position, std::int32_t value) {
     if (No_spawn_money_UI_bool) return;
     const platform::Vec3 screen = platform::world_to_screen_point(Cam.get(), position);
@@ -158,6 +162,7 @@ void Interface_administrator::End_canvas(platform::Scene_object* canvas) {
         game->PCD.invoke(false);
     platform::set_cursor_lock_mode(platform::Cursor_lock_mode::none);
     End_bool = true;
+    if (End_game_UI* end = End_game_UI::Instance()) end->End_canvas_shown();
 }
 
 void Interface_administrator::Game_win() {

@@ -45,6 +45,8 @@ public:
     // Normal-shot banners (one of the first four is shown) and super-shot banners (first three).
     std::vector<platform::Ref<platform::Scene_object>> Shot_effect;
     std::vector<platform::Ref<platform::Scene_object>> Super_Shot_effect;
+    // Shown when the figure crosses the finish; may be absent.
+    platform::Ref<platform::Scene_object> Finish_banner;
     platform::Ref<platform::Ui_text> Bonus_distance_money_text;
     platform::Ref<platform::Scene_object> Canvas_game_wins;
     platform::Ref<platform::Scene_object> Canvas_game_lose;
@@ -69,6 +71,7 @@ public:
     void Show_super_shot_window(float range);
     void Active_shot_effect();
     void Active_Super_shot_effect();
+    void Active_finish_effect();
     // A coin label showing "+value" over a world position; nothing when labels are suppressed.
     void Spawn_coin(platform::Vec3 position, std::int32_t value);
     // Health bar fill, 0 to 1.

@@ -10,6 +10,16 @@ void Camera_control::on_create() {
         game->Add_camera(get_component<platform::Camera>());
 }
 
+void Camera_control::on_start() {
+    Game_administrator::End_game_event().add_listener(this, &Camera_control::Run_ended);
+}
+
+void Camera_control::Run_ended() {
+    // A won run stops the camera where it is, outside the finish, to watch the figure cross.
+    if (Game_administrator* game = Game_administrator::Instance(); game && game->Find_out_win())
+        Activity_bool = false;
+}
+
 void Camera_control::late_update() {
     if (Activity_bool) Follow();
 }

@@ -2,7 +2,7 @@
 // The follow camera: registers the camera on its object with the game state, and once switched
 // on keeps its object at a fixed offset from the target point, after all per-frame work of the
 // frame. It neither turns nor smooths; a shake (a wall hit, a trampoline throw) jolts it for a
-// moment around that place.
+// moment around that place. A won run stops it where it stands, outside the finish.
 
 #include "core/singleton.h"
 #include "platform/math/vec.h"
@@ -30,11 +30,14 @@ class Camera_control : public Singleton<Camera_control> {
     void Add_point_player(platform::Scene_object* _point) { Target.reset(_point); }
 
     void on_create() override;
+    void on_start() override;
     void late_update() override;
     void on_debug_overlay(platform::Debug_draw& draw) override;
 
   private:
     void Follow();
+    // Reached through the game state's end-of-run event.
+    void Run_ended();
     // The jolt of the shake under way at this frame; zero without one.
     platform::Vec3 Shake_offset();
 

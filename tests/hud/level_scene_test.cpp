@@ -7,6 +7,7 @@
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
 #include "hud/ui_coin.h"
+#include "launch/camera_control.h"
 #include "launch/cannon.h"
 #include "launch/joystick.h"
 #include "launch/player_control.h"
@@ -212,17 +213,49 @@ TEST_F(Level_scene, ALostRunShowsItsTallyWhileItCounts) {
     game->End_game(false);
     Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
     ASSERT_NE(results, nullptr);
-    world.step_seconds(0.45f);
+    // The lose canvas at 1.2 s with its heading, the tally 0.4 s later.
+    world.step_seconds(1.1f);
+    EXPECT_FALSE(ui->Canvas_game_lose->active_self());
     EXPECT_FALSE(results->active_self());
     world.step_seconds(0.2f);
-    EXPECT_TRUE(results->active_self()) << "shown when the count starts, before the lose canvas";
-    EXPECT_FALSE(ui->Canvas_game_lose->active_self());
-    world.step_seconds(1);
     EXPECT_TRUE(ui->Canvas_game_lose->active_self());
+    EXPECT_FALSE(results->active_self()) << "the heading comes first";
+    world.step_seconds(0.4f);
     EXPECT_TRUE(results->active_self());
-    world.step_seconds(1);
+    world.step_seconds(2);
     EXPECT_EQ(text_at("Results_panel/Panel/Results/Distance_money/Value").text, "40");
     EXPECT_EQ(text_at("Results_panel/Panel/Results/Total_money/Value").text, "44");
+}
+
+TEST_F(Level_scene, AWonRunShowsFinishHoldsTheCameraOutsideAndTalliesAfterTheHeading) {
+    load();
+    Camera_control* camera = Camera_control::Instance();
+    ASSERT_TRUE(camera && ui->Finish_banner);
+    camera->Activity_bool = true;
+    EXPECT_FALSE(ui->Finish_banner->active_self());
+    game->Change_Distance_traveled(300);
+    game->End_game(true);
+    EXPECT_TRUE(ui->Finish_banner->active_self());
+    EXPECT_FALSE(camera->Activity_bool) << "the camera stops where it stands, before the finish";
+    Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
+    ASSERT_NE(results, nullptr);
+    world.step_seconds(2.7f);
+    EXPECT_FALSE(results->active_self()) << "not over the finish's slow beat";
+    world.step_seconds(0.2f);
+    EXPECT_TRUE(ui->Canvas_game_wins->active_self());
+    EXPECT_FALSE(results->active_self());
+    world.step_seconds(0.4f);
+    EXPECT_TRUE(results->active_self());
+}
+
+TEST_F(Level_scene, ALostRunKeepsTheCameraFollowingAndShowsNoFinish) {
+    load();
+    Camera_control* camera = Camera_control::Instance();
+    ASSERT_TRUE(camera);
+    camera->Activity_bool = true;
+    game->End_game(false);
+    EXPECT_TRUE(camera->Activity_bool);
+    EXPECT_FALSE(ui->Finish_banner->active_self());
 }
 
 TEST_F(Level_scene, TheMenuButtonPausesTheGameAndResumeGoesOn) {

@@ -322,7 +322,7 @@ TEST(Screenshot, TheFigureInFlightIsDrawnWhereTheCameraSeesIt) {
 }
 
 TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
-    constexpr int frames = 1000;  // the run, 2.8 s to the panel and its tally
+    constexpr int frames = 1100;  // the run, 2.8 s to the end canvas, its heading, then the tally
     Shot shot = screenshot(frames, {"--scene", "Level_1", "--input", k_fire});
     ASSERT_SHOT(shot);
     Replay replay("Level_1", k_fire, frames);
