@@ -187,7 +187,7 @@ TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {
     game->Money_collision_add(30);
     world.analytics().clear();
     game->End_game(true);
-    world.step_seconds(2.8f);
+    world.step_seconds(3.8f);  // the finish's slow beat (1.2 s at a quarter speed), then 2.5 s
     ASSERT_TRUE(ui->Canvas_game_wins->active_self());
     EXPECT_EQ(text_at("Win_canvas/Panel/Heading").text, "Level completed");
     world.step_seconds(2);
@@ -239,8 +239,12 @@ TEST_F(Level_scene, AWonRunShowsFinishHoldsTheCameraOutsideAndTalliesAfterTheHea
     EXPECT_FALSE(camera->Activity_bool) << "the camera stops where it stands, before the finish";
     Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
     ASSERT_NE(results, nullptr);
-    world.step_seconds(2.7f);
+    // The slow beat: 1.2 s at a quarter speed, 0.3 s of the 2.8 s to the win canvas.
+    EXPECT_FLOAT_EQ(world.engine().time().time_scale, 0.25f);
+    world.step_seconds(3.6f);
+    EXPECT_FLOAT_EQ(world.engine().time().time_scale, 1.0f);
     EXPECT_FALSE(results->active_self()) << "not over the finish's slow beat";
+    EXPECT_FALSE(ui->Canvas_game_wins->active_self());
     world.step_seconds(0.2f);
     EXPECT_TRUE(ui->Canvas_game_wins->active_self());
     EXPECT_FALSE(results->active_self());
