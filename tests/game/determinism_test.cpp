@@ -24,16 +24,17 @@ namespace {
 // The figures line of the Level_1 run of seed 1 aimed at 0, from a new game's store (saved
 // progress changes a run). The course, the cannon (its one-second sweep, Level_1's power bonus)
 // and the physics change it, and so does the tally (its bonus is the sum of what each hit was
-// credited, its last count one frame per step). The new value is printed by
+// credited, its last count one frame per step; it waits for the end canvas's heading) and the
+// finish's slow beat. The new value is printed by
 //   build/app/ragshot --headless --scene Level_1 --autoplay --seed 1 --data-dir "$(mktemp -d)"
 constexpr const char* k_level_1_seed_1_figures =
     R"({"scene":"Level_1","outcome":"win","distance":299,"distance_money":299,"collision_money":20,)"
-    R"("bonus":34,"total":353,"money":354,"super_shot":true,"frames":735,"seconds":12.250})";
+    R"("bonus":34,"total":353,"money":354,"super_shot":true,"frames":951,"seconds":14.938})";
 
 // The hash of every body's pose and velocities at the end of the steered Level_1 run of seed 4
 // aimed at 0.3. The failing test prints the new value:
 //   ctest --test-dir build -R Determinism --output-on-failure
-constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0xb354856bd8f54ab6;
+constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0x33eeccbfe0027807;
 
 struct Pinned_run {
     test_support::Command_outcome outcome;
