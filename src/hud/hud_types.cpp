@@ -30,6 +30,7 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Cursor_indicator_image", &I::Cursor_indicator_image)
         .field("Super_shot_window_rect", &I::Super_shot_window_rect)
         .field("Finish_banner", &I::Finish_banner)
+        .field("Stall_warning_text", &I::Stall_warning_text)
         .field("Left_point_indicator", &I::Left_point_indicator)
         .field("Right_point_indicator", &I::Right_point_indicator)
         .field("Shot_effect", &I::Shot_effect)

@@ -118,6 +118,13 @@ void Interface_administrator::Active_finish_effect() {
     if (Finish_banner) Finish_banner->set_active(true);
 }
 
+void Interface_administrator::Stall_warning(float strength) {
+    if (!Stall_warning_text) return;
+    if (Stall_warning_alpha < 0) Stall_warning_alpha = Stall_warning_text->color.a;
+    Stall_warning_text->object().set_active(strength > 0);
+    Stall_warning_text->color.a = Stall_warning_alpha * std::clamp(strength, 0.0f, 1.0f);
+}
+
 void Interface_administrator::Spawn_coin(platform::Vec3 position, std::int32_t value) {
     if (No_spawn_money_UI_bool) return;
     const platform::Vec3 screen = platform::world_to_screen_point(Cam.get(), position);

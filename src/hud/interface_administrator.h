@@ -47,6 +47,8 @@ public:
     std::vector<platform::Ref<platform::Scene_object>> Super_Shot_effect;
     // Shown when the figure crosses the finish; may be absent.
     platform::Ref<platform::Scene_object> Finish_banner;
+    // Says that the slowing figure's run is ending; may be absent.
+    platform::Ref<platform::Ui_text> Stall_warning_text;
     platform::Ref<platform::Ui_text> Bonus_distance_money_text;
     platform::Ref<platform::Scene_object> Canvas_game_wins;
     platform::Ref<platform::Scene_object> Canvas_game_lose;
@@ -72,6 +74,8 @@ public:
     void Active_shot_effect();
     void Active_Super_shot_effect();
     void Active_finish_effect();
+    // The stall warning at `strength` (0 hides it, 1 is its full colour).
+    void Stall_warning(float strength);
     // A coin label showing "+value" over a world position; nothing when labels are suppressed.
     void Spawn_coin(platform::Vec3 position, std::int32_t value);
     // Health bar fill, 0 to 1.
@@ -88,6 +92,8 @@ public:
     void on_start() override;
 
 private:
+    // The stall warning's own alpha, read at its first use.
+    float Stall_warning_alpha = -1;
     platform::Routine Money_count(std::int32_t target);
     void Show_money();
     void End_canvas(platform::Scene_object* canvas);

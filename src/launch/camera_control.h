@@ -20,6 +20,11 @@ class Camera_control : public Singleton<Camera_control> {
     bool Debug_mode = false;
     // Seconds of scaled game time that a shake lasts; its jolt fades to nothing over them.
     float Shake_time = 0.3f;
+    // The view widens by up to Wide_extra_fov degrees as the followed point's speed rises from
+    // Wide_from_speed to Wide_full_speed world units a second, so that speed shows.
+    float Wide_extra_fov = 14;
+    float Wide_from_speed = 12;
+    float Wide_full_speed = 40;
 
     // Jolts the following camera by up to `strength` world units, fading over Shake_time; a new
     // shake replaces one under way. Bound to course events in the scenes.
@@ -41,6 +46,13 @@ class Camera_control : public Singleton<Camera_control> {
     // The jolt of the shake under way at this frame; zero without one.
     platform::Vec3 Shake_offset();
 
+    // Widens the camera's view with the target's speed; the camera's own view angle is the base.
+    void Widen_with_speed(platform::Vec3 target_position);
+
     float shake_strength_ = 0;
+    float base_fov_ = -1;
+    float extra_fov_ = 0;
+    bool has_last_target_ = false;
+    platform::Vec3 last_target_;
     float shake_left_ = 0;
 };

@@ -99,7 +99,10 @@ void Cannon::Start_game() {
     platform::analytics().game_started("Lvl " + std::to_string(Index_lvl) + "_ Shot value " +
                                        std::to_string(shots));
     Save_Storehold::Up_shot(Index_lvl);
-    if (Camera_control* camera = Camera_control::Instance()) camera->Activity_bool = true;
+    if (Camera_control* camera = Camera_control::Instance()) {
+        camera->Activity_bool = true;
+        camera->Shake(Launch_kick);
+    }
     if (Player_ragdoll) Player_ragdoll->object().set_active(true);
 
     Interface_administrator* ui = Interface_administrator::Instance();
