@@ -4,6 +4,7 @@
 // at a glance whether the money suffices.
 
 #include <cstdint>
+#include <string>
 
 #include "core/save_storehold.h"
 #include "platform/math/vec.h"
@@ -18,6 +19,9 @@ class Ui_text;
 class Upgrade_button : public platform::Behaviour {
 public:
     platform::Ref<platform::Ui_text> Lvl_text;
+    // The level caption in the player's language, "{}" standing for the level (a text that is
+    // not drawn, kept up to date by a localized text); "{}Lvl" when absent.
+    platform::Ref<platform::Ui_text> Lvl_format_text;
     Type_parameter_value_int Type_parameter = Type_parameter_value_int::Power_lvl;
     platform::Ref<platform::Ui_text> Price_text;
     // Price of the first purchase, and the rise per level.
@@ -44,4 +48,9 @@ private:
     void Preparation();
     // What the next purchase charges.
     std::int32_t Charge() const;
+    // Writes the shown level into its caption.
+    void Show_lvl();
+
+    std::int32_t Shown_lvl = 0;
+    std::string Shown_format;
 };
