@@ -8,7 +8,7 @@
 #include "game/autoplay.h"
 #include "game/game_types.h"
 #include "game/new_level.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 
 int main(int argc, char** argv) {
     // A write past a file-size limit (a quota) then fails with EFBIG, which the store reports

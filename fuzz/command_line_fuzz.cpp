@@ -10,7 +10,7 @@
 
 #include "fuzz_support.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 
 using namespace platform;
 

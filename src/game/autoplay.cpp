@@ -12,7 +12,7 @@
 #include "launch/joystick.h"
 #include "launch/player_control.h"
 #include "platform/input/input.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/ui/ui_system.h"
 
 namespace {

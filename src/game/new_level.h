@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 
 // The level's scene text: its Game_administrator with `index_lvl`, the shared parts (root
 // objects' texts as another level writes them), then its course of `length`.

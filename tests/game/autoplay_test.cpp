@@ -8,7 +8,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/store/settings_store.h"
 #include "support/temp_dir.h"
 #include "watched_run.h"

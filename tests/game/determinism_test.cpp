@@ -8,7 +8,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/physics/physics_world.h"
 #include "support/command_outcome.h"
 #include "support/temp_dir.h"

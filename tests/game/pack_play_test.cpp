@@ -4,7 +4,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/assets/asset_reader.h"
 #include "support/asset_folder.h"
 #include "support/command_outcome.h"

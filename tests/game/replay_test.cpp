@@ -5,7 +5,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/assets/json_file.h"
 #include "platform/store/settings_store.h"
 #include "support/asset_folder.h"

@@ -11,7 +11,7 @@
 #include "game/autoplay.h"
 #include "game/game_types.h"
 #include "launch/player_control.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 
 namespace game_test {
 

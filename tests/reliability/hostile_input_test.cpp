@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/audio/audio_clip.h"
-#include "ragshot_process.h"
+#include "support/ragshot_process.h"
 #include "support/asset_folder.h"
 #include "support/file_bytes.h"
 #include "support/returning_player.h"
@@ -25,7 +25,7 @@
 #endif
 #endif
 
-using namespace reliability_test;
+using namespace test_support;
 using test_support::Asset_folder;
 using test_support::read_file;
 using test_support::shipped_assets;

@@ -6,7 +6,7 @@
 #include "flow_fixture.h"
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/app/app_version.h"
 #include "platform/app/application.h"
 #include "platform/base/log.h"

@@ -13,7 +13,7 @@
 #include "balance/balance_table.h"
 #include "game/autoplay.h"
 #include "game/game_types.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/assets/json_file.h"
 #include "support/asset_folder.h"
 #include "support/command_outcome.h"

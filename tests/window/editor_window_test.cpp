@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,26 +16,17 @@
 #include "platform/scene/scene_manager.h"
 #include "support/asset_folder.h"
 #include "support/file_bytes.h"
+#include "support/ragshot_process.h"
 #include "support/test_world.h"
 
 using namespace platform;
 
 namespace {
 
-std::string shell_word(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // Runs the executable; its exit code and what it printed.
 std::pair<int, std::string> run_game(const std::vector<std::string>& args) {
-    test_support::Temp_dir dir;
-    std::string command = shell_word(RAGSHOT_EXECUTABLE);
-    for (const std::string& a : args) command += " " + shell_word(a);
-    command += " > " + shell_word((dir / "out.txt").string()) + " 2>&1";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::read_file(dir / "out.txt")};
+    const test_support::Finished run = test_support::run_ragshot(args);
+    return {run.exit_code, run.output};
 }
 
 }  // namespace

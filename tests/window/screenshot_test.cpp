@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +25,7 @@
 #include "platform/video/video_player.h"
 #include "support/asset_folder.h"
 #include "support/env_override.h"
+#include "support/ragshot_process.h"
 #include "support/returning_player.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -44,12 +42,6 @@ constexpr int k_width = 1280;
 constexpr int k_height = 720;
 const std::string k_fire = "20 tap Fire_button";
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 struct Shot {
     int code = -1;
     std::string output;
@@ -62,22 +54,15 @@ Shot screenshot(int frames, const std::vector<std::string>& args,
     Temp_dir dir;
     test_support::make_returning_player(dir / "data");  // the first start's intro is behind
     const std::filesystem::path png = dir / "shot.png";
-    const std::filesystem::path log = dir / "output.txt";
-    std::string command = quoted(RAGSHOT_EXECUTABLE);
-    for (const std::string& a : std::vector<std::string>{
-             "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--screenshot",
-             png.string(), "--frames", std::to_string(frames), "--size",
-             std::to_string(k_width) + "x" + std::to_string(k_height)})
-        command += " " + quoted(a);
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " > " + quoted(log.string()) + " 2>&1";
+    std::vector<std::string> command{
+        "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--screenshot",
+        png.string(), "--frames", std::to_string(frames), "--size",
+        std::to_string(k_width) + "x" + std::to_string(k_height)};
+    command.insert(command.end(), args.begin(), args.end());
+    const test_support::Finished run = test_support::run_ragshot(command);
     Shot shot;
-    const int status = std::system(command.c_str());
-    shot.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    shot.output = text.str();
+    shot.code = run.exit_code;
+    shot.output = run.output;
     std::string error;
     if (shot.code == 0) shot.image = read_png(png, error);
     return shot;

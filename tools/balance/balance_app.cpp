@@ -9,7 +9,7 @@
 #include "balance/balance_plot.h"
 #include "balance/balance_runs.h"
 #include "balance/balance_table.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/app/command_line.h"
 #include "platform/base/log.h"
 

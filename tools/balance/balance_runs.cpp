@@ -10,7 +10,7 @@
 #include "core/upgrade_button.h"
 #include "launch/cannon.h"
 #include "platform/app/analytics.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
 

@@ -15,7 +15,7 @@
 #include "hud/end_game_ui.h"
 #include "hud/interface_administrator.h"
 #include "launch/cannon.h"
-#include "platform/app/app_commands.h"
+#include "commands/app_commands.h"
 #include "platform/app/command_line.h"
 #include "platform/base/log.h"
 #include "platform/app/user_data.h"

@@ -1,24 +1,14 @@
 #include "platform/app/data_dir.h"
 
-#include <pwd.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 
 #include "platform/base/log.h"
+#include "platform/os/preference_path.h"
 
 namespace platform {
 namespace fs = std::filesystem;
-
-namespace {
-fs::path home_dir() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
-    return {};
-}
-}  // namespace
 
 fs::path resolve_data_dir(std::string_view override_dir) {
     std::error_code ec;
@@ -31,14 +21,9 @@ fs::path resolve_data_dir(std::string_view override_dir) {
     // SDL would take a set but unusable $XDG_DATA_HOME as it stands, so it is asked only when
     // there is none.
     if (!xdg) {
-        if (char* pref = SDL_GetPrefPath("", "ragshot")) {
-            fs::path p = fs::path(pref).lexically_normal();
-            SDL_free(pref);
-            if (!p.has_filename()) p = p.parent_path();
-            return p;
-        }
+        if (fs::path p = preference_path("ragshot"); !p.empty()) return p;
     }
-    fs::path home = home_dir();
+    fs::path home = home_folder();
     if (home.empty()) return {};
     return home / ".local" / "share" / "ragshot";
 }

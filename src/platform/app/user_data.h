@@ -8,7 +8,7 @@
 
 #include "platform/app/analytics.h"
 #include "platform/app/data_dir.h"
-#include "platform/app/data_lock.h"
+#include "platform/os/file_lock.h"
 #include "platform/store/settings_store.h"
 
 namespace platform {

@@ -12,6 +12,7 @@
 
 #include "platform/assets/json_spans.h"
 #include "platform/math/vec.h"
+#include "platform/os/atomic_save.h"  // save_text_file, with which the editor writes a document
 
 namespace platform {
 
@@ -101,11 +102,6 @@ class Scene_document {
 // A number as the editor writes it: the shortest text that reads back as the same float, "-0"
 // as "0".
 std::string format_scene_number(float value);
-
-// Writes `text` over `file` so that a failure leaves the old file whole: through a new file in
-// the same folder (with the old one's permissions), synced, then renamed over it. A file that
-// may not be written is refused as such. False with `error` naming the file and the fault.
-bool save_text_file(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 // Undo and redo over whole texts.
 class Edit_history {

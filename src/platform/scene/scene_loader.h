@@ -13,6 +13,7 @@
 
 #include "platform/assets/asset_paths.h"
 #include "platform/scene/load_error.h"
+#include "platform/scene/object_paths.h"
 #include "platform/scene/template_ref.h"
 #include "platform/scene/type_registry.h"
 
@@ -90,11 +91,5 @@ class Scene_loader {
     // Templates read so far, kept while the loader lives; reads take turns on it.
     std::unique_ptr<Template_library> templates_;
 };
-
-// The path by which references name an object: the names from its scene root down,
-// joined by '/' ("Canvas/Money_text").
-std::string object_path(const Scene_object& object);
-// The object at a path among a scene's live objects, or null (the first match at each level).
-Scene_object* find_by_path(const Scene& scene, std::string_view path);
 
 }  // namespace platform
