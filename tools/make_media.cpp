@@ -349,6 +349,31 @@ platform::Rgba_image button_sprite(double rim, double shade, double sink) {
     return img;
 }
 
+// The joystick's base: a translucent disc inside a brighter ring; its knob: a solid disc,
+// lighter at the top. White, for the image colour to tint; edges smoothed over one pixel.
+platform::Rgba_image joystick_sprite(bool knob) {
+    const int n = 256;
+    const double c = n / 2.0, r = n / 2.0 - 2;
+    platform::Rgba_image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+            const double edge = std::clamp(r + 0.5 - d, 0.0, 1.0);
+            double alpha, value;
+            if (knob) {
+                alpha = edge;
+                value = 0.82 + 0.18 * std::clamp(1 - (y + 0.5) / n * 1.4, 0.0, 1.0);
+            } else {
+                const double ring = std::clamp(1 - std::abs(d - (r - 7)) / 7, 0.0, 1.0);
+                alpha = edge * std::max(0.28, ring);
+                value = 1;
+            }
+            const auto v = static_cast<std::uint8_t>(std::lround(value * 255));
+            img.at(x, y) = {v, v, v, static_cast<std::uint8_t>(std::lround(alpha * 255))};
+        }
+    return img;
+}
+
 // --- Intro clip -----------------------------------------------------------------------------
 
 constexpr int k_width = 320;
@@ -577,6 +602,8 @@ int main(int argc, char** argv) {
         {"button", button_sprite(0.0, 1.0, 0)},
         {"button_hover", button_sprite(0.6, 1.0, 0)},
         {"button_pressed", button_sprite(0.0, 0.72, 20)},
+        {"joystick_base", joystick_sprite(false)},
+        {"joystick_knob", joystick_sprite(true)},
     };
     for (const auto& [name, image] : sprites) {
         fs::path path = root / "sprites" / (std::string(name) + ".png");

@@ -23,6 +23,7 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Game_menu_canvas", &I::Game_menu_canvas)
         .field("Start_Cannon_interface", &I::Start_Cannon_interface)
         .field("Cannon_interface", &I::Cannon_interface)
+        .field("Joystick_interface", &I::Joystick_interface)
         .field("Value_distance_text", &I::Value_distance_text)
         .field("Value_money_array_text", &I::Value_money_array_text)
         .field("Add_coin_prefab", &I::Add_coin_prefab)

@@ -182,8 +182,11 @@ void Interface_administrator::Game_lose() {
 
 void Interface_administrator::Activity_Start_Cannon_interface(bool activity) {
     if (Start_Cannon_interface) Start_Cannon_interface->set_active(activity);
+    if (activity && Joystick_interface) Joystick_interface->set_active(false);
 }
 
 void Interface_administrator::Activity_Cannon_interface(bool activity) {
     if (Cannon_interface) Cannon_interface->set_active(activity);
+    // The aim gone, the figure flies: now the joystick steers it.
+    if (!activity && Joystick_interface) Joystick_interface->set_active(true);
 }

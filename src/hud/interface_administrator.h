@@ -31,6 +31,8 @@ public:
     platform::Ref<platform::Scene_object> Game_menu_canvas;
     platform::Ref<platform::Scene_object> Start_Cannon_interface;
     platform::Ref<platform::Scene_object> Cannon_interface;
+    // The on-screen joystick: hidden while the cannon aims, shown once the figure flies.
+    platform::Ref<platform::Scene_object> Joystick_interface;
     std::vector<platform::Ref<platform::Ui_text>> Value_distance_text;
     std::vector<platform::Ref<platform::Ui_text>> Value_money_array_text;
     // The coin label template (carries a UI_coin).

@@ -10,6 +10,7 @@
 #include "platform/render/font_library.h"
 #include "platform/render/screen.h"
 #include "platform/render/text_layout.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
@@ -295,6 +296,7 @@ TEST(Screen_layout, TheLevelsControlsAreThumbSizedOnAnUprightPhone) {
         world.step_frames(1);
         auto extent = [&](const char* name) {
             Scene_object* o = world.engine().find_object(name);
+            if (!o) o = find_by_path(*world.engine().active_scene(), std::string("Hud/") + name);
             Rect_transform* r = o ? o->get_component<Rect_transform>() : nullptr;
             if (!r) {
                 ADD_FAILURE() << name << " missing";

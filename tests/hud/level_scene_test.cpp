@@ -340,13 +340,12 @@ TEST_F(Level_scene, TheGameMenuAfterTheEndHidesTheEndPanelUntilContinue) {
 // A thumb on the joystick stays held and steering while another finger fires or opens the menu.
 TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
     load();
-    Scene_object* stick_object = world.engine().find_object("Joystick");
+    Scene_object* stick_object = find_by_path(*world.engine().active_scene(), "Hud/Joystick");
     ASSERT_NE(stick_object, nullptr);
+    EXPECT_FALSE(stick_object->active_self()) << "no joystick while the cannon aims";
     auto* stick = stick_object->get_component<Joystick>();
-    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*stick_object);
-    ASSERT_TRUE(stick && at);
     Cannon* cannon = Cannon::Instance();
-    ASSERT_NE(cannon, nullptr);
+    ASSERT_TRUE(stick && cannon);
     Input& input = world.engine().subsystem<Input>();
     auto play = [&](Input_script script, int frames) {
         input.set_script(std::move(script));
@@ -354,18 +353,22 @@ TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
     };
     auto next = [&] { return world.engine().time().frame + 1; };
 
-    // The base is 200 px across on this screen: 50 px right of its centre is half the input.
-    play(Input_script().pointer_down(next(), *at + Vec2{50, 0}, 0), 1);
-    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
     play(Input_script().tap(next(), "Fire_button", 1), 2);
-    EXPECT_FALSE(cannon->Start_bool) << "the second finger fired";
-    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f) << "and left the joystick held";
-    play(Input_script().pointer_up(next(), *at, 0), 1);
-
+    EXPECT_FALSE(cannon->Start_bool);
     world.step_seconds(2);
     Player_control* figure = nullptr;
     for (Player_control* p : world.engine().find_all_active<Player_control>()) figure = p;
     ASSERT_NE(figure, nullptr) << "the figure is in flight";
+    ASSERT_TRUE(stick_object->active_self()) << "and the joystick shows to steer it";
+    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*stick_object);
+    ASSERT_TRUE(at);
+    // The base is 200 px across on this screen: 50 px right of its centre is half the input.
+    play(Input_script().pointer_down(next(), *at + Vec2{50, 0}, 0), 1);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    const Vec3 knob = stick_object->transform().find("Handle")->position();
+    EXPECT_NEAR(knob.x - stick_object->transform().position().x, 25, 0.01f)
+        << "the knob at half input is a quarter of the base's width out: inside it at full input";
+    play(Input_script().pointer_up(next(), *at, 0), 1);
     play(Input_script()
              .pointer_down(next(), *at + Vec2{0, 50}, 0)
              .tap(next() + 1, "Menu_button", 1)
