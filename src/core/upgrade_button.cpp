@@ -55,7 +55,10 @@ void Upgrade_button::update() {
 void Upgrade_button::Pressing() {
     const std::int32_t charge = Charge();
     Game_administrator* game = Game_administrator::Instance();
-    if (!game || game->Money < charge) return;
+    if (!game || game->Money < charge) {
+        Refused_event.invoke();
+        return;
+    }
     // The new level goes into the store first, unsaved, so that the money's save writes both in
     // one transaction: a kill between two saves would leave the money spent and the level unsold.
     const std::string key = Save_Storehold::Key(Type_parameter, Index_lvl);
@@ -64,4 +67,5 @@ void Upgrade_button::Pressing() {
     Lvl += 1;
     Save_Storehold::Save_parameter(Type_parameter, Index_lvl, Lvl);
     Preparation();
+    Bought_event.invoke();
 }

@@ -9,6 +9,7 @@
 #include "core/save_storehold.h"
 #include "platform/math/vec.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/callback_list.h"
 #include "platform/scene/ref.h"
 
 namespace platform {
@@ -22,6 +23,10 @@ public:
     // The level caption in the player's language, "{}" standing for the level (a text that is
     // not drawn, kept up to date by a localized text); "{}Lvl" when absent.
     platform::Ref<platform::Ui_text> Lvl_format_text;
+    // Raised by a press that buys the next level, and by one that cannot be paid, so that each
+    // sounds as what it is.
+    platform::Event Bought_event;
+    platform::Event Refused_event;
     Type_parameter_value_int Type_parameter = Type_parameter_value_int::Power_lvl;
     platform::Ref<platform::Ui_text> Price_text;
     // Price of the first purchase, and the rise per level.

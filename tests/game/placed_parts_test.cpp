@@ -322,7 +322,8 @@ TEST(Placed_parts, MenuAndPanelButtonsLightUpAndSoundUnderThePointer) {
         {"Level_1", {"Game_menu", "Menu_canvas", "Resume_button"}, "click"},
         {"Level_1", {"Win_canvas", "Panel", "Main_menu_button"}, "click"},
         {"Level_1", {"Lose_canvas", "Panel", "Restart_button"}, "click"},
-        {"Level_1", {"Win_canvas", "Panel", "Power_button"}, "click"},
+        // An upgrade sounds its purchase or its refusal when clicked, not a press.
+        {"Level_1", {"Win_canvas", "Panel", "Power_button"}, nullptr},
     };
     // A lambda, so that a failed assertion ends only its own row.
     auto check = [](const Placed_button& b) {
