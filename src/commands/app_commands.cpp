@@ -10,6 +10,7 @@
 #include "platform/app/app_version.h"
 #include "commands/navigation_files.h"
 #include "platform/app/application.h"
+#include "platform/os/scratch_folder.h"
 #include "platform/os/termination.h"
 #include "platform/app/user_data.h"
 #include "commands/window_app.h"
@@ -116,7 +117,8 @@ void declare_app_options(Command_line& cl, App_options& o) {
               &o.frames, 0, 100000000);
     cl.option("--data-dir", "DIR",
               "where progress, settings, the log and analytics are kept (default: "
-              "$XDG_DATA_HOME/ragshot or ~/.local/share/ragshot)",
+              "$XDG_DATA_HOME/ragshot or ~/.local/share/ragshot; a headless run without it "
+              "plays on a scratch folder, removed at its end)",
               &o.data_dir);
     cl.option("--seed", "N",
               "seed of the run's random source (default 1; a window run without it takes the clock)",
@@ -343,7 +345,7 @@ int play(Engine& engine, const Type_registry& registry, const App_options& o, in
             err << "ragshot: --autoplay is not available in this program\n";
             return k_exit_usage;
         }
-        return autoplay(engine, o, out);
+        return autoplay(engine, o, out, err);
     }
     Scene_manager& scenes = engine.subsystem<Scene_manager>();
     // The game may quit (a quit button): the run stops after that frame. A background scene load
@@ -509,7 +511,22 @@ int run_headless(const Type_registry& registry, const App_options& o, const Asse
         err << "ragshot: --record " << o.record << ": cannot be written\n";
         return k_exit_usage;
     }
-    User_data_session user_data(o.data_dir);
+    // A headless run is a script's or a bot's: without --data-dir it never touches the player's
+    // own progress. Declared before the session, so the folder outlives it.
+    std::optional<Scratch_folder> scratch;
+    std::string data_dir = o.data_dir;
+    if (data_dir.empty()) {
+        scratch.emplace("ragshot-headless-");
+        if (scratch->path().empty()) {
+            err << "ragshot: no scratch data folder for this headless run (" << scratch->error()
+                << "); give one with --data-dir DIR\n";
+            return k_exit_failure;
+        }
+        data_dir = scratch->path().string();
+        err << "ragshot: no --data-dir: this headless run plays on the scratch folder " << data_dir
+            << ", removed when it ends, and leaves the player's own progress as it is\n";
+    }
+    User_data_session user_data(data_dir);
     if (user_data.in_use_elsewhere()) {
         err << "ragshot: " << user_data.in_use_message() << "\n";
         return k_exit_data_folder_in_use;

@@ -56,9 +56,11 @@ struct App_options {
     long long replay_frames = 0;
 };
 
-// Plays the loaded level to its end for --autoplay, printing the run's figures line to `out`;
-// returns the exit code. The game provides it (the platform knows no game rules).
-using Autoplay_driver = std::function<int(Engine&, const App_options&, std::ostream& out)>;
+// Plays the loaded level to its end for --autoplay, printing the run's figures line to `out`
+// (and why it cannot, to `err`); returns the exit code. The game provides it (the platform knows
+// no game rules).
+using Autoplay_driver =
+    std::function<int(Engine&, const App_options&, std::ostream& out, std::ostream& err)>;
 
 // Writes the level of --new-level into `assets` and adds it to the build; the exit code. The
 // game provides it (what a level holds is the game's).
@@ -96,7 +98,8 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
 // recording. With --replay it plays a recording instead, in a store holding the recorded settings
 // (nothing is saved), and prints what the recorded run printed; k_exit_stale_replay when the
 // engine version or the scene's files differ from the recording's, k_exit_replay_diverged when
-// the output differs.
+// the output differs. Without --data-dir the run keeps its data in a scratch folder, removed
+// at its end, and says so on `err`.
 int run_headless(const Type_registry& registry, const App_options& options,
                  const Asset_paths& assets, std::ostream& out, std::ostream& err,
                  const Autoplay_driver& autoplay = {});

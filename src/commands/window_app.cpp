@@ -42,7 +42,9 @@ int play_without_display(const Type_registry& registry, const App_options& o,
             << " without one\n";
         return k_exit_failure;
     }
-    err << "ragshot: " << why << "; playing " << headless.scene << " without a window instead\n";
+    err << "ragshot: " << why << "; playing " << headless.scene << " without a window instead\n"
+        << "ragshot: to see the window without a display, run the game under xvfb-run -a, or "
+           "write a frame as a picture with --screenshot FILE --frames N\n";
     return run_headless(registry, headless, assets, out, err, autoplay);
 }
 
@@ -157,6 +159,14 @@ int run_window(const Type_registry& registry, const App_options& o, const Asset_
     Clock::time_point last = Clock::now();
     const Termination_guard termination;
     while (window.pump(engine) && !termination_requested()) {
+        if (window.take_context_lost()) {
+            std::string error;
+            if (!window.recreate_context(error) || !renderer.context_recreated(error)) {
+                err << "ragshot: the OpenGL context was lost: " << error << "\n";
+                return k_exit_failure;
+            }
+            log_info("the OpenGL context was lost: made a new one and the renderer's objects again");
+        }
         if (window.in_background()) {
             // Nothing runs or draws until the app is back; its time does not pass either.
             window.wait_for_event(100);

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/figure_look_wearer.h"
 #include "core/game_administrator.h"
+#include "core/level_record.h"
 #include "core/save_behaviours.h"
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
@@ -52,6 +54,11 @@ void register_core_types(platform::Type_registry& registry) {
         .method("Change_Distance_traveled", &Game_administrator::Change_Distance_traveled)
         .method("Player_control_active", &Game_administrator::Player_control_active)
         .method("Time_dilation_active", &Game_administrator::Time_dilation_active);
+
+    registry.add<Figure_look_wearer>("Figure_look_wearer");
+
+    registry.add<Level_record>("Level_record")
+        .field("Star_total_mark", &Level_record::Star_total_mark);
 
     registry.add<Upgrade_button>("Upgrade_button")
         .field("Lvl_text", &Upgrade_button::Lvl_text)

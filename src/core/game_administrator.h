@@ -91,6 +91,9 @@ public:
     std::int32_t Find_out_paid_bonus() const;
     // Whether the run ended as a win; false while it runs. Headless runs report it.
     bool Find_out_win() const { return Win_bool; }
+    // The cannon tells the run that its shot was a super shot (the level's third star).
+    void Note_super_shot() { Super_shot_bool = true; }
+    bool Find_out_super_shot() const { return Super_shot_bool; }
     std::int32_t Find_out_collision_money() const { return Collision_money; }
     float Find_out_percent_bonus() const { return Percent_bonus_money; }
     // The registered joystick, or null.
@@ -118,4 +121,5 @@ private:
     // the distance.
     std::int32_t Credited_collision_money = 0;
     std::int32_t Paid_distance_money = 0;
+    bool Super_shot_bool = false;
 };

@@ -26,14 +26,14 @@ void Upgrade_button::Preparation() {
 
 void Upgrade_button::Show_lvl() {
     if (!Lvl_text) return;
-    Shown_format = Lvl_format_text ? Lvl_format_text->text : std::string("{}Lvl");
+    Shown_format = Lvl_format_text ? Lvl_format_text->text : std::string("{0}Lvl");
     std::string caption = Shown_format;
-    const std::size_t at = caption.find("{}");
+    const std::size_t at = caption.find("{0}");
     const std::string number = std::to_string(Shown_lvl);
     if (at == std::string::npos)
         caption = number + caption;
     else
-        caption.replace(at, 2, number);
+        caption.replace(at, 3, number);
     Lvl_text->text = caption;
 }
 

@@ -20,8 +20,8 @@ class Ui_text;
 class Upgrade_button : public platform::Behaviour {
 public:
     platform::Ref<platform::Ui_text> Lvl_text;
-    // The level caption in the player's language, "{}" standing for the level (a text that is
-    // not drawn, kept up to date by a localized text); "{}Lvl" when absent.
+    // The level caption in the player's language, "{0}" standing for the level (a text that is
+    // not drawn, kept up to date by a localized text); "{0}Lvl" when absent.
     platform::Ref<platform::Ui_text> Lvl_format_text;
     // Raised by a press that buys the next level, and by one that cannot be paid, so that each
     // sounds as what it is.

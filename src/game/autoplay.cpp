@@ -11,6 +11,7 @@
 #include "launch/fire_cannon_button.h"
 #include "launch/joystick.h"
 #include "launch/player_control.h"
+#include "game/levels.h"
 #include "platform/input/input.h"
 #include "commands/app_commands.h"
 #include "platform/ui/ui_system.h"
@@ -171,8 +172,25 @@ int replay_autoplay(platform::Engine& engine, long long frames, std::ostream& ou
     return f.outcome == "timeout" ? 3 : 0;
 }
 
-int autoplay_driver(platform::Engine& engine, const platform::App_options& options, std::ostream& out) {
+int autoplay_driver(platform::Engine& engine, const platform::App_options& options,
+                    std::ostream& out, std::ostream& err) {
     if (options.replay_frames > 0) return replay_autoplay(engine, options.replay_frames, out);
+    if (!is_level_loaded(engine)) {
+        // Without a cannon to fire the run would only wait for its time limit.
+        const std::string scene = engine.active_scene() ? engine.active_scene()->name() : "?";
+        std::vector<Build_level> levels =
+            levels_of_build(engine, engine.subsystem<platform::Scene_manager>());
+        err << "ragshot: --autoplay plays a level, and scene '" << scene
+            << "' is not one (it has no cannon to fire); ";
+        if (levels.empty()) {
+            err << "this build has no levels\n";
+        } else {
+            err << "the levels are";
+            for (size_t i = 0; i < levels.size(); ++i) err << (i ? ", " : " ") << levels[i].name;
+            err << "\n";
+        }
+        return platform::k_exit_usage;
+    }
     Autoplay_settings settings;
     settings.aim = options.aim;
     settings.steer = options.steer;

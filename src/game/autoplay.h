@@ -76,5 +76,7 @@ int replay_autoplay(platform::Engine& engine, long long frames, std::ostream& ou
 namespace platform {
 struct App_options;
 }
-// The --autoplay command of the game executable (see platform::Autoplay_driver).
-int autoplay_driver(platform::Engine& engine, const platform::App_options& options, std::ostream& out);
+// The --autoplay command of the game executable (see platform::Autoplay_driver). A scene that is
+// not a level gets a message naming the levels of the build, and k_exit_usage.
+int autoplay_driver(platform::Engine& engine, const platform::App_options& options,
+                    std::ostream& out, std::ostream& err);

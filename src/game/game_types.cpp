@@ -1,5 +1,9 @@
 #include "game/game_types.h"
 
+#include "game/look_picker.h"
+#include "platform/ui/ui_text.h"
+#include "widgets/change_visual_image_ui.h"
+
 #include "characters/characters_types.h"
 #include "characters/combat_types.h"
 #include "core/core_types.h"
@@ -31,6 +35,12 @@ void register_game_types(platform::Type_registry& registry) {
     register_widgets_types(registry);
     register_settings_types(registry);
     register_localization_types(registry);
+    registry.add<Look_picker>("Look_picker")
+        .field("Stepper", &Look_picker::Stepper)
+        .field("Lock", &Look_picker::Lock)
+        .field("Needed_text", &Look_picker::Needed_text)
+        .field("Worn", &Look_picker::Worn)
+        .field("Name_array", &Look_picker::Name_array);
 }
 
 const platform::Type_registry& game_registry() {

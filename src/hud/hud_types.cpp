@@ -3,8 +3,10 @@
 #include "hud/banner_fade.h"
 #include "hud/course_progress.h"
 #include "hud/end_game_ui.h"
+#include "hud/first_run_hint.h"
 #include "hud/interface_administrator.h"
 #include "hud/lifetime_object.h"
+#include "hud/run_record_panel.h"
 #include "hud/show_state_child.h"
 #include "hud/ui_coin.h"
 #include "platform/animation/animator.h"
@@ -15,6 +17,19 @@
 #include "platform/ui/ui_text.h"
 
 void register_hud_types(platform::Type_registry& registry) {
+    registry.add<First_run_hint>("First_run_hint")
+        .field("Key", &First_run_hint::Key)
+        .field("Hint", &First_run_hint::Hint)
+        .field("Watch_array", &First_run_hint::Watch_array)
+        .field("Show_time", &First_run_hint::Show_time);
+
+    registry.add<Run_record_panel>("Run_record_panel")
+        .field("Star_array", &Run_record_panel::Star_array)
+        .field("New_best", &Run_record_panel::New_best)
+        .field("Best", &Run_record_panel::Best)
+        .field("Best_text", &Run_record_panel::Best_text)
+        .field("Shown_array", &Run_record_panel::Shown_array);
+
     using I = Interface_administrator;
     registry.add<I>("Interface_administrator")
         .field("Cam", &I::Cam)

@@ -109,6 +109,7 @@ void Cannon::Start_game() {
     if (Is_super_shot()) {
         Value_indicator = 1.25f;
         if (ui) ui->Active_Super_shot_effect();
+        if (Game_administrator* game = Game_administrator::Instance()) game->Note_super_shot();
         Save_Storehold::Down_range_super_shot();
     } else {
         Value_indicator = 1;

@@ -5,6 +5,7 @@
 
 #include "core/game_administrator.h"
 #include "platform/base/log.h"
+#include "platform/math/portable_math.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer_event.h"
@@ -96,7 +97,7 @@ float Joystick::SnapFloat(float value, bool horizontal) const {
     const float d = input.length() * 1.0f;
     const float angle =
         d < 1e-15f ? 0.0f
-                   : std::acos(std::clamp(input.y / d, -1.0f, 1.0f)) * platform::k_rad_to_deg;
+                   : platform::portable_acos(std::clamp(input.y / d, -1.0f, 1.0f)) * platform::k_rad_to_deg;
     if (horizontal) return (angle < 22.5f || angle > 157.5f) ? 0.0f : sign;
     return (angle > 67.5f && angle < 112.5f) ? 0.0f : sign;
 }

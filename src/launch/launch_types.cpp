@@ -2,6 +2,7 @@
 
 #include "launch/camera_control.h"
 #include "launch/cannon.h"
+#include "launch/run_ghost.h"
 #include "launch/controller_player.h"
 #include "launch/desktop_controls.h"
 #include "launch/fire_cannon_button.h"
@@ -39,6 +40,11 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Vertical_rotation", &C::Vertical_rotation)
         .field("Index_lvl", &C::Index_lvl)
         .method("Fire", &C::Fire);
+
+    registry.add<Run_ghost>("Run_ghost")
+        .field("Figure", &Run_ghost::Figure)
+        .field("Ghost", &Run_ghost::Ghost)
+        .field("Sample_time", &Run_ghost::Sample_time);
 
     registry.add<Fire_cannon_button>("Fire_cannon_button")
         .method("Fire_cannon", &Fire_cannon_button::Fire_cannon);

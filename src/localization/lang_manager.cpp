@@ -71,5 +71,9 @@ void Lang_manager::Load(int _index) {
                               "; text left as it was");
         return;
     }
-    if (UI_text) UI_text->text = *value;
+    std::string shown(*value);
+    if (!Argument.empty())
+        if (const auto at = shown.find("{0}"); at != std::string::npos)
+            shown.replace(at, 3, Argument);
+    if (UI_text) UI_text->text = shown;
 }

@@ -26,6 +26,9 @@ class Lang_manager : public platform::Behaviour {
     std::string Text_name = "Start";
     // The file read last; empty until then.
     std::string Path;
+    // Put in place of "{0}" in the text (a level's number in "Win level {0} to open"); empty
+    // leaves the text as the file has it.
+    std::string Argument;
 
     // Reads the selected text of language `_index` (1 Eng, 2 Jap, 3 Ukr, anything else Ru)
     // into UI_text. A missing or broken file, section or text, or a folder name that is not a

@@ -12,6 +12,7 @@ void register_localization_types(platform::Type_registry& registry) {
         .field("Indificator", &Lang_manager::Indificator)
         .field("Text_name", &Lang_manager::Text_name)
         .field("Path", &Lang_manager::Path)
+        .field("Argument", &Lang_manager::Argument)
         .method("Load", &Lang_manager::Load);
 
     using D = Description_hint;

@@ -11,13 +11,16 @@
 #include "scenes/fon_black_loading.h"
 #include "scenes/game_menu.h"
 #include "scenes/game_menu_button.h"
+#include "scenes/level_card.h"
 #include "scenes/level_loading.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
 #include "scenes/main_menu.h"
+#include "scenes/next_level_gate.h"
 #include "scenes/play_video.h"
 #include "scenes/saved_money_text.h"
+#include "scenes/total_stars_text.h"
 
 namespace {
 
@@ -62,6 +65,20 @@ void register_scenes_types(platform::Type_registry& registry) {
     registry.add<First_start_intro>("First_start_intro")
         .field("Intro_scene", &First_start_intro::Intro_scene)
         .field("Seen_key", &First_start_intro::Seen_key);
+
+    registry.add<Level_card>("Level_card")
+        .field("Index_lvl", &Level_card::Index_lvl)
+        .field("Lock", &Level_card::Lock)
+        .field("Open_array", &Level_card::Open_array)
+        .field("Star_array", &Level_card::Star_array)
+        .field("Best_text", &Level_card::Best_text);
+
+    registry.add<Next_level_gate>("Next_level_gate")
+        .field("Next_level_button", &Next_level_gate::Next_level_button);
+
+    registry.add<Total_stars_text>("Total_stars_text")
+        .field("Levels", &Total_stars_text::Levels)
+        .field("Stars_text", &Total_stars_text::Stars_text);
 
     registry.add<Saved_money_text>("Saved_money_text")
         .field("Index_lvl", &Saved_money_text::Index_lvl)

@@ -1,3 +1,4 @@
+#include "settings/ghost_setting.h"
 #include "settings/settings_types.h"
 
 #include "platform/audio/audio_source.h"
@@ -31,6 +32,10 @@ void register_settings_types(platform::Type_registry& registry) {
         .method("Input_key_control", &M::Input_key_control)
         .method("Reset_setting", &M::Reset_setting)
         .method("Clear_save", &M::Clear_save);
+
+    registry.add<Ghost_setting>("Ghost_setting")
+        .field("Ghost_toggle", &Ghost_setting::Ghost_toggle)
+        .method("Ghost_control", &Ghost_setting::Ghost_control);
 
     registry.add<Localization>("Localization")
         .field("Dropdown_script", &Localization::Dropdown_script)

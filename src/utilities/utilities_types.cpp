@@ -1,3 +1,4 @@
+#include "utilities/level_look.h"
 #include "utilities/utilities_types.h"
 
 #include "platform/scene/type_registry.h"
@@ -8,6 +9,11 @@
 #include "utilities/spin.h"
 
 void register_utilities_types(platform::Type_registry& registry) {
+    registry.add<Level_look>("Level_look")
+        .field("Prop_prefix", &Level_look::Prop_prefix)
+        .field("Crown_color", &Level_look::Crown_color)
+        .field("Trunk_color", &Level_look::Trunk_color);
+
     registry.add<Destroy_object>("Destroy_object")
         .method("Destroy_obj", &Destroy_object::Destroy_obj)
         .method<float>("Destroy_timer_obj", &Destroy_object::Destroy_timer_obj);

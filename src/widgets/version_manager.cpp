@@ -11,14 +11,14 @@ void Version_manager::update() {
 }
 
 void Version_manager::Show() {
-    Shown_format = Version_format_text ? Version_format_text->text : std::string("Версия: V{}");
+    Shown_format = Version_format_text ? Version_format_text->text : std::string("Версия: V{0}");
     if (!Version_text) return;
     std::string label = Shown_format;
     const std::string version = engine().subsystem<platform::App_version>().version();
-    const std::size_t at = label.find("{}");
+    const std::size_t at = label.find("{0}");
     if (at == std::string::npos)
         label += version;
     else
-        label.replace(at, 2, version);
+        label.replace(at, 3, version);
     Version_text->text = label;
 }

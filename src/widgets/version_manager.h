@@ -10,8 +10,8 @@ class Version_manager : public platform::Behaviour {
   public:
     // Absent: nothing is written.
     platform::Ref<platform::Ui_text> Version_text;
-    // The label in the player's language, "{}" standing for the version (a text that is not
-    // drawn, kept up to date by a localized text); "Версия: V{}" when absent.
+    // The label in the player's language, "{0}" standing for the version (a text that is not
+    // drawn, kept up to date by a localized text); "Версия: V{0}" when absent.
     platform::Ref<platform::Ui_text> Version_format_text;
 
     void on_start() override;

@@ -110,13 +110,13 @@ TEST(Upgrade, TheLevelCaptionFollowsItsLanguagesFormat) {
     Test_world world;
     Upgrade_scene s(world, 1, 100);
     Ui_text& format = s.level.text(s.button->object(), "Format");
-    format.text = "Ур. {}";
+    format.text = "Ур. {0}";
     s.button->Lvl_format_text.reset(&format);
     world.step_frames(1);
     EXPECT_EQ(s.lvl_text->text, "Ур. 1");
     s.button->Pressing();
     EXPECT_EQ(s.lvl_text->text, "Ур. 2");
-    format.text = "Lvl {}";  // the player picks another language
+    format.text = "Lvl {0}";  // the player picks another language
     world.step_frames(1);
     EXPECT_EQ(s.lvl_text->text, "Lvl 2");
 }

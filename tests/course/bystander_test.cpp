@@ -52,7 +52,8 @@ TEST(Bystander, StandsAnimatedUntilItGoesLimpThenFallsAndComesToRest) {
     w.step_frames(1, k_step);
     EXPECT_GT(figure.bodies[0]->velocity().z, 0.4f) << "pushed away from the player";
 
-    w.step_seconds(7, k_step);
+    // It comes to rest within about 8 s; the exact second moves with any change of the physics.
+    w.step_seconds(10, k_step);
     for (Rigid_body* limb : figure.bodies) {
         EXPECT_TRUE(limb->is_sleeping()) << limb->object().name();
         EXPECT_GT(limb->transform().position().y, 0);

@@ -103,12 +103,27 @@ TEST(Autoplay, ALostRunSendsNoFinishAndTheNextShotCountsOn) {
 // The game's autoplay with its time limit set to `seconds`.
 platform::Autoplay_driver giving_up_after(double seconds) {
     return [seconds](platform::Engine& engine, const platform::App_options& options,
-                     std::ostream& out) {
+                     std::ostream& out, std::ostream&) {
         Autoplay_settings settings;
         settings.aim = options.aim;
         settings.timeout_seconds = seconds;
         return run_autoplay(engine, settings, out);
     };
+}
+
+TEST(Autoplay, ASceneThatIsNotALevelIsRefusedNamingTheLevels) {
+    test_support::Temp_dir data;
+    std::ostringstream out, err;
+    const int code = platform::run_app(
+        {"--headless", "--scene", "Main_menu", "--autoplay", "--data-dir", data.path().string()},
+        game_registry(), out, err, autoplay_driver);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(out.str(), "") << "no figures line";
+    EXPECT_NE(err.str().find("--autoplay plays a level, and scene 'Main_menu' is not one (it has no "
+                             "cannon to fire); the levels are Level_1, Level_2, Level_3, Level_4, "
+                             "Level_5, Level_combat\n"),
+              std::string::npos)
+        << err.str();
 }
 
 TEST(Autoplay, ARunNotOverInTimeIsATimeoutAndExitsThree) {

@@ -48,8 +48,8 @@ Pinned_run play_level_1(std::vector<std::string> extra) {
     args.insert(args.end(), extra.begin(), extra.end());
     Pinned_run run;
     auto hashing = [&run](platform::Engine& engine, const platform::App_options& options,
-                          std::ostream& out) {
-        const int code = autoplay_driver(engine, options, out);
+                          std::ostream& out, std::ostream& err) {
+        const int code = autoplay_driver(engine, options, out, err);
         run.pose_hash = engine.subsystem<platform::Physics_world>().pose_hash();
         return code;
     };

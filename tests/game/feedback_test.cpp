@@ -167,7 +167,7 @@ TEST(Feedback, EveryEventOfAScriptedRunStartsItsClipAtTheEffectsVolume) {
     // Golden runs: the aims are picked for what the runs meet on the shipped courses; a change of
     // a course, the cannon or the physics may call for other aims.
     const Case cases[] = {
-        {"Level_1", -0.1f,
+        {"Level_1", -0.13f,
          {"super_shot", "coin", "coin_big", "trampoline", "wall", "finish", "win"}},
         {"Level_1", -0.5f, {"shot", "coin", "fall", "hit", "lose"}},
         {"Level_1", -0.33f, {"super_shot", "coin", "trampoline", "wall", "boost", "lose"}},

@@ -273,8 +273,9 @@ TEST(Placed_parts, AWallHitBurstsOnTheFigureAndShakesTheCamera) {
     Camera_control* camera = Camera_control::Instance();
     Scene_object* figure = level.at("Figure");
     float largest_jolt = 0;
-    // A golden shot: tapped at frame 22 the figure flies into Wall_1 (the course may change it).
-    level.world.engine().subsystem<Input>().set_script(Input_script().tap(22, "Fire_button"));
+    // A golden shot: tapped at frame 23 the figure flies into Wall_1 and bursts there (the course
+    // or the physics may change it).
+    level.world.engine().subsystem<Input>().set_script(Input_script().tap(23, "Fire_button"));
     for (int i = 0; i < 600; ++i) {
         level.world.step_frames(1);
         if (watch.hits > 0 && figure->active_in_hierarchy())

@@ -40,7 +40,7 @@ inline Watched_run watch_autoplay(std::vector<std::string> args) {
     Watched_run run;
     // The autoplay command's own loop, with a look at the figure after each frame.
     auto watching = [&run](platform::Engine& engine, const platform::App_options& options,
-                           std::ostream& out) {
+                           std::ostream& out, std::ostream&) {
         Autoplay_settings settings;
         settings.aim = options.aim;
         settings.steer = options.steer;

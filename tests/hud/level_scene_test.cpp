@@ -289,6 +289,12 @@ TEST_F(Level_scene, TheEndCanvasesLeaveThroughTheGameMenuAndKeepTheMenuButtonRea
     game->End_game(false);
     world.step_seconds(1.3f);
     ASSERT_TRUE(ui->Canvas_game_lose->active_self());
+    Scene_object* next =
+        find_by_path(*world.engine().active_scene(), "Lose_canvas/Panel/Next_level_button");
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->active_self()) << "Level_2 stays locked until Level_1 is won";
+    // Won before (another run): the game menu, shown now, offers the next level.
+    world.store().set_int("Level_won1", 1);
     tap("Menu_button");
     EXPECT_TRUE(ui->Game_menu_bool) << "the end canvas lets the tap through to the HUD";
     tap("Resume_button");
@@ -382,6 +388,46 @@ TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
     play(Input_script().pointer_up(next(), *at, 0), 1);
     EXPECT_FALSE(figure->Movement_bool);
     EXPECT_EQ(stick->Direction(), (Vec2{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a run records the level's best and stars; the end panel's record strip shows them
+// once the tally is done, and "New best!" only when an earlier run was beaten.
+TEST_F(Level_scene, TheEndPanelShowsTheStarsTheBestAndANewBest) {
+    load();
+    auto object = [&](const char* path) {
+        return find_by_path(*world.engine().active_scene(), path);
+    };
+    ASSERT_TRUE(object("Run_record/Stars"));
+    game->Change_Distance_traveled(200);
+    game->End_game(true);
+    world.step_seconds(5);
+    EXPECT_EQ(world.store().get_int("Level_won1", 0), 1);
+    EXPECT_EQ(world.store().get_int("Best_distance1", 0), 200);
+    // 200 units pay 1.1 x 200 = 220 (exact in single precision): a win below the level's mark
+    // of 400, without a super shot.
+    EXPECT_EQ(world.store().get_int("Best_total1", 0), 220);
+    EXPECT_EQ(world.store().get_int("Stars1", 0), 1);
+    EXPECT_TRUE(object("Run_record/Stars")->active_self());
+    EXPECT_GT(object("Run_record/Stars/Star_1")->get_component<Ui_text>()->color.g, 0.6f);
+    EXPECT_LT(object("Run_record/Stars/Star_2")->get_component<Ui_text>()->color.g, 0.6f);
+    EXPECT_EQ(text_at("Run_record/Best/Value").text, "220");
+    EXPECT_FALSE(object("Run_record/New_best")->active_self()) << "the first run beats nothing";
+
+    // The next run, lost but longer, is a new best.
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+    world.step_frames(1);
+    game = Game_administrator::Instance();
+    game->Change_Distance_traveled(250);
+    game->End_game(false);
+    world.step_seconds(5);
+    EXPECT_TRUE(object("Run_record/New_best")->active_self());
+    EXPECT_EQ(text_at("Run_record/Best/Value").text, "275");
+    EXPECT_EQ(world.store().get_int("Stars1", 0), 1) << "the win's star is kept";
 }
 
 }  // namespace

@@ -51,15 +51,14 @@ bool is_number(const std::string& s) {
     return std::regex_match(s, number);
 }
 
-// A language's caption with its "{}" filled by a number or a dotted version ("Lvl 2",
-// "Version 0.1.0").
+// A language's caption with its "{0}" filled by a dotted version ("Version 0.1.0").
 bool is_filled_caption(const std::string& s, const std::set<std::string>& allowed) {
     for (const std::string& format : allowed) {
-        const std::size_t at = format.find("{}");
-        if (at == std::string::npos || s.size() <= format.size() - 2) continue;
-        const std::size_t tail = format.size() - at - 2;
+        const std::size_t at = format.find("{0}");
+        if (at == std::string::npos || s.size() <= format.size() - 3) continue;
+        const std::size_t tail = format.size() - at - 3;
         if (s.compare(0, at, format, 0, at) != 0 ||
-            s.compare(s.size() - tail, tail, format, at + 2, tail) != 0)
+            s.compare(s.size() - tail, tail, format, at + 3, tail) != 0)
             continue;
         const std::string filled = s.substr(at, s.size() - at - tail);
         if (std::regex_match(filled, std::regex(R"(\d+(\.\d+)*)"))) return true;
@@ -96,6 +95,20 @@ std::set<const Ui_text*> exempt_texts(Scene& scene) {
     return out;
 }
 
+// True when `s` is one of the texts with "{0}" in it, the "{0}" filled with a number.
+bool fills_a_number_in(const std::string& s, const std::set<std::string>& allowed) {
+    for (const std::string& pattern : allowed) {
+        const auto at = pattern.find("{0}");
+        if (at == std::string::npos) continue;
+        const std::string before = pattern.substr(0, at), after = pattern.substr(at + 3);
+        if (s.size() > before.size() + after.size() && s.starts_with(before) &&
+            s.ends_with(after) &&
+            is_number(s.substr(before.size(), s.size() - before.size() - after.size())))
+            return true;
+    }
+    return false;
+}
+
 // Every canvas of every scene of the build, with everything on it shown at once, in each
 // language: a text that is neither a number nor one of that language's texts is named.
 TEST(Visible_texts, EveryShownTextOfEveryShippedCanvasIsFromItsLanguage) {
@@ -126,7 +139,8 @@ TEST(Visible_texts, EveryShownTextOfEveryShippedCanvasIsFromItsLanguage) {
             for (auto& [path, text] : shown) {
                 const std::string& s = text->text;
                 if (exempt.count(text) || s.find_first_not_of(" \n") == std::string::npos ||
-                    is_number(s) || allowed.count(s) || is_filled_caption(s, allowed))
+                    is_number(s) || allowed.count(s) || fills_a_number_in(s, allowed) ||
+                    is_filled_caption(s, allowed))
                     continue;
                 foreign += path + " \"" + s + "\"; ";
             }

@@ -4,11 +4,14 @@
 #include "core/save_storehold.h"
 #include "game/game_types.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/level_card.h"
 #include "scenes/saved_money_text.h"
 #include "support/asset_folder.h"
+#include "scenes/level_card.h"
 #include "scenes/list_lvl.h"
 #include "scenes/load_scene.h"
 #include "scenes/lvl_manager.h"
@@ -104,6 +107,9 @@ TEST(Shipped_level_list, HasAnEntryForEveryLevelOfTheBuildWithItsSavedMoney) {
     }
     ASSERT_GE(levels.size(), 6u);
     Save_Storehold::Save_parameter(Type_parameter_value_int::Money_value, 3, 250);
+    // Every level open: a locked level's card shows its lock in place of its money.
+    for (const Level& level : levels)
+        world.store().set_int("Level_won" + std::to_string(level.index_lvl), 1);
     ASSERT_TRUE(scenes.load_scene_now("Menu"));
     world.step_frames(1);
     auto* pager = world.engine().find_active<Lvl_manager>();
@@ -118,6 +124,8 @@ TEST(Shipped_level_list, HasAnEntryForEveryLevelOfTheBuildWithItsSavedMoney) {
         auto money = entry.get_components_in_children<Saved_money_text>(true);
         ASSERT_EQ(money.size(), 1u);
         EXPECT_EQ(money[0]->Index_lvl, levels[page].index_lvl);
+        ASSERT_TRUE(entry.get_component<Level_card>());
+        EXPECT_EQ(entry.get_component<Level_card>()->Index_lvl, levels[page].index_lvl);
         if (page > 0) pager->Next_lvl();
         world.step_frames(1);
         const int saved = levels[page].index_lvl == 3 ? 250 : 1;
@@ -125,6 +133,27 @@ TEST(Shipped_level_list, HasAnEntryForEveryLevelOfTheBuildWithItsSavedMoney) {
     }
     pager->Next_lvl();
     EXPECT_TRUE(pager->Lvl[0]->active_self()) << "past the last page comes the first";
+}
+
+}  // namespace
+
+namespace {
+
+// The main menu sums the stars of every level of the build.
+TEST(Shipped_main_menu, ShowsTheStarsOfAllLevelsTogether) {
+    Test_world world;
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(test_support::shipped_assets()))
+                    .empty());
+    world.store().set_int("Intro_seen", 1);
+    world.store().set_int("Stars1", 7);  // all three
+    world.store().set_int("Stars2", 1);  // the win
+    world.store().set_int("Stars6", 6);  // the mark and a super-shot win: two
+    ASSERT_TRUE(scenes.load_scene_now("Main_menu"));
+    world.step_frames(1);
+    Scene_object* count = find_by_path(*world.engine().active_scene(), "Canvas/Stars_total/Count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->get_component<Ui_text>()->text, "6");
 }
 
 }  // namespace

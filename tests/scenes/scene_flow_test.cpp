@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "flow_fixture.h"
+#include "core/level_progress.h"
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
 #include "commands/app_commands.h"
@@ -138,6 +139,7 @@ TEST_F(Scene_flow, NextLevelGoesOnInBuildOrderAndATapOrEscapeSkipsTheIntro) {
     const bool last = level_1 + 1 == flow.scenes().scene_count_in_build();
     const std::string next = last ? "Main_menu" : *flow.scenes().build_list().name(level_1 + 1);
     flow.world.store().set_int("Intro_seen", 1);
+    flow.world.store().set_int("Level_won1", 1);  // the next level is open
     ASSERT_TRUE(flow.scenes().load_scene_now("Level_1"));
     fade();
     Log_capture log;
@@ -214,6 +216,40 @@ TEST(Scene_flow_headless, AQuitButtonEndsAHeadlessRun) {
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_NE(out.str().find("6 frames"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("then the game quit"), std::string::npos) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The level list shows each level's lock, stars and best as the store holds them.
+TEST_F(Scene_flow, TheLevelListLocksWhatIsNotOpenAndShowsStarsAndBests) {
+    flow.world.store().set_int("Level_won1", 1);
+    flow.world.store().set_int("Stars1", Level_progress::Star_win | Level_progress::Star_super_win);
+    flow.world.store().set_int("Best_total1", 351);
+    ASSERT_TRUE(flow.scenes().load_scene_now("Menu"));
+    fade();
+    Scene& menu = *flow.world.engine().active_scene();
+    auto object = [&](const std::string& path) { return find_by_path(menu, path); };
+    auto lit = [&](const std::string& star) {
+        return object(star)->get_component<Ui_text>()->color.g > 0.6f;
+    };
+    Scene_object* play = object("Canvas/Play_level_button");
+    ASSERT_TRUE(play);
+    EXPECT_TRUE(play->active_self());
+    EXPECT_EQ(object("Canvas/Pages/Page_1/Best/Value")->get_component<Ui_text>()->text, "351");
+    EXPECT_TRUE(lit("Canvas/Pages/Page_1/Stars/Star_1"));
+    EXPECT_FALSE(lit("Canvas/Pages/Page_1/Stars/Star_2"));
+    EXPECT_TRUE(lit("Canvas/Pages/Page_1/Stars/Star_3"));
+
+    flow.tap("Next_button");  // level 2: open, since level 1 is won
+    EXPECT_TRUE(play->active_self());
+    EXPECT_FALSE(object("Canvas/Pages/Page_2/Lock")->active_self());
+    flow.tap("Next_button");  // level 3: locked
+    EXPECT_FALSE(play->active_self()) << "a locked level cannot be played";
+    EXPECT_TRUE(object("Canvas/Pages/Page_3/Lock")->active_self());
+    EXPECT_EQ(object("Canvas/Pages/Page_3/Lock/Text")->get_component<Ui_text>()->text,
+              "Win level 2 to open");
 }
 
 }  // namespace

@@ -147,3 +147,19 @@ TEST_F(Shipped_panel, SwitchesKeysHintsAndTheClearButtonWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shipped_panel, TheGhostSwitchShowsAndSavesTheSetting) {
+    world.store().set_int("Ghost_bool", 0);
+    load();
+    Toggle& ghost = *frame_part("Ghost_toggle").get_component<Toggle>();
+    EXPECT_FALSE(ghost.is_on()) << "the saved setting";
+    tap("Ghost_toggle");
+    EXPECT_TRUE(ghost.is_on());
+    EXPECT_EQ(world.store().get_int("Ghost_bool", -1), 1);
+    tap("Ghost_toggle");
+    EXPECT_EQ(world.store().get_int("Ghost_bool", -1), 0);
+}
+
+}  // namespace

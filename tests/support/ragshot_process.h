@@ -1,7 +1,7 @@
 #pragma once
 // Runs the game's executable as a child process, without a shell (the arguments reach it as they
 // are), with resource limits of its own, and collects what it prints (through a pipe, which no
-// file-size limit touches). The test program defines RAGSHOT_EXECUTABLE (tests/CMakeLists.txt).
+// file-size limit touches). RAGSHOT_EXECUTABLE comes with the test support (tests/CMakeLists.txt).
 
 #include <fcntl.h>
 #include <signal.h>

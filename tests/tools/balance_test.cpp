@@ -223,7 +223,7 @@ TEST(Balance, BadArgumentsExitWith2AndSayWhatIsWrong) {
         std::string message;
     };
     const Case cases[] = {
-        {{}, "--level NAME is required"},
+        {{}, "--level NAME or --campaign PROFILES is required"},
         {{"--level", "Level_1", "--runs", "0"}, "bad value '0' for --runs"},
         {{"--level", "Level_1", "--power", "11"}, "bad value '11' for --power"},
         {{"--level", "Level_1", "--money-lvl", "x"}, "bad value 'x' for --money-lvl"},
@@ -267,6 +267,60 @@ TEST(Balance, ThePlotHoldsEveryRunInEachHistogram) {
     };
     EXPECT_EQ(count(svg.substr(0, money_panel)), 6);
     EXPECT_EQ(count(svg.substr(money_panel)), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A small campaign's figures, kept as stored constants: a change of the levels, the physics or
+// the upgrade prices may change them (then play the command again and store what it prints).
+TEST(Balance_campaign, ASmallCampaignPlaysItsLevelsInOrderOnOneStoreAndItsFiguresHold) {
+    Temp_dir dir;
+    auto play = [&](const char* threads, const std::string& csv) {
+        return balance_tool({"--campaign", "skilled,miss-only", "--campaigns", "2",
+                             "--campaign-levels", "Level_1,Level_2", "--max-runs", "25",
+                             "--threads", threads, "--csv", (dir.path() / csv).string(),
+                             "--assets", shipped_assets().string()});
+    };
+    Outcome one = play("1", "one.csv");
+    ASSERT_EQ(one.code, 0) << one.err;
+    Outcome two = play("2", "two.csv");
+    ASSERT_EQ(two.code, 0) << two.err;
+    EXPECT_EQ(read_file(dir.path() / "one.csv"), read_file(dir.path() / "two.csv"))
+        << "a campaign's runs follow from the seed and its index, not from the threads";
+    EXPECT_NE(one.out.find("| Level_1 | 3.0, 3.0 (3.0 to 3.0) | 2/2 |"), std::string::npos)
+        << one.out;
+
+    const auto rows = read_csv(dir.path() / "one.csv");
+    ASSERT_EQ(rows.size(), 8u);
+    // profile, campaign, level, runs, won, super shots.
+    const std::vector<std::vector<std::string>> held = {
+        {"skilled", "0", "Level_1", "3", "1", "3"},   {"skilled", "0", "Level_2", "1", "1", "1"},
+        {"skilled", "1", "Level_1", "3", "1", "1"},   {"skilled", "1", "Level_2", "3", "1", "3"},
+        {"miss-only", "0", "Level_1", "17", "1", "1"}, {"miss-only", "0", "Level_2", "13", "1", "6"},
+        {"miss-only", "1", "Level_1", "17", "1", "1"}, {"miss-only", "1", "Level_2", "8", "1", "4"},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& row = rows[i];
+        EXPECT_EQ((std::vector<std::string>{row.at("profile"), row.at("campaign"),
+                                            row.at("level"), row.at("runs"), row.at("won"),
+                                            row.at("super_shots")}),
+                  held[i]);
+    }
+    // Worked by hand: every normal shot widens the window by 0.04 from 0.3 + 0.04 (a new game's
+    // level 1). The miss-only player's 17th shot on Level_1 finds it at 0.3 + 0.04 x 17 = 0.98,
+    // which leaves no room to miss outside it: its first super shot, and on this course a win.
+    EXPECT_EQ(rows[4].at("runs"), "17");
+    EXPECT_EQ(rows[4].at("super_shots"), "1");
+}
+
+TEST(Balance_campaign, AnUnknownProfileIsABadArgument) {
+    Outcome run = balance_tool({"--campaign", "skilled,lucky", "--assets",
+                                shipped_assets().string()});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("no profile 'lucky'"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/game_types.h"
@@ -101,6 +103,53 @@ TEST_F(App_lifecycle, LeavingPausesBehindTheMenuAndSavesAndComingBackShowsTheMen
         GameMenu::Instance()->Continue();
         ASSERT_FALSE(ui->Game_menu_bool);
     }
+}
+
+// A phone may give no time after these events (iOS suspends the app as soon as its call returns):
+// the event watch pauses and saves as the event is sent, before any pump reads the queue.
+TEST_F(App_lifecycle, TheBackgroundAndTheEndSaveAsTheEventIsSentBeforeAnyPump) {
+    pump({});  // the window knows the engine from its first frame
+    for (App_event e : {App_event::will_enter_background, App_event::did_enter_background}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        world->store().set_int("Unsaved_test_value", static_cast<int>(e) + 10);
+        window().post(e);
+        EXPECT_FALSE(world->store().has_unsaved_changes()) << "saved at once";
+        EXPECT_TRUE(app().paused());
+        EXPECT_TRUE(ui->Game_menu_bool) << "the level paused behind its menu at once";
+        pump({App_event::will_enter_foreground, App_event::did_enter_foreground});
+        EXPECT_FALSE(app().paused());
+        GameMenu::Instance()->Continue();
+    }
+
+    world->store().set_int("Unsaved_test_value", 99);
+    window().post(App_event::terminating);
+    EXPECT_FALSE(world->store().has_unsaved_changes()) << "saved as the system ends the app";
+    EXPECT_EQ(world->reopen_store().get_int("Unsaved_test_value"), 99);
+    EXPECT_FALSE(window().pump(world->engine())) << "the app ends";
+}
+
+// Android drops the OpenGL context in the background: a new one is made and the renderer makes its
+// textures, buffers, programs and targets again, and draws the same frame as before.
+TEST_F(App_lifecycle, AfterTheContextIsLostAndMadeAgainTheRendererDrawsTheSameFrame) {
+    Gl_renderer& renderer = world->engine().subsystem<Gl_renderer>();
+    renderer.draw();
+    const Rgba_image before = renderer.read_frame();
+    ASSERT_FALSE(before.empty());
+
+    pump({App_event::context_lost});
+    ASSERT_TRUE(window().take_context_lost());
+    EXPECT_FALSE(window().take_context_lost()) << "told once";
+    std::string error;
+    ASSERT_TRUE(window().recreate_context(error)) << error;
+    ASSERT_TRUE(renderer.context_recreated(error)) << error;
+    renderer.draw();
+    const Rgba_image after = renderer.read_frame();
+    ASSERT_EQ(after.width(), before.width());
+    ASSERT_EQ(after.height(), before.height());
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), before.pixels().size() * 4), 0)
+        << "the same picture from the new objects";
+    world->step_frames(2);
+    EXPECT_FALSE(renderer.read_frame().empty()) << "and frames go on";
 }
 
 TEST_F(App_lifecycle, AFocusReturnDuringTheBackgroundDoesNotResume) {

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
+#include "balance/balance_campaign.h"
 #include "balance/balance_plot.h"
 #include "balance/balance_runs.h"
 #include "balance/balance_table.h"
@@ -31,11 +34,29 @@ struct Options {
     std::string csv;
     std::string runs_csv;
     std::string plot;
+    std::string campaign;
+    int campaigns = 20;
+    int max_runs = 40;
+    std::string campaign_levels;
 };
 
 void declare(platform::Command_line& cl, Options& o) {
     cl.flag("--help", "show this help and exit", &o.help);
-    cl.option("--level", "NAME", "the level scene to play, by name (required)", &o.level);
+    cl.option("--level", "NAME", "the level scene to play, by name (required without --campaign)",
+              &o.level);
+    cl.option("--campaign", "PROFILES",
+              "play whole campaigns instead: the build's levels in order on one store, each "
+              "until won, buying upgrades after every run; PROFILES is a comma list of skilled, "
+              "casual, miss-only",
+              &o.campaign);
+    cl.option("--campaigns", "N", "with --campaign: campaigns per profile (default 20)",
+              &o.campaigns, 1, 100000);
+    cl.option("--campaign-levels", "NAMES",
+              "with --campaign: play only these levels of the build, in build order (tuning)",
+              &o.campaign_levels);
+    cl.option("--max-runs", "N",
+              "with --campaign: runs after which a level is given up (default 40)", &o.max_runs, 1,
+              1000);
     cl.option("--runs", "N", "runs to play (default 1000)", &o.runs, 1, 1000000);
     cl.option("--power", "1..10", "the level's power upgrade level (default 1)", &o.power, 1, 10);
     cl.option("--money-lvl", "1..10", "the level's money upgrade level (default 1)", &o.money, 1,
@@ -81,6 +102,65 @@ void report_log(const std::vector<std::string>& lines, std::ostream& err) {
         err << "ragshot-balance: and " << order.size() - k_shown << " other lines\n";
 }
 
+// --campaign: plays each profile's campaigns and prints their tables.
+int run_campaigns(const Options& o, const platform::Type_registry& registry,
+                  const platform::Asset_paths& assets, std::ofstream& csv, std::ofstream& plot,
+                  std::ostream& out, std::ostream& err) {
+    std::vector<Player_profile> profiles;
+    std::stringstream names(o.campaign);
+    for (std::string name; std::getline(names, name, ',');) {
+        std::optional<Player_profile> profile = profile_named(name);
+        if (!profile) {
+            err << "ragshot-balance: --campaign " << o.campaign << ": no profile '" << name
+                << "' (there are skilled, casual, miss-only)\n";
+            return platform::k_exit_usage;
+        }
+        profiles.push_back(*profile);
+    }
+    std::vector<std::string> levels = campaign_levels(registry, assets, err);
+    if (!o.campaign_levels.empty()) {
+        const std::string wanted = "," + o.campaign_levels + ",";
+        std::erase_if(levels, [&](const std::string& l) {
+            return wanted.find("," + l + ",") == std::string::npos;
+        });
+    }
+    if (levels.empty()) {
+        err << "ragshot-balance: the build has no levels to play\n";
+        return platform::k_exit_failure;
+    }
+    Campaign_settings settings;
+    settings.campaigns = o.campaigns;
+    settings.max_runs_per_level = o.max_runs;
+    settings.seed = static_cast<std::uint64_t>(o.seed);
+    settings.threads = o.threads;
+    std::vector<std::pair<Player_profile, std::vector<Campaign_result>>> played;
+    std::vector<std::string> logged;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Player_profile& profile : profiles) {
+        std::vector<Campaign_result> results;
+        {
+            platform::Log_capture capture;
+            platform::set_log_to_stderr(false);
+            results = play_campaigns(registry, assets, levels, profile, settings);
+            platform::set_log_to_stderr(true);
+            for (const std::string& line : capture.lines()) logged.push_back(line);
+        }
+        print_campaign_table(profile, levels, results, out);
+        if (csv.is_open()) write_campaign_csv(profile, results, csv, played.empty());
+        played.emplace_back(profile, std::move(results));
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    report_log(logged, err);
+    err << "ragshot-balance: " << profiles.size() * static_cast<size_t>(o.campaigns)
+        << " campaigns in " << took.count() << " s\n";
+    if (plot.is_open()) write_campaign_plot(levels, played, plot);
+    if ((csv.is_open() && !csv.flush()) || (plot.is_open() && !plot.flush())) {
+        err << "ragshot-balance: an output file could not be written in full\n";
+        return platform::k_exit_failure;
+    }
+    return platform::k_exit_ok;
+}
+
 }  // namespace
 
 int run_balance(const std::vector<std::string>& args, const platform::Type_registry& registry,
@@ -99,8 +179,8 @@ int run_balance(const std::vector<std::string>& args, const platform::Type_regis
         out << cl.help();
         return platform::k_exit_ok;
     }
-    if (o.level.empty()) {
-        err << "ragshot-balance: --level NAME is required (see --help)\n";
+    if (o.level.empty() && o.campaign.empty()) {
+        err << "ragshot-balance: --level NAME or --campaign PROFILES is required (see --help)\n";
         return platform::k_exit_usage;
     }
     platform::Asset_paths assets = o.assets.empty() ? platform::Asset_paths()
@@ -126,6 +206,8 @@ int run_balance(const std::vector<std::string>& args, const platform::Type_regis
         file = open_output(flag, path, err);
         if (!file) return platform::k_exit_usage;
     }
+
+    if (!o.campaign.empty()) return run_campaigns(o, registry, assets, csv, plot, out, err);
 
     Batch_settings batch;
     batch.runs = o.runs;

@@ -12,6 +12,7 @@
 #include "core/save_storehold.h"
 #include "core/upgrade_button.h"
 #include "game/autoplay.h"
+#include "game/levels.h"
 #include "hud/end_game_ui.h"
 #include "hud/interface_administrator.h"
 #include "launch/cannon.h"
@@ -143,17 +144,12 @@ void declare(platform::Command_line& cl, Options& o) {
 std::vector<std::pair<std::string, int>> find_levels(platform::Engine& engine,
                                                      platform::Scene_manager& scenes,
                                                      std::ostream& err) {
+    std::vector<std::string> unloadable;
     std::vector<std::pair<std::string, int>> levels;
-    const std::vector<std::string> names = scenes.build_list().names();
-    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-        if (!scenes.load_scene_now(i)) {
-            err << "ragshot-soak: scene '" << names[i] << "' could not be loaded; it is left out\n";
-            continue;
-        }
-        if (engine.find_active<Game_administrator>() && engine.find_active<Cannon>())
-            levels.emplace_back(names[i], i);
-    }
-    engine.unload_all_scenes();
+    for (const Build_level& level : levels_of_build(engine, scenes, &unloadable))
+        levels.emplace_back(level.name, level.build_index);
+    for (const std::string& name : unloadable)
+        err << "ragshot-soak: scene '" << name << "' could not be loaded; it is left out\n";
     return levels;
 }
 

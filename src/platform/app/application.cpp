@@ -21,6 +21,13 @@ void Application::set_paused(bool paused) {
         log_warning("the settings store could not be saved as the app went to the background");
 }
 
+bool Application::save_now() {
+    Settings_store* store = settings_or_null();
+    if (!store || store->save()) return true;
+    log_warning("the settings store could not be saved as the app ends");
+    return false;
+}
+
 void Application::low_memory() {
     log_info("the system is short of memory: unused textures and clips are dropped");
     engine().release_unused_memory();

@@ -22,6 +22,8 @@ class Application : public Subsystem {
     // since a phone may end a background app without another word.
     void set_paused(bool paused);
     bool paused() const { return paused_; }
+    // Saves the settings store now, as the app is about to end; false (logged) when it failed.
+    bool save_now();
     // Hears set_paused's changes, in the order added.
     Callback_list<void(bool)> pause_changed;
 

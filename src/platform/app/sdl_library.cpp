@@ -13,8 +13,17 @@
 
 namespace {
 
-// SDL 2's run-time name, the same for every 2.x release.
+// SDL 2's run-time name, the same for every 2.x release. Android's app package carries SDL's
+// own build as libSDL2.so in its library folder (SDLActivity loads it first), where dlopen finds
+// it by that name. iOS cannot open a library of the app's at run time: there SDL is linked in
+// (RAGSHOT_LINK_SDL) and this file is not built.
+#if defined(__ANDROID__)
+constexpr const char* k_sdl_library = "libSDL2.so";
+#elif defined(__APPLE__)
+constexpr const char* k_sdl_library = "libSDL2-2.0.0.dylib";
+#else
 constexpr const char* k_sdl_library = "libSDL2-2.0.so.0";
+#endif
 
 void* g_sdl = nullptr;
 std::string g_sdl_error;
@@ -93,6 +102,11 @@ RAGSHOT_SDL_FORWARD(SDL_AudioStatus, SDL_GetAudioDeviceStatus, (SDL_AudioDeviceI
 
 RAGSHOT_SDL_FORWARD(Uint32, SDL_GetWindowID, (SDL_Window * window), (window), 0)
 RAGSHOT_SDL_FORWARD(int, SDL_PushEvent, (SDL_Event * event), (event), -1)
+RAGSHOT_SDL_FORWARD_VOID(SDL_AddEventWatch, (SDL_EventFilter filter, void* userdata),
+                         (filter, userdata))
+RAGSHOT_SDL_FORWARD_VOID(SDL_DelEventWatch, (SDL_EventFilter filter, void* userdata),
+                         (filter, userdata))
+RAGSHOT_SDL_FORWARD(SDL_threadID, SDL_ThreadID, (void), (), 0)
 RAGSHOT_SDL_FORWARD(int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout),
                     0)
 

@@ -15,6 +15,15 @@
 
 namespace platform {
 
+namespace {
+// The engine of the last pump, which the event watch pauses and saves; the thread that pumps.
+struct App_event_watch {
+    Engine* engine = nullptr;
+    SDL_threadID game_thread = 0;
+};
+int SDLCALL on_app_event(void* watch, SDL_Event* event);
+}  // namespace
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -23,15 +32,18 @@ struct Window::Impl {
     Cursor_lock_mode cursor = Cursor_lock_mode::none;
     bool es = false;
     bool background = false;
+    bool context_lost = false;
     bool stop_on_suspend = true;
 
     bool opened = false;
+    App_event_watch watch;
 
     // Once a window has opened, SDL's video stays initialised and the OpenGL driver loaded until
     // the process ends: unloading the driver would drop what the leak checker needs to name the
     // driver's own allocations (which the game does not own), and a new window would load it
     // again. A window that failed to open leaves nothing behind.
     ~Impl() {
+        if (watch.engine) SDL_DelEventWatch(&on_app_event, &watch);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (!opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -47,6 +59,29 @@ namespace {
 std::atomic<bool> g_suspend_asked{false};
 extern "C" void on_suspend_signal(int) {
     g_suspend_asked = true;
+}
+
+// SDL calls its event watches as an event is sent, before the queue is read. A phone may give
+// no time after the background event (iOS suspends the app as its call returns; a terminating
+// app is gone after it): the app pauses, which saves the store, at once. Only on the thread that
+// runs the game: Android sends these from its Java thread while the game thread runs on, and
+// there the next pump pauses as usual.
+int SDLCALL on_app_event(void* data, SDL_Event* e) {
+    auto* watch = static_cast<App_event_watch*>(data);
+    if (!watch->engine || SDL_ThreadID() != watch->game_thread) return 0;
+    Application& app = watch->engine->subsystem<Application>();
+    switch (e->type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            app.set_paused(true);
+            break;
+        case SDL_APP_TERMINATING:
+            app.save_now();
+            break;
+        default:
+            break;
+    }
+    return 0;
 }
 
 bool display_less(std::string_view driver) {
@@ -181,8 +216,33 @@ void Window::post(App_event event) {
             // As the signal does, through the handler's flag.
             on_suspend_signal(SIGTSTP);
             return;
+        case App_event::terminating:
+            e.type = SDL_APP_TERMINATING;
+            break;
+        case App_event::context_lost:
+            e.type = SDL_RENDER_DEVICE_RESET;
+            break;
     }
     SDL_PushEvent(&e);
+}
+
+bool Window::take_context_lost() {
+    const bool lost = impl_->context_lost;
+    impl_->context_lost = false;
+    return lost;
+}
+
+bool Window::recreate_context(std::string& error) {
+    SDL_GL_MakeCurrent(impl_->window, nullptr);
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    // The attributes set for the first context still hold: the same kind and version.
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+        error = std::string("a new OpenGL context cannot be made: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    return true;
 }
 
 bool Window::is_gl_es() const {
@@ -208,6 +268,11 @@ bool Window::pump(Engine& engine) {
         impl_->input_of = &input;
     }
     Window_input& in = *impl_->input;
+    if (impl_->watch.engine != &engine) {
+        if (!impl_->watch.engine) SDL_AddEventWatch(&on_app_event, &impl_->watch);
+        impl_->watch.engine = &engine;
+        impl_->watch.game_thread = SDL_ThreadID();
+    }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     const Vec2 drawable = drawable_size();
@@ -236,6 +301,10 @@ bool Window::pump(Engine& engine) {
             case SDL_QUIT:
                 open = false;
                 break;
+            case SDL_APP_TERMINATING:
+                app.save_now();
+                open = false;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 in.release_all();
@@ -248,6 +317,9 @@ bool Window::pump(Engine& engine) {
                 break;
             case SDL_APP_LOWMEMORY:
                 app.low_memory();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                impl_->context_lost = true;
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
@@ -456,6 +528,9 @@ Key_code key_code_from_sdl(std::int32_t k) {
             return Key_code::Menu;
         case SDLK_CLEAR:
             return Key_code::Clear;
+        // Android's Back key: what Escape does (the game menu, closing a panel).
+        case SDLK_AC_BACK:
+            return Key_code::Escape;
         default:
             return Key_code::None;
     }

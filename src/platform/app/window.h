@@ -41,6 +41,8 @@ enum class App_event {
     focus_lost,
     focus_gained,
     suspend,  // a terminal's SIGTSTP
+    terminating,  // the system ends the app (iOS's applicationWillTerminate, Android's onDestroy)
+    context_lost,  // the OpenGL context is gone (Android drops it in the background)
 };
 
 struct Window_open_result;
@@ -65,6 +67,11 @@ class Window {
     // Puts the event in the window's queue as the system would, for the next pump (tests, and
     // tools that play a phone's life on the desktop).
     void post(App_event event);
+    // True once after a pump that heard the OpenGL context was lost (SDL_RENDER_DEVICE_RESET):
+    // the front end then makes a new one (recreate_context) and the renderer its objects again.
+    bool take_context_lost();
+    // Drops the context and makes a new, current one of the same kind; false with SDL's error.
+    bool recreate_context(std::string& error);
     // Shows the drawn frame (waits for the display's refresh where it can); while the window is
     // minimised, waits a few milliseconds instead.
     void swap();

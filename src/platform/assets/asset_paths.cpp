@@ -39,7 +39,9 @@ std::filesystem::path Asset_paths::default_root() {
     if (const char* env = std::getenv("RAGSHOT_ASSETS"); env && *env) return env;
     std::error_code ec;
     if (auto folder = executable_folder(); !folder.empty()) {
-        for (auto candidate : {folder / "assets", folder / ".." / "share" / "ragshot" / "assets"})
+        const std::filesystem::path share = folder / ".." / "share";
+        for (auto candidate :
+             {folder / "assets", share / "games" / "ragshot" / "assets", share / "ragshot" / "assets"})
             if (std::filesystem::is_regular_file(candidate / "build.json", ec))
                 return candidate.lexically_normal();
         // A packaged game carries its assets as one pack beside the executable.

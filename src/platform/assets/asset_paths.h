@@ -32,7 +32,8 @@ class Asset_paths {
     std::filesystem::path template_file(std::string_view name) const;
 
     // The folder used when none is given: $RAGSHOT_ASSETS when set, else assets/ beside the
-    // executable or ../share/ragshot/assets from it (an installed game), else the source tree's
+    // executable, or ../share/games/ragshot/assets (a game installed in /usr/games) or
+    // ../share/ragshot/assets from it (in a bin/ folder), else the source tree's
     // (a run from the build folder), or a game.pak beside the executable. May not exist;
     // callers report that.
     static std::filesystem::path default_root();

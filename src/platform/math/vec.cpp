@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/math/portable_math.h"
+
 namespace platform {
 
 float angle_between(Vec3 a, Vec3 b) {
     float d = std::sqrt(a.sqr_length() * b.sqr_length());
     if (d < 1e-15f) return 0;
     float c = std::clamp(dot(a, b) / d, -1.0f, 1.0f);
-    return std::acos(c) * k_rad_to_deg;
+    return portable_acos(c) * k_rad_to_deg;
 }
 
 Color lerp(Color a, Color b, float t) {
@@ -89,20 +91,20 @@ Vec3 Quat::euler_angles() const {
     Quat q = normalized();
     float m12 = 2 * (q.y * q.z - q.w * q.x);
     float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sx);
+    float ex = portable_asin(sx);
     float ey, ez;
     if (std::fabs(sx) < 0.9999f) {
         float m02 = 2 * (q.x * q.z + q.w * q.y);
         float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
         float m10 = 2 * (q.x * q.y + q.w * q.z);
         float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        ey = portable_atan2(m02, m22);
+        ez = portable_atan2(m10, m11);
     } else {
         // Gimbal lock: put the whole remaining turn into y.
         float m01 = 2 * (q.x * q.y - q.w * q.z);
         float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-        ey = std::atan2(-m01 * (sx > 0 ? 1.0f : -1.0f), m00);
+        ey = portable_atan2(-m01 * (sx > 0 ? 1.0f : -1.0f), m00);
         ez = 0;
     }
     return {wrap_degrees(ex * k_rad_to_deg), wrap_degrees(ey * k_rad_to_deg),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "platform/math/portable_math.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
@@ -146,8 +147,8 @@ void Nav_agent::walk(Navigation& nav, float budget) {
 void Nav_agent::face(Vec3 direction, float dt) {
     if (angular_speed <= 0 || std::hypot(direction.x, direction.z) < 1e-6f) return;
     const Vec3 f = transform().forward();
-    const float current = std::atan2(f.x, f.z) * k_rad_to_deg;
-    const float wanted = std::atan2(direction.x, direction.z) * k_rad_to_deg;
+    const float current = portable_atan2(f.x, f.z) * k_rad_to_deg;
+    const float wanted = portable_atan2(direction.x, direction.z) * k_rad_to_deg;
     float delta = std::remainder(wanted - current, 360.0f);
     const float most = angular_speed * dt;
     delta = std::clamp(delta, -most, most);

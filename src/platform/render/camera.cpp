@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/math/portable_math.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -36,7 +37,7 @@ Vec3 Camera::world_to_screen(Vec3 world) const {
     Vec2 px = pixel_size();
     float half_h = 0, half_w = 0;
     if (projection == Projection::perspective) {
-        float t = std::tan(field_of_view * 0.5f * k_deg_to_rad);
+        float t = portable_tan(field_of_view * 0.5f * k_deg_to_rad);
         float d = safe_depth(v.z);
         half_h = t * d;
         half_w = half_h * aspect();
@@ -55,7 +56,7 @@ Vec3 Camera::screen_to_world(Vec3 screen) const {
     float ny = screen.y / px.y * 2 - 1;
     Vec3 v;
     if (projection == Projection::perspective) {
-        float t = std::tan(field_of_view * 0.5f * k_deg_to_rad);
+        float t = portable_tan(field_of_view * 0.5f * k_deg_to_rad);
         v = {nx * t * aspect() * screen.z, ny * t * screen.z, screen.z};
     } else {
         v = {nx * orthographic_size * aspect(), ny * orthographic_size, screen.z};
@@ -87,7 +88,7 @@ std::array<float, 16> Camera::projection_matrix() const {
     const float n = near_clip, f = far_clip;
     std::array<float, 16> m{};
     if (projection == Projection::perspective) {
-        float t = 1.0f / std::tan(field_of_view * 0.5f * k_deg_to_rad);
+        float t = 1.0f / portable_tan(field_of_view * 0.5f * k_deg_to_rad);
         m[0] = t / aspect();
         m[5] = t;
         m[10] = (f + n) / (n - f);

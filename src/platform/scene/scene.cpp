@@ -4,6 +4,9 @@
 
 namespace platform {
 
+Scene::Scene(Engine& engine, std::string name, int build_index)
+    : engine_(&engine), name_(std::move(name)), build_index_(build_index) {}
+
 Scene::~Scene() = default;
 
 std::vector<Scene_object*> Scene::root_objects() const {

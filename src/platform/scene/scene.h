@@ -12,8 +12,9 @@ class Engine;
 
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int build_index)
-        : engine_(&engine), name_(std::move(name)), build_index_(build_index) {}
+    // Out of line: a constructor destroys its members when it throws, and Scene_object is
+    // incomplete here.
+    Scene(Engine& engine, std::string name, int build_index);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();

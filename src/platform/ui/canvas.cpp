@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/portable_math.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_object.h"
@@ -85,7 +86,7 @@ void Canvas::refresh() {
     const Transform& ct = cam->transform();
     float world_height =
         cam->projection == Projection::perspective
-            ? 2 * plane_distance * std::tan(cam->field_of_view * 0.5f * k_deg_to_rad)
+            ? 2 * plane_distance * portable_tan(cam->field_of_view * 0.5f * k_deg_to_rad)
             : 2 * cam->orthographic_size;
     float per_unit = world_height / screen.y * factor;
     place(t, ct.position() + ct.forward() * plane_distance, ct.rotation(), per_unit);

@@ -88,6 +88,7 @@ TEST(Key_code_from_sdl, PrintableKeysKeepTheirValuesAndOthersAreMapped) {
                           {(1 << 30) | 82, Key_code::UpArrow},
                           {(1 << 30) | 58, Key_code::F1},
                           {(1 << 30) | 225, Key_code::LeftShift},
+                          {(1 << 30) | 270, Key_code::Escape},  // Android's Back
                           {(1 << 30) | 300, Key_code::None}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sdl);

@@ -524,6 +524,16 @@ bool Gl_renderer::initialise(std::string& error) {
     return impl_->ready;
 }
 
+bool Gl_renderer::context_recreated(std::string& error) {
+    // The old objects' names belonged to the lost context. They are let go before anything is
+    // made in the new one, where their deletes find nothing (and leave errors, cleared here).
+    impl_.reset();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    impl_ = std::make_unique<Impl>(engine());
+    return initialise(error);
+}
+
 bool Gl_renderer::ready() const {
     return impl_->ready;
 }

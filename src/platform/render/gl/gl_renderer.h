@@ -44,6 +44,10 @@ class Gl_renderer : public Subsystem {
     // serve (then render() draws nothing).
     bool initialise(std::string& error);
     bool ready() const;
+    // The context was lost and a new one is current: every texture, buffer, program and target
+    // is made again (sprites, meshes and glyphs as they are next drawn). False with the error
+    // when the new context cannot serve.
+    bool context_recreated(std::string& error);
 
     // Draws the frame without running the frame (an editor's still view of a scene).
     void draw() { render(); }
