@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     std::uint64_t hash = 0;
     bool hashed = false;
     auto hashing = [&](platform::Engine& engine, const platform::App_options& options,
-                       std::ostream& out) {
-        const int code = autoplay_driver(engine, options, out);
+                       std::ostream& out, std::ostream& err) {
+        const int code = autoplay_driver(engine, options, out, err);
         hash = engine.subsystem<platform::Physics_world>().pose_hash();
         hashed = true;
         return code;
