@@ -404,7 +404,7 @@ TEST_F(Level_scene, TheEndPanelShowsTheStarsTheBestAndANewBest) {
     ASSERT_TRUE(object("Run_record/Stars"));
     game->Change_Distance_traveled(200);
     game->End_game(true);
-    world.step_seconds(5);
+    world.step_seconds(7);  // the finish's slow beat, the win canvas, its heading, the tally
     EXPECT_EQ(world.store().get_int("Level_won1", 0), 1);
     EXPECT_EQ(world.store().get_int("Best_distance1", 0), 200);
     // 200 units pay 1.1 x 200 = 220 (exact in single precision): a win below the level's mark
@@ -424,7 +424,7 @@ TEST_F(Level_scene, TheEndPanelShowsTheStarsTheBestAndANewBest) {
     game = Game_administrator::Instance();
     game->Change_Distance_traveled(250);
     game->End_game(false);
-    world.step_seconds(5);
+    world.step_seconds(6);
     EXPECT_TRUE(object("Run_record/New_best")->active_self());
     EXPECT_EQ(text_at("Run_record/Best/Value").text, "275");
     EXPECT_EQ(world.store().get_int("Stars1", 0), 1) << "the win's star is kept";
