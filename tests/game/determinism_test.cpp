@@ -29,12 +29,12 @@ namespace {
 //   build/app/ragshot --headless --scene Level_1 --autoplay --seed 1 --data-dir "$(mktemp -d)"
 constexpr const char* k_level_1_seed_1_figures =
     R"({"scene":"Level_1","outcome":"win","distance":299,"distance_money":299,"collision_money":20,)"
-    R"("bonus":34,"total":353,"money":354,"super_shot":true,"frames":951,"seconds":14.938})";
+    R"("bonus":34,"total":353,"money":354,"super_shot":true,"frames":943,"seconds":14.804})";
 
 // The hash of every body's pose and velocities at the end of the steered Level_1 run of seed 4
 // aimed at 0.3. The failing test prints the new value:
 //   ctest --test-dir build -R Determinism --output-on-failure
-constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0x33eeccbfe0027807;
+constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0x83aaca6a1e83b942;
 
 struct Pinned_run {
     test_support::Command_outcome outcome;
