@@ -14,6 +14,8 @@
 #include "platform/os/termination.h"
 #include "platform/app/user_data.h"
 #include "commands/window_app.h"
+#include "platform/assets/asset_journal.h"
+#include "platform/assets/bounded_file.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
@@ -35,27 +37,6 @@ constexpr int k_max_side = 7680;
 constexpr long long k_max_pixels = 7680LL * 4320;
 const std::string k_size_allowed = "each side from 16 to 7680 pixels and at most 7680x4320 "
                                    "(33177600 pixels) in all";
-
-// The whole of a file of at most `max_bytes`; nothing, with `error` set, when it cannot be read
-// or is larger.
-std::optional<std::string> read_bounded(const std::string& path, std::size_t max_bytes,
-                                        std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > max_bytes) {
-        error = "is " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(max_bytes) + " it may have";
-        return std::nullopt;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream all;
-    all << file.rdbuf();
-    return all.str();
-}
 
 // "WxH" within the limits of k_size_allowed.
 bool parse_size(const std::string& text, int& width, int& height) {
@@ -281,6 +262,11 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
                 << " is not in the build list and was not checked\n";
 
     if (build_errors.empty()) errors += check_navigation_files(registry, assets, build, err);
+    if (std::optional<std::string> half = half_done_change(assets)) {
+        err << "error: " << asset_journal_file(assets).string() << ": " << *half
+            << " was left half made; the same command again finishes it\n";
+        ++errors;
+    }
 
     if (errors) {
         err << "validation failed: " << errors << (errors == 1 ? " error" : " errors") << " in "
@@ -298,7 +284,7 @@ std::optional<Input_script> read_input_script(const App_options& o, std::ostream
     std::string source = "--input";
     if (!o.input_file.empty()) {
         std::string why;
-        std::optional<std::string> read = read_bounded(o.input_file, k_max_input_file_bytes, why);
+        std::optional<std::string> read = read_file_bounded(o.input_file, k_max_input_file_bytes, why);
         if (!read) {
             err << "ragshot: --input-file " << o.input_file << ": " << why << "\n";
             return std::nullopt;
@@ -396,7 +382,7 @@ int run_replay(const Type_registry& registry, const App_options& o, const Asset_
                std::ostream& out, std::ostream& err, const Autoplay_driver& autoplay) {
     const std::string where = "ragshot: --replay " + o.replay;
     std::string why;
-    std::optional<std::string> text = read_bounded(o.replay, k_max_input_file_bytes, why);
+    std::optional<std::string> text = read_file_bounded(o.replay, k_max_input_file_bytes, why);
     if (!text) {
         err << where << ": " << why << "\n";
         return k_exit_usage;

@@ -106,15 +106,17 @@ size_t check_navigation_files(const Type_registry& registry, const Asset_paths& 
             continue;
         }
         Baked_mesh_state state = Baked_mesh_state::missing;
+        std::string fault;
         if (!with_scene(registry, assets, name,
-                        [&](Navigation& nav) { state = nav.check_baked(file); }))
+                        [&](Navigation& nav) { state = nav.check_baked(file, &fault); }))
             continue;  // the scene's own errors are reported by the scene check
         if (state == Baked_mesh_state::current) continue;
         err << "error: " << file.string()
             << (state == Baked_mesh_state::stale
                     ? ": does not match the walkable geometry of scene '" + name +
                           "' (bake it again with ragshot --bake-navigation --scene " + name + ")"
-                    : ": is not a baked navigation mesh")
+                    : ": is " + fault + " (bake it again with ragshot --bake-navigation --scene " +
+                          name + ")")
             << "\n";
         ++errors;
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/game_types.h"
+#include "platform/assets/asset_journal.h"
 #include "platform/assets/json_file.h"
 #include "platform/assets/json_spans.h"
 #include "platform/assets/streaming_assets.h"
@@ -174,6 +175,16 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
                "alone\n";
         return platform::k_exit_usage;
     }
+    // A level that an earlier run left half made (killed, or the disk full) is finished first.
+    if (platform::Finished_change done = platform::finish_half_done_change(assets); !done.what.empty()) {
+        if (!done.error.empty()) {
+            err << where << ": " << done.what << " was left half made and cannot be finished: "
+                << done.error << "\n";
+            return platform::k_exit_failure;
+        }
+        out << "finished " << done.what << ", which an earlier run left half made\n";
+        if (done.what == "the new level " + name) return platform::k_exit_ok;
+    }
     std::vector<platform::Load_error> errors;
     platform::Build_list build = platform::Build_list::read(assets.build_file(), errors);
     if (!errors.empty()) {
@@ -315,18 +326,15 @@ int write_new_level(const platform::App_options& o, const platform::Asset_paths&
                 << " could not be given a page for " << name << "\n";
     }
 
-    if (!platform::save_text_file(file, text, error)) {
+    // The level, its page of the level list and the build list, all or none; the build list
+    // last, as the level is in the game once it lists it.
+    platform::File_texts files{{file, text}};
+    if (menu_text) files.emplace_back(assets.scene_file(pager_scene), *menu_text);
+    files.emplace_back(assets.build_file(), *new_build);
+    if (!platform::save_all_or_nothing(assets, "the new level " + name, files, error)) {
         err << where << ": " << error << "\n";
         return platform::k_exit_failure;
     }
-    if (!platform::save_text_file(assets.build_file(), *new_build, error)) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);  // a level outside the build would only confuse
-        err << where << ": " << error << "\n";
-        return platform::k_exit_failure;
-    }
-    if (menu_text && !platform::save_text_file(assets.scene_file(pager_scene), *menu_text, error))
-        err << "ragshot: warning: the level list was not given the level: " << error << "\n";
 
     out << "new level " << name << " (build index " << build_index << ", level " << index_lvl
         << ", finish at " << format_scene_number(std::round(o.length)) << ") in " << file.string();

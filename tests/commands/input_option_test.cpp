@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "game/game_types.h"
 #include "commands/app_commands.h"
@@ -65,7 +68,7 @@ TEST(Input_option, BadScriptsAndMisuseExitWithTwoAndAMessage) {
         {{"--headless", "--input", "2 key_down Spce"},
          "--input: input script entry 1 (\"2 key_down Spce\"): unknown key 'Spce'"},
         {{"--headless", "--input-file", "/no/such/file"},
-         "--input-file /no/such/file: cannot be read"},
+         "--input-file /no/such/file: no such file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -114,6 +117,32 @@ TEST(Input_option, InputFilesAndRecordingsAreBoundedInEventsAndSize) {
     EXPECT_NE(replay.err.find("big.json: is 16777217 bytes, more than the 16777216 it may have"),
               std::string::npos)
         << replay.err.substr(0, 300);
+
+    // A stream has no size to ask: one byte past the bound is read, then it is refused (it used
+    // to be read to 2.1 GB and end in SIGABRT).
+    for (const char* option : {"--input-file", "--replay"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> args{"--headless", option, "/dev/zero"};
+        if (option == std::string("--input-file"))
+            args.insert(args.end(), {"--frames", "1", "--data-dir", data.path().string()});
+        Outcome zero = ragshot(args);
+        EXPECT_EQ(zero.code, 2);
+        EXPECT_NE(zero.err.find("/dev/zero: holds more than the 16777216 bytes it may have"),
+                  std::string::npos)
+            << zero.err.substr(0, 300);
+    }
+}
+
+TEST(Input_option, AScriptFromAPipeIsReadToItsEnd) {
+    Temp_dir dir;
+    Temp_dir data;
+    const std::filesystem::path pipe = dir / "script";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe) << "1 key A\n2 key B\n"; });
+    Outcome run = ragshot({"--headless", "--frames", "3", "--data-dir", data.path().string(),
+                           "--input-file", pipe.string()});
+    writer.join();
+    EXPECT_EQ(run.code, 0) << run.err;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/base/log.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/scene_manager.h"
@@ -98,7 +101,18 @@ TEST(Navigation_files, AStaleOrBrokenFileIsBuiltAroundAndFailsValidation) {
              const std::string bytes = test_support::read_file(a.baked());
              test_support::write_file(a.baked(), bytes.substr(0, bytes.size() / 2));
          },
-         "is not a baked navigation mesh", "is not a baked navigation mesh"},
+         "is cut short (its header gives", "is cut short (its header gives"},
+        {"tile counts inflated, the digest true (used to end the game in SIGSEGV)",
+         [](Yard_assets& a) {
+             // Detour's tile header follows ours (32 bytes); its polygon count is its 7th int.
+             std::string bytes = test_support::read_file(a.baked());
+             std::int32_t polygons = 0;
+             std::memcpy(&polygons, bytes.data() + 32 + 24, 4);
+             polygons *= 64;
+             std::memcpy(bytes.data() + 32 + 24, &polygons, 4);
+             test_support::write_file(a.baked(), bytes);
+         },
+         "is broken: the header counts", "is broken: the header counts"},
         {"not a mesh at all",
          [](Yard_assets& a) { test_support::write_file(a.baked(), "hello"); },
          "is not a baked navigation mesh", "is not a baked navigation mesh"},

@@ -130,3 +130,49 @@ TEST(New_level, RefusesWhatCannotBeMadeAndWritesNothing) {
         EXPECT_FALSE(std::filesystem::exists(a.folder.root() / "scenes/Canyon.json"));
     }
 }
+
+namespace {
+
+// A run stopped between the level file and the build list used to leave a level outside the
+// build, and every retry said "exists already". A save that fails there (the build list made
+// read-only) stands for a kill: the change is finished by the next run.
+TEST(New_level, AHalfMadeLevelIsFinishedByTheNextRunAndValidateReportsItMeanwhile) {
+    Shipped_copy a;
+    namespace fs = std::filesystem;
+    const fs::path build = a.folder.root() / "build.json";
+    const std::string build_before = a.folder.read("build.json");
+    fs::permissions(build, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto stopped = game({"--new-level", "Canyon", "--assets", a.root()});
+    EXPECT_EQ(stopped.code, 1);
+    EXPECT_NE(stopped.err.find("the new level Canyon is half made: the same command again finishes it"),
+              std::string::npos)
+        << stopped.err;
+    EXPECT_EQ(a.folder.read("build.json"), build_before);
+
+    auto check = game({"--validate", "--assets", a.root()});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.err.find("the new level Canyon was left half made"), std::string::npos) << check.err;
+
+    fs::permissions(build, fs::perms::owner_write, fs::perm_options::add);
+    // Another level asked for: the half-made one is finished first, then this one is made.
+    auto next = game({"--new-level", "Gorge", "--assets", a.root()});
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_NE(next.out.find("finished the new level Canyon, which an earlier run left half made"),
+              std::string::npos)
+        << next.out;
+    const std::string after = a.folder.read("build.json");
+    EXPECT_NE(after.find("\"Canyon\", \"Gorge\""), std::string::npos) << after;
+    EXPECT_FALSE(fs::exists(a.folder.root() / ".change-in-progress.json"));
+    EXPECT_EQ(game({"--validate", "--assets", a.root()}).code, 0);
+
+    // The same level again, after a stop: finished, and that is all.
+    fs::permissions(build, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(game({"--new-level", "Mesa", "--assets", a.root()}).code, 1);
+    fs::permissions(build, fs::perms::owner_write, fs::perm_options::add);
+    auto same = game({"--new-level", "Mesa", "--assets", a.root()});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out, "finished the new level Mesa, which an earlier run left half made\n");
+    EXPECT_NE(a.folder.read("build.json").find("\"Gorge\", \"Mesa\""), std::string::npos);
+}
+
+}  // namespace

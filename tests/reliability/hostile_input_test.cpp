@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/audio/audio_clip.h"
 #include "support/ragshot_process.h"
 #include "support/asset_folder.h"
@@ -247,6 +249,124 @@ TEST(Shared_data_folder, ASecondGameOnAHeldFolderSaysSoAndTheFirstOnesProgressSt
     Finished third = run_ragshot(autoplay(folder.data()));
     EXPECT_EQ(third.exit_code, 0) << third.output;
     EXPECT_EQ(money_of(third.output), expected) << third.output;
+}
+
+// Another user's view of a data folder: the folder and what is in it opened up to it, as a
+// player's folder after one run with sudo. The tests run as root, which every permission lets in.
+void open_to_everyone(const fs::path& data) {
+    for (fs::path p = data; p.has_relative_path() && p != p.root_path(); p = p.parent_path()) {
+        if (p == fs::temp_directory_path()) break;
+        fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    }
+    fs::permissions(data, fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(data))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read | fs::perms::others_write);
+}
+
+// Whether `pid` holds a flock (from /proc/locks, as the lock file may not name its holder).
+bool holds_a_lock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    const std::string id = " " + std::to_string(pid) + " ";
+    while (std::getline(locks, line))
+        if (has(line, "FLOCK") && has(line, id)) return true;
+    return false;
+}
+
+// A lock file that cannot be opened for writing used to be skipped: two games shared one store
+// (one saved 707, the other 695, the store kept 695).
+TEST(Shared_data_folder, ALockFileThatCannotBeWrittenStillLocksTheFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to play as another user";
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& data);
+        bool second_as_nobody;
+    };
+    const Case cases[] = {
+        {"the lock file is a folder",
+         [](const fs::path& data) {
+             fs::remove(data / "ragshot.lock");
+             fs::create_directory(data / "ragshot.lock");
+         },
+         false},
+        {"the lock file belongs to root, the second game to another user",
+         [](const fs::path& data) {
+             open_to_everyone(data);
+             fs::permissions(data / "ragshot.lock", fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Played_folder folder;
+        c.spoil(folder.data());
+        Ragshot_process first({"--headless", "--scene", "Level_1", "--frames", "100000000",
+                               "--data-dir", folder.data().string(), "--assets",
+                               shipped_assets().string()});
+        for (int i = 0; i < 600 && !holds_a_lock(first.pid()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(holds_a_lock(first.pid()));
+        Limits limits;
+        limits.as_nobody = c.second_as_nobody;
+        Finished second = run_ragshot(autoplay(folder.data()), limits);
+        EXPECT_EQ(second.exit_code, 6) << second.output;
+        EXPECT_TRUE(has(second.output, "is in use by another game")) << second.output;
+        EXPECT_FALSE(has(second.output, "\"money\"")) << "the second game did not play";
+    }
+}
+
+TEST(Shared_data_folder, ALockFileThatCannotBeOpenedAtAllStopsTheGameSayingWhatToFix) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to play as another user";
+    Played_folder folder;
+    open_to_everyone(folder.data());
+    fs::permissions(folder.data() / "ragshot.lock", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string before = read_file(folder.store());
+    Limits limits;
+    limits.as_nobody = true;
+    Finished run = run_ragshot(autoplay(folder.data()), limits);
+    EXPECT_EQ(run.exit_code, 6) << run.output;
+    EXPECT_TRUE(has(run.output, "ragshot: the lock file " + (folder.data() / "ragshot.lock").string() +
+                                    " cannot be opened (Permission denied), so another game on this "
+                                    "data folder would not be noticed; remove it or give it back to "
+                                    "this user"))
+        << run.output;
+    EXPECT_EQ(read_file(folder.store()), before);
+}
+
+// A read-only mount or another user's folder used to play on defaults (money as from 0).
+TEST(Read_only_data_folder, ItsSavedProgressIsPlayedWithAndNothingIsWritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to play as another user";
+    Played_folder folder;
+    const long expected = money_of(run_ragshot(autoplay(folder.copy("free"))).output);
+    EXPECT_GT(expected, folder.money) << "the second run adds to the first one's money";
+    open_to_everyone(folder.data());
+    const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const auto& entry : fs::directory_iterator(folder.data()))
+        fs::permissions(entry.path(), read_only);
+    fs::permissions(folder.data(), read_only | fs::perms::owner_exec | fs::perms::group_exec |
+                                       fs::perms::others_exec);
+    const std::string before = read_file(folder.store());
+    Limits limits;
+    limits.as_nobody = true;
+    // Two at once: a game that writes nothing needs no lock.
+    Ragshot_process other(autoplay(folder.data()), limits);
+    Finished run = run_ragshot(autoplay(folder.data()), limits);
+    Finished other_run = other.wait();
+    for (const Finished* r : {&run, &other_run}) {
+        EXPECT_EQ(r->exit_code, 0) << r->output;
+        EXPECT_EQ(money_of(r->output), expected) << r->output;
+        EXPECT_TRUE(has(r->output, "warning: the data folder " + folder.data().string() +
+                                       " cannot be written: its saved progress is shown, but "
+                                       "progress will not be saved this session"))
+            << r->output;
+        EXPECT_FALSE(has(r->output, "could not be saved")) << "said once, at the start";
+    }
+    EXPECT_EQ(read_file(folder.store()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.data()), fs::directory_iterator()), 4)
+        << "no file was added";
 }
 
 }  // namespace

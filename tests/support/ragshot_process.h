@@ -19,6 +19,7 @@ namespace test_support {
 struct Limits {
     rlim_t file_size = RLIM_INFINITY;      // RLIMIT_FSIZE, bytes
     rlim_t address_space = RLIM_INFINITY;  // RLIMIT_AS, bytes
+    bool as_nobody = false;                // run as user and group 65534 (the tests run as root)
 };
 
 struct Finished {
@@ -46,6 +47,7 @@ class Ragshot_process {
             rlimit as{limits.address_space, limits.address_space};
             if (limits.file_size != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &fsize) != 0) _exit(120);
             if (limits.address_space != RLIM_INFINITY && setrlimit(RLIMIT_AS, &as) != 0) _exit(121);
+            if (limits.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(122);
             std::vector<char*> argv;
             std::string exe = RAGSHOT_EXECUTABLE;
             argv.push_back(exe.data());

@@ -38,7 +38,14 @@ Data_dir prepare_data_dir(std::string_view override_dir) {
     } else if (!fs::is_directory(dir.path, ec)) {
         dir.error = "the data folder " + dir.path.string() + " is not a folder";
     } else if (access(dir.path.c_str(), W_OK | X_OK) != 0) {
-        dir.error = "the data folder " + dir.path.string() + " cannot be written";
+        if (access(dir.path.c_str(), R_OK | X_OK) == 0) {
+            dir.read_only = true;
+            log_warning("the data folder " + dir.path.string() +
+                        " cannot be written: its saved progress is shown, but progress will not "
+                        "be saved this session");
+        } else {
+            dir.error = "the data folder " + dir.path.string() + " cannot be written";
+        }
     }
     if (!dir.ok()) log_warning(dir.error + "; nothing will be saved this session");
     return dir;

@@ -15,6 +15,9 @@ struct Data_dir {
     std::filesystem::path path;
     // Why the folder cannot be used; empty when it is ready.
     std::string error;
+    // The folder can be read but not written (a read-only mount, another user's folder): what
+    // it holds is read, nothing is written to it.
+    bool read_only = false;
     bool ok() const { return error.empty(); }
 };
 
@@ -25,7 +28,8 @@ struct Data_dir {
 std::filesystem::path resolve_data_dir(std::string_view override_dir = {});
 
 // Resolves the folder and makes it (with its parents) when missing. On failure logs one
-// warning naming the folder and the cause, and returns it in `error`.
+// warning naming the folder and the cause, and returns it in `error`. A folder that can be read
+// but not written is ready and read_only, with one warning that nothing will be saved.
 Data_dir prepare_data_dir(std::string_view override_dir = {});
 
 }  // namespace platform

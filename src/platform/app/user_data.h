@@ -17,8 +17,9 @@ class User_data_session {
 public:
     // Prepares the folder (`override_dir` wins, see data_dir.h). A folder that cannot be used
     // leaves the store in memory and analytics dropped, each with one warning; the run goes on.
-    // A folder that another running game holds is left alone: nothing is opened in it, and
-    // in_use_elsewhere() says so (the caller ends the run).
+    // A folder that another running game holds, or whose lock cannot be taken, is left alone:
+    // nothing is opened in it, and in_use_elsewhere() says so (the caller ends the run). A
+    // folder that can only be read has its store read and nothing written.
     explicit User_data_session(std::string_view override_dir = {});
     ~User_data_session();
     User_data_session(const User_data_session&) = delete;
@@ -26,7 +27,8 @@ public:
 
     const Data_dir& data_dir() const { return dir_; }
     Settings_store& store() { return store_; }
-    // Another process holds the data folder; the message says which and what to do.
+    // Another process holds the data folder, or its lock cannot be taken; the message says
+    // which and what to do.
     bool in_use_elsewhere() const { return !in_use_message_.empty(); }
     const std::string& in_use_message() const { return in_use_message_; }
 

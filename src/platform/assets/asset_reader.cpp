@@ -25,20 +25,22 @@ std::string shown(const fs::path& root, std::string_view name) {
 class Folder_reader final : public Asset_reader {
   public:
     using Asset_reader::Asset_reader;
+    using Asset_reader::read;
 
-    std::optional<std::string> read(std::string_view name, std::string* error) const override {
+    std::optional<std::string> read(std::string_view name, std::string* error,
+                                    std::uint64_t max_bytes) const override {
         const fs::path path = disk_path(name);
         auto fail = [&](const std::string& why) -> std::optional<std::string> {
             if (error) *error = path.string() + ": " + why;
             return std::nullopt;
         };
         std::error_code ec;
+        // Assets are regular files: a device or a pipe among them is refused, not waited on.
         if (!fs::is_regular_file(path, ec))
             return fail(fs::exists(path, ec) ? "is not a file" : "no such file");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return fail(std::strerror(errno));
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return fail("read error");
+        std::string why;
+        std::optional<std::string> bytes = read_file_bounded(path, max_bytes, why);
+        if (!bytes) return fail(why);
         return bytes;
     }
 
@@ -78,18 +80,27 @@ class Pack_reader final : public Asset_reader {
   public:
     Pack_reader(fs::path root, std::vector<Pack_entry> entries, std::optional<std::string> memory)
         : Asset_reader(std::move(root)), entries_(std::move(entries)), memory_(std::move(memory)) {}
+    using Asset_reader::read;
 
-    std::optional<std::string> read(std::string_view name, std::string* error) const override {
+    std::optional<std::string> read(std::string_view name, std::string* error,
+                                    std::uint64_t max_bytes) const override {
         auto fail = [&](const std::string& why) -> std::optional<std::string> {
             if (error) *error = shown(root(), name) + ": " + why;
             return std::nullopt;
         };
         const Pack_entry* entry = find(name);
         if (!entry) return fail(is_folder(name) ? "is not a file" : "no such file");
+        if (entry->size > max_bytes) return fail(too_large_reason(entry->size, max_bytes));
         if (memory_) return memory_->substr(entry->offset, entry->size);
         SDL_RWops* file = SDL_RWFromFile(root().c_str(), "rb");
         if (!file) return fail(std::string("the pack cannot be opened: ") + SDL_GetError());
-        std::string bytes(entry->size, '\0');
+        std::string bytes;
+        try {
+            bytes.assign(entry->size, '\0');
+        } catch (const std::bad_alloc&) {
+            SDL_RWclose(file);
+            return fail("not enough memory to read it");
+        }
         bool ok =
             SDL_RWseek(file, static_cast<Sint64>(entry->offset), RW_SEEK_SET) >= 0 &&
             (entry->size == 0 || SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size());
@@ -210,10 +221,13 @@ std::optional<std::vector<Pack_entry>> parse_pack_index(std::string_view head,
     std::size_t at = k_pack_magic.size();
     const std::uint64_t count = read_le(head, at, 4);
     at += 4;
+    if (count > k_max_pack_files)
+        return fail("the index counts " + std::to_string(count) + " files, more than the " +
+                    std::to_string(k_max_pack_files) + " a pack may hold");
     // Each entry takes at least 19 bytes of index, which bounds the count by the size.
     if (count > pack_size / 19) return fail("the index counts more files than the pack can hold");
     std::vector<Pack_entry> entries;
-    entries.reserve(static_cast<std::size_t>(count));
+    entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, (head.size() - at) / 19)));
     for (std::uint64_t i = 0; i < count; ++i) {
         if (head.size() - at < 2) return fail("the index is cut short");
         const std::size_t length = static_cast<std::size_t>(read_le(head, at, 2));
@@ -323,13 +337,15 @@ std::shared_ptr<const Asset_reader> open_assets(const fs::path& root, std::strin
         return nullptr;
     }
     const Sint64 size = SDL_RWsize(file);
-    // The index is read in pieces: its length is only known while reading it.
+    // The index is read in pieces, its length being known only while reading it, and never
+    // past its bound.
     std::string head;
     std::vector<Pack_entry> entries;
     bool parsed = false;
-    for (std::size_t want = 64 * 1024; size >= 0; want *= 4) {
-        const std::size_t take =
-            static_cast<std::size_t>(std::min<Sint64>(size, static_cast<Sint64>(want)));
+    for (std::uint64_t want = 64 * 1024; size >= 0; want *= 4) {
+        const std::uint64_t bound = std::min(want, k_max_pack_index_bytes);
+        const auto take = static_cast<std::size_t>(
+            std::min(static_cast<std::uint64_t>(size), bound));
         head.resize(take);
         SDL_RWseek(file, 0, RW_SEEK_SET);
         if (take && SDL_RWread(file, head.data(), 1, take) != take) break;
@@ -339,11 +355,14 @@ std::shared_ptr<const Asset_reader> open_assets(const fs::path& root, std::strin
             parsed = true;
             break;
         }
-        if (why != "the index is cut short" || take == static_cast<std::size_t>(size)) {
-            error = root.string() + ": " + why;
-            SDL_RWclose(file);
-            return nullptr;
+        if (why == "the index is cut short" && take < static_cast<std::uint64_t>(size)) {
+            if (bound < k_max_pack_index_bytes) continue;
+            why = "the index takes more than the " + std::to_string(k_max_pack_index_bytes) +
+                  " bytes an index may have";
         }
+        error = root.string() + ": " + why;
+        SDL_RWclose(file);
+        return nullptr;
     }
     SDL_RWclose(file);
     if (!parsed) {
@@ -356,10 +375,11 @@ std::shared_ptr<const Asset_reader> open_assets(const fs::path& root, std::strin
     return pack;
 }
 
-std::optional<std::string> read_asset(const fs::path& file, std::string* error) {
+std::optional<std::string> read_asset(const fs::path& file, std::string* error,
+                                      std::uint64_t max_bytes) {
     std::string name;
-    if (auto pack = pack_for(file, name)) return pack->read(name, error);
-    return disk().read(file.string(), error);
+    if (auto pack = pack_for(file, name)) return pack->read(name, error, max_bytes);
+    return disk().read(file.string(), error, max_bytes);
 }
 
 bool asset_exists(const fs::path& file) {

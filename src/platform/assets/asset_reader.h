@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/bounded_file.h"
+
 namespace platform {
 
 class Asset_reader {
@@ -25,9 +27,13 @@ class Asset_reader {
     // The folder or the pack file.
     const std::filesystem::path& root() const { return root_; }
     // The whole file `name` ('/'-separated under the root: "scenes/Level_1.json"); nothing when
-    // it is missing or cannot be read, with `error` (when given) "<root>/<name>: <reason>".
-    virtual std::optional<std::string> read(std::string_view name,
-                                            std::string* error = nullptr) const = 0;
+    // it is missing, cannot be read or holds more than `max_bytes`, with `error` (when given)
+    // "<root>/<name>: <reason>". Nothing larger than the bound is read or allocated.
+    virtual std::optional<std::string> read(std::string_view name, std::string* error,
+                                            std::uint64_t max_bytes) const = 0;
+    std::optional<std::string> read(std::string_view name, std::string* error = nullptr) const {
+        return read(name, error, k_max_asset_file_bytes);
+    }
     // True when `name` is a file under the root.
     virtual bool contains(std::string_view name) const = 0;
     // Every file under `folder` ("templates"; "" for all), at any depth, as names under the
@@ -50,9 +56,11 @@ std::unique_ptr<Asset_reader> make_folder_reader(std::filesystem::path root);
 std::shared_ptr<const Asset_reader> open_assets(const std::filesystem::path& root,
                                                 std::string& error);
 
-// Reads by path, through the open pack the path lies in or else from disk.
+// Reads by path, through the open pack the path lies in or else from disk; a file of more than
+// `max_bytes` is refused unread.
 std::optional<std::string> read_asset(const std::filesystem::path& file,
-                                      std::string* error = nullptr);
+                                      std::string* error = nullptr,
+                                      std::uint64_t max_bytes = k_max_asset_file_bytes);
 bool asset_exists(const std::filesystem::path& file);
 // Every file under `folder` at any depth, sorted; nothing for a missing folder.
 std::vector<std::filesystem::path> list_assets(const std::filesystem::path& folder);
@@ -70,9 +78,16 @@ struct Pack_entry {
     std::uint64_t size = 0;
 };
 
+// An index may count at most this many files and take at most this many bytes; the game's own
+// pack holds 90 files in an index of 3 KB.
+inline constexpr std::uint64_t k_max_pack_files = 1'000'000;
+inline constexpr std::uint64_t k_max_pack_index_bytes = std::uint64_t{64} << 20;
+
 // Parses and checks the index at the start of a pack of `pack_size` bytes (`head` may hold the
-// whole pack or only its start). Nothing with `error` when it is broken: a wrong magic, a cut
-// index, a name that could leave the root, names out of order, or a file outside the pack.
+// whole pack or only its start). Nothing with `error` when it is broken: a wrong magic, more
+// files than k_max_pack_files or the pack can hold, a cut index, a name that could leave the
+// root, names out of order, or a file outside the pack. Nothing is allocated for entries that
+// `head` does not hold.
 std::optional<std::vector<Pack_entry>> parse_pack_index(std::string_view head,
                                                         std::uint64_t pack_size,
                                                         std::string& error);

@@ -32,9 +32,14 @@ std::optional<Json> read_json_file(const std::filesystem::path& file, std::strin
         error = "file does not exist";
         return std::nullopt;
     }
-    std::optional<std::string> text = read_asset(file);
+    std::string why;
+    std::optional<std::string> text = read_asset(file, &why, k_max_text_file_bytes);
     if (!text) {
+        // The reason is what follows "<file>: ".
+        const std::string prefix = file.string() + ": ";
         error = "file cannot be read";
+        if (why.starts_with(prefix) && why.find("bytes") != std::string::npos)
+            error = "file " + why.substr(prefix.size());
         return std::nullopt;
     }
     return parse_json(*text, error);

@@ -19,7 +19,7 @@ bool file_exists(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> read_text_file(const std::filesystem::path& path, std::string* error) {
-    return read_asset(path, error);
+    return read_asset(path, error, k_max_text_file_bytes);
 }
 
 }  // namespace platform

@@ -197,7 +197,7 @@ Audio_clip_result load_wav_file(const std::filesystem::path& path) {
     std::string why;
     std::vector<std::byte> bytes;
     try {
-        std::optional<std::string> read = read_asset(path, &why);
+        std::optional<std::string> read = read_asset(path, &why, k_max_wav_file_bytes);
         if (!read) {
             // The reason is what follows "<path>: ".
             const std::string reason =

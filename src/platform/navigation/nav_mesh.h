@@ -120,6 +120,7 @@ struct Baked_file {
     Baked_mesh_state state = Baked_mesh_state::missing;
     Baked_header header{};
     std::vector<unsigned char> data;  // read only when the digest matches
+    std::string fault;                // why it is unreadable, when it is
 };
 
 Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest);

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "platform/assets/asset_reader.h"
+#include "platform/navigation/baked_mesh_check.h"
+#include "platform/os/atomic_save.h"
 
 namespace platform::navmesh {
 namespace {
@@ -59,8 +61,15 @@ Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
     // Through the asset reader, so that a packed game finds its baked meshes too.
     if (!asset_exists(file)) return b;
     b.state = Baked_mesh_state::unreadable;
-    const std::optional<std::string> bytes = read_asset(file);
-    if (!bytes || bytes->size() < sizeof b.header) return b;
+    b.fault = "not a baked navigation mesh";
+    std::string why;
+    const std::optional<std::string> bytes = read_asset(file, &why, sizeof b.header + k_baked_max_bytes);
+    if (!bytes) {
+        const std::string prefix = file.string() + ": ";
+        if (why.starts_with(prefix)) b.fault = why.substr(prefix.size());
+        return b;
+    }
+    if (bytes->size() < sizeof b.header) return b;
     std::memcpy(&b.header, bytes->data(), sizeof b.header);
     if (std::memcmp(b.header.magic, k_baked_magic, sizeof k_baked_magic) != 0 ||
         b.header.format != k_baked_format || b.header.data_size == 0 ||
@@ -70,10 +79,21 @@ Baked_file read_baked(const std::filesystem::path& file, std::uint64_t digest) {
         b.state = Baked_mesh_state::stale;
         return b;
     }
-    if (bytes->size() - sizeof b.header != b.header.data_size) return b;
+    if (const std::size_t held = bytes->size() - sizeof b.header; held != b.header.data_size) {
+        b.fault = std::string(held < b.header.data_size ? "cut short" : "longer than its header says") +
+                  " (its header gives " + std::to_string(b.header.data_size) +
+                  " bytes of mesh data, the file holds " + std::to_string(held) + ")";
+        return b;
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes->data()) + sizeof b.header;
+    // Detour trusts the counts in its data: they are checked against the data first.
+    if (std::string fault = detour_tile_fault({data, b.header.data_size}); !fault.empty()) {
+        b.fault = "broken: " + fault;
+        return b;
+    }
     b.data.assign(data, data + b.header.data_size);
     b.state = Baked_mesh_state::current;
+    b.fault.clear();
     return b;
 }
 
@@ -112,26 +132,11 @@ bool write_baked(const std::filesystem::path& file, std::uint64_t digest, int po
     h.data_size = static_cast<std::uint32_t>(data.size());
     h.digest = digest;
     h.polygons = polygons;
-    // Written beside and renamed over, so that a failed write leaves the old file whole.
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            error = "'" + file.string() + "' cannot be written";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        error = "'" + file.string() + "' cannot be written: " + ec.message();
+    // Whole or not at all: a failed write leaves the old file as it was.
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    bytes.append(reinterpret_cast<const char*>(data.data()), data.size());
+    if (!save_text_file(file, bytes, error)) {
+        error = "'" + file.string() + "' cannot be written: " + error;
         return false;
     }
     return true;

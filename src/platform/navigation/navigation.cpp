@@ -83,7 +83,7 @@ bool Navigation::build_named(const std::string& scene_name) {
             log_warning("navigation mesh file '" + file->string() + "' is " +
                         (baked.state == Baked_mesh_state::stale
                              ? "stale (the walkable geometry changed since it was baked)"
-                             : "not a baked navigation mesh") +
+                             : baked.fault) +
                         "; built from the scene instead (ragshot --bake-navigation writes it anew)");
         }
     }
@@ -181,9 +181,11 @@ bool Navigation::has_surfaces() {
     return gather(engine(), settings_).surfaces > 0;
 }
 
-Baked_mesh_state Navigation::check_baked(const std::filesystem::path& file) {
+Baked_mesh_state Navigation::check_baked(const std::filesystem::path& file, std::string* fault) {
     Geometry geometry = gather(engine(), settings_);
-    return read_baked(file, geometry_digest(geometry, settings_)).state;
+    Baked_file baked = read_baked(file, geometry_digest(geometry, settings_));
+    if (fault) *fault = baked.fault;
+    return baked.state;
 }
 
 bool Navigation::ensure_built() {

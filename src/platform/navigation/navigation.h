@@ -58,7 +58,7 @@ enum class Baked_mesh_state {
     current,     // built from the same walkable geometry and settings: loaded instead of built
     stale,       // the geometry or the settings have changed since: bake again
     missing,     // no such file
-    unreadable,  // not a baked mesh, or cut short
+    unreadable,  // not a baked mesh, cut short, too large, or its tile data broken
 };
 
 class Navigation : public Subsystem {
@@ -83,8 +83,9 @@ class Navigation : public Subsystem {
     bool bake(const std::filesystem::path& file, std::string& error);
     // Whether the loaded scenes have an enabled navigation surface; does not build.
     bool has_surfaces();
-    // How `file` compares with the walkable geometry of the loaded scenes; does not build.
-    Baked_mesh_state check_baked(const std::filesystem::path& file);
+    // How `file` compares with the walkable geometry of the loaded scenes; does not build. For
+    // an unreadable file, `fault` (when given) says what is wrong.
+    Baked_mesh_state check_baked(const std::filesystem::path& file, std::string* fault = nullptr);
     // Whether the current mesh was loaded from a baked file instead of built.
     bool mesh_was_baked() const { return mesh_baked_; }
 

@@ -61,8 +61,8 @@ void Font_library::index() {
     for (const auto& folder : search_path_) {
         for (const auto& file : list_assets(folder)) {
             if (!is_font_file(file)) continue;
-            // The first folder of the path wins.
-            files_.try_emplace(file.filename().string(), file);
+            // The first folder of the path wins; the later ones stand in when it is broken.
+            files_[file.filename().string()].push_back(file);
         }
     }
 }
@@ -79,17 +79,20 @@ std::filesystem::path Font_library::locate(std::string_view file_name) {
         return {};
     index();
     auto it = files_.find(std::string(file_name));
-    return it == files_.end() ? std::filesystem::path() : it->second;
+    return it == files_.end() ? std::filesystem::path() : it->second.front();
 }
 
 std::shared_ptr<const Font_face> Font_library::face(std::string_view file_name) {
     std::string key(file_name);
     if (auto it = faces_.find(key); it != faces_.end()) return it->second;
     std::shared_ptr<const Font_face> loaded;
-    if (std::filesystem::path file = locate(file_name); !file.empty()) {
-        std::string error;
-        loaded = Font_face::load(file, error);
-        if (!loaded) log_error(error);
+    if (!locate(file_name).empty()) {
+        for (const auto& file : files_[key]) {
+            std::string error;
+            loaded = Font_face::load(file, error);
+            if (loaded) break;
+            log_warning(error + "; it is not used");
+        }
     }
     faces_.emplace(key, loaded);
     return loaded;
@@ -107,9 +110,13 @@ Font_chain Font_library::chain(std::string_view font) {
     };
     if (!font.empty()) {
         auto own = face(font);
-        if (!own && reported_.insert("font:" + key).second)
-            log_error("font '" + key + "' not found on the font path (" + path_list() +
-                      "); its texts are drawn with " + std::string(k_default_font));
+        if (!own && reported_.insert("font:" + key).second) {
+            const std::string what = locate(font).empty()
+                                         ? "not found on the font path (" + path_list() + ")"
+                                         : "cannot be used";
+            log_warning("font '" + key + "' " + what + "; its texts are drawn with " +
+                        std::string(k_default_font));
+        }
         add(own);
     }
     for (const std::string& fallback : fallback_fonts()) add(face(fallback));

@@ -45,8 +45,8 @@ class Font_library {
     // Where the font of that file name lies on the search path; empty when it is not there or
     // the name holds a folder part.
     std::filesystem::path locate(std::string_view file_name);
-    // The loaded face of that file name, or null (logged once per name when it was found but
-    // could not be read).
+    // The loaded face of that file name: the first on the search path that passes the font
+    // checks (each broken one logged once). Null when none does.
     std::shared_ptr<const Font_face> face(std::string_view file_name);
     // The faces for a text's `font` (empty: the default): the font itself, or the default when
     // it cannot be found (logged once per name), then the fallbacks. Empty when no font at all
@@ -61,7 +61,7 @@ class Font_library {
 
     std::vector<std::filesystem::path> search_path_;
     bool indexed_ = false;
-    std::unordered_map<std::string, std::filesystem::path> files_;
+    std::unordered_map<std::string, std::vector<std::filesystem::path>> files_;  // by file name, in path order
     std::unordered_map<std::string, std::shared_ptr<const Font_face>> faces_;
     std::unordered_map<std::string, Font_chain> chains_;
     std::unordered_set<std::string> reported_;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/assets/asset_reader.h"
+#include "platform/os/atomic_save.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -60,12 +61,19 @@ bool write_png(const std::filesystem::path& file, const Rgba_image& image, std::
         error = file.string() + ": nothing to write (the image is empty)";
         return false;
     }
-    if (!stbi_write_png(file.string().c_str(), image.width(), image.height(), 4, image.data(),
-                        image.width() * 4)) {
-        error = file.string() + ": cannot be written";
+    // Encoded in memory and saved whole: the writer's own file output does not check its
+    // writes, so a full disk or a file-size limit left an empty or cut picture behind a success.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width(), image.height(), 4, image.data(),
+                                image.width() * 4)) {
+        error = file.string() + ": cannot be written (the picture could not be encoded)";
         return false;
     }
-    return true;
+    return save_text_file(file, png, error);
 }
 
 }  // namespace platform

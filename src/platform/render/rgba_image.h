@@ -58,7 +58,8 @@ Rgba8 to_rgba8(Color c);
 // Reads a PNG file (or another format stb_image knows) as RGBA. An empty image when it cannot be
 // read, with `error` naming the file and the cause.
 Rgba_image read_png(const std::filesystem::path& file, std::string& error);
-// Writes the image as a PNG file; false with `error` naming the file when it cannot.
+// Writes the image as a PNG file, whole or not at all (an old file stays as it was); false with
+// `error` naming the file and the fault when it cannot.
 bool write_png(const std::filesystem::path& file, const Rgba_image& image, std::string& error);
 
 }  // namespace platform

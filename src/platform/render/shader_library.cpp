@@ -26,7 +26,7 @@ struct Cpu_form {
 constexpr std::array k_cpu_forms{Cpu_form{"Hidden/BlackWhiteShader", &grey}};
 
 bool read_text(const std::filesystem::path& path, std::string& out) {
-    std::optional<std::string> text = read_asset(path);
+    std::optional<std::string> text = read_asset(path, nullptr, k_max_text_file_bytes);
     if (!text) return false;
     out = std::move(*text);
     return true;

@@ -365,6 +365,20 @@ struct Settings_store::Impl {
         if (dirty.find(key) == dirty.end()) dirty.emplace(key);
     }
 
+    // Closes the store and empties it for the file `given`, made absolute so that SQLite never
+    // reads the name as a "file:" address.
+    void reset(const fs::path& given) {
+        close();
+        values.clear();
+        dirty.clear();
+        clear_pending = false;
+        fallback = false;
+        fallback_reported = false;
+        std::error_code ec;
+        path = given.empty() ? given : fs::absolute(given, ec);
+        if (ec) path = given;
+    }
+
     template <class T>
     const T* find(std::string_view key) const {
         auto it = values.find(key);
@@ -414,19 +428,26 @@ Settings_store::~Settings_store() {
     if (g_current == this) g_current = nullptr;
 }
 
+bool Settings_store::open_read_only(const fs::path& given) {
+    Impl& m = *impl_;
+    m.reset(given);
+    m.fallback = true;
+    m.fallback_reported = true;  // the caller has said that nothing will be saved
+    std::error_code ec;
+    if (!fs::exists(m.path, ec)) return false;
+    Attempt r = attempt_read_only(m.path);
+    if (r.outcome != Outcome::ok) {
+        log_warning("the settings store " + m.path.string() + " cannot be read (" + r.reason +
+                    "); it is left as it is and settings start from their defaults");
+        return false;
+    }
+    m.values = std::move(r.values);
+    return true;
+}
+
 bool Settings_store::open(const fs::path& given) {
     Impl& m = *impl_;
-    m.close();
-    m.values.clear();
-    m.dirty.clear();
-    m.clear_pending = false;
-    m.fallback = false;
-    m.fallback_reported = false;
-
-    std::error_code ec;
-    // Absolute, so that SQLite never reads the name as a "file:" address.
-    m.path = given.empty() ? given : fs::absolute(given, ec);
-    if (ec) m.path = given;
+    m.reset(given);
     const std::string shown = m.path.string();
 
     auto to_memory = [&](const std::string& why) {

@@ -32,6 +32,12 @@ public:
     // save() returns false. Returns true when the store is backed by the file.
     bool open(const std::filesystem::path& path);
 
+    // Reads the store file at `path` without ever writing to it or beside it (a folder that
+    // cannot be written): the values are held in memory and every save() returns false. A
+    // missing file reads as empty; one that cannot be read is left as it is, with one warning.
+    // True when the file was read.
+    bool open_read_only(const std::filesystem::path& path);
+
     // True when no file backs the store: made in memory, or opening its file failed.
     bool in_memory() const;
     // The file given to open(), made absolute; empty for a store made in memory.

@@ -93,7 +93,7 @@ struct Video_decoder::Impl {
 
     bool open() {
         std::string why;
-        std::optional<std::string> read = read_asset(path, &why);
+        std::optional<std::string> read = read_asset(path, &why, k_max_video_file_bytes);
         if (!read) {
             error = "video '" + path + "': cannot be opened: " +
                     (why.starts_with(path + ": ") ? why.substr(path.size() + 2) : why);

@@ -153,6 +153,51 @@ TEST(Asset_pack, ABrokenPackIsRefusedWithItsFault) {
     EXPECT_EQ(two->read("b.txt"), "def");
 }
 
+// Sparse files claim what they do not hold: each size and count is checked before anything is
+// read or allocated for it (a 4 KB pack counting 4,294,967,295 files, and a 10 GiB scene, used
+// to end in std::bad_alloc).
+TEST(Asset_pack, ClaimedSizesAndCountsAreBoundedBeforeAnythingIsRead) {
+    Temp_dir dir;
+    constexpr std::uint64_t k_ten_gib = std::uint64_t{10} << 30;
+    auto sparse = [&](const char* name, const std::string& head, std::uint64_t size) {
+        const fs::path file = dir / name;
+        test_support::write_file(file, head);
+        fs::resize_file(file, size);
+        return file;
+    };
+    std::string error;
+    const fs::path counted = sparse("counted.pak", hand_pack({}, "", 0xffffffffu), k_ten_gib * 10);
+    EXPECT_EQ(open_assets(counted, error), nullptr);
+    EXPECT_EQ(error, counted.string() + ": the index counts 4294967295 files, more than the "
+                                        "1000000 a pack may hold");
+    const fs::path over = sparse("over.pak", hand_pack({}, "", 1'000'001), k_ten_gib);
+    EXPECT_EQ(open_assets(over, error), nullptr);
+    EXPECT_NE(error.find("1000001 files, more than the 1000000"), std::string::npos) << error;
+    const fs::path at_limit = sparse("at_limit.pak", hand_pack({}, "", 1'000'000), k_ten_gib);
+    EXPECT_EQ(open_assets(at_limit, error), nullptr);
+    EXPECT_EQ(error, at_limit.string() + ": entry 1 has a name that is not a plain relative path")
+        << "a million files pass the count; the zeros that follow are no name";
+
+    // A pack entry claiming 10 GiB, and a scene file of 10 GiB.
+    const fs::path big = sparse("big.pak", hand_pack({{"scenes/A.json", 54, k_ten_gib}}, ""), 54 + k_ten_gib);
+    auto pack = open_assets(big, error);
+    ASSERT_TRUE(pack) << error;
+    EXPECT_EQ(read_asset(big / "scenes/A.json", &error), std::nullopt);
+    EXPECT_EQ(error, (big / "scenes/A.json").string() +
+                         ": is 10737418240 bytes, more than the 67108864 it may have");
+    EXPECT_EQ(read_json_file(big / "scenes/A.json", error), std::nullopt);
+    EXPECT_EQ(error, "file is 10737418240 bytes, more than the 16777216 it may have");
+    const fs::path scene = sparse("Huge.json", "{}", k_ten_gib);
+    EXPECT_EQ(read_json_file(scene, error), std::nullopt);
+    EXPECT_EQ(error, "file is 10737418240 bytes, more than the 16777216 it may have");
+
+    // Both sides of a bound: a file of exactly the bound reads, one byte more does not.
+    const fs::path exact = sparse("exact.bin", "", 1000);
+    EXPECT_EQ(read_asset(exact, &error, 1000)->size(), 1000u);
+    EXPECT_EQ(read_asset(exact, &error, 999), std::nullopt);
+    EXPECT_EQ(error, exact.string() + ": is 1000 bytes, more than the 999 it may have");
+}
+
 TEST(Asset_pack, AnAssetsRootThatIsNeitherFolderNorPackIsNamed) {
     Temp_dir dir;
     test_support::write_file(dir / "notes.txt", "hello");

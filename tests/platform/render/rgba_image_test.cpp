@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "platform/render/rgba_image.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 using namespace platform;
@@ -39,6 +45,37 @@ TEST(Rgba_image, FilesThatCannotBeReadOrWrittenAreNamed) {
     EXPECT_NE(error.find("x.png: cannot be written"), std::string::npos) << error;
     EXPECT_FALSE(write_png(dir / "empty.png", Rgba_image(), error));
     EXPECT_EQ(to_rgba8({1.5f, 0.5f, -1, 1}), (Rgba8{255, 128, 0, 255}));
+}
+
+// A screenshot on a full disk or under a file-size limit used to report success and leave an
+// empty or cut picture: now it fails naming the fault, and a picture already there stays whole.
+TEST(Rgba_image, AWriteThatCannotFinishFailsAndLeavesTheOldFileWhole) {
+    Temp_dir dir;
+    const auto file = dir / "shot.png";
+    std::string error;
+    ASSERT_TRUE(write_png(file, Rgba_image(2, 2, Rgba8{1, 2, 3, 255}), error)) << error;
+    const std::string before = test_support::read_file(file);
+    Rgba_image noise(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            noise.at(x, y) = Rgba8{static_cast<std::uint8_t>(x * 7 ^ y * 13),
+                                   static_cast<std::uint8_t>(x * y), 9, 255};
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};  // the noise takes some 40 KB as a PNG
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        std::string why;
+        if (write_png(file, noise, why)) _exit(11);
+        _exit(why == file.string() + ": could not be saved (File too large); the file on disk is unchanged" ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(test_support::read_file(file), before);
+    EXPECT_TRUE(write_png(file, noise, error)) << "without the limit it is written";
+    EXPECT_GT(test_support::read_file(file).size(), 4096u);
 }
 
 }  // namespace

@@ -15,10 +15,16 @@ namespace platform {
 Data_folder_lock::Data_folder_lock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "ragshot.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // flock needs no write access: a read-only handle locks the very file another game locks
+    // through its own handle, whoever owns it and whatever it is.
+    const bool writable = fd_ >= 0;
+    const int write_errno = errno;
+    if (!writable) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
-        log_warning("cannot make the lock file " + file.string() + " (" + std::strerror(errno) +
-                    "); another game on this data folder would not be noticed");
-        held_ = true;
+        problem_ = "the lock file " + file.string() + " cannot be opened (" +
+                   std::strerror(write_errno) +
+                   "), so another game on this data folder would not be noticed; remove it or "
+                   "give it back to this user (it may be left from a run with sudo)";
         return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
@@ -26,7 +32,7 @@ Data_folder_lock::Data_folder_lock(const std::filesystem::path& folder) {
         // The holder's id, for the message of a second game; failing to write it (a full disk)
         // changes nothing about the lock.
         const std::string id = std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd_, 0) == 0) {
+        if (writable && ::ftruncate(fd_, 0) == 0) {
             [[maybe_unused]] const ssize_t written = ::pwrite(fd_, id.data(), id.size(), 0);
         }
         return;
