@@ -274,14 +274,33 @@ TEST(Wav, TheShippedSoundsLoad) {
         EXPECT_LT(clip->length(), 2.0);
         EXPECT_EQ(mixer.clip(name), clip) << "loaded once";
     }
-    auto music = mixer.clip("music_loop");
-    ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->channels(), 1);
-    EXPECT_EQ(music->sample_rate(), 22050);
-    EXPECT_NEAR(music->length(), 8.0, 0.01);
-    // A loop joins without a click: both ends are near silence.
-    EXPECT_LT(std::abs(music->samples().front()), 0.02f);
-    EXPECT_LT(std::abs(music->samples().back()), 0.02f);
+    // Every effect at one loudness: an RMS over the clip within 2 dB of -18 dB full scale.
+    for (const char* name :
+         {"shot", "super_shot", "coin", "trampoline", "wall", "win", "lose", "click", "aim",
+          "coin_big", "boost", "fall", "finish", "fanfare", "hover", "hit", "gunshot", "impact",
+          "fire", "buy", "refuse"}) {
+        SCOPED_TRACE(name);
+        auto clip = mixer.clip(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->sample_rate(), 44100);
+        double sum = 0;
+        for (float v : clip->samples()) sum += static_cast<double>(v) * v;
+        const double rms_db =
+            10 * std::log10(sum / static_cast<double>(clip->samples().size()));
+        EXPECT_NEAR(rms_db, -18, 2);
+    }
+    for (const char* name : {"music_loop", "music_menu"}) {
+        SCOPED_TRACE(name);
+        auto music = mixer.clip(name);
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->channels(), 1);
+        EXPECT_EQ(music->sample_rate(), 44100);
+        EXPECT_GE(music->length(), 30.0);
+        // A loop joins without a click: both ends are near silence.
+        EXPECT_LT(std::abs(music->samples().front()), 0.02f);
+        EXPECT_LT(std::abs(music->samples().back()), 0.02f);
+    }
+    EXPECT_NE(mixer.clip("music_loop")->samples(), mixer.clip("music_menu")->samples());
 }
 
 // --- The mixer on the null device --------------------------------------------------------------

@@ -137,6 +137,9 @@ struct Gl_renderer::Impl {
     void draw_overlay_canvases();
     void draw_canvas_tree(Scene_object& object, const Ui_space& space);
     void draw_image(const Ui_image& image, const Ui_space& space);
+    // Nine pieces: the corners at the sprite's own size, edges stretched along, middle both ways.
+    void draw_sliced(const Ui_image& image, const Rect_transform& rect, const Gl_texture& sprite,
+                     const Ui_space& space);
     void draw_text(const Ui_text& text, const Ui_space& space);
     void draw_video(const Video_player& player, const Rect_transform& rect, const Ui_space& space);
     void quad(const Rect_transform& rect, Vec2 local_min, Vec2 local_max, Vec2 uv_min, Vec2 uv_max,
