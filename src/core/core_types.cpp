@@ -78,6 +78,12 @@ void register_core_types(platform::Type_registry& registry) {
     registry.add<Upgrade_button>("Upgrade_button")
         .about("An upgrade button of a level's interface")
         .field("Lvl_text", &Upgrade_button::Lvl_text, "the level label")
+        .field("Lvl_format_text", &Upgrade_button::Lvl_format_text,
+               "the level caption in the player's language, \"{0}\" standing for the level")
+        .field("Bought_event", &Upgrade_button::Bought_event,
+               "raised by a press that buys the next level")
+        .field("Refused_event", &Upgrade_button::Refused_event,
+               "raised by a press that the money cannot pay")
         .field("Type_parameter", &Upgrade_button::Type_parameter,
                "the parameter that this button upgrades")
         .field("Price_text", &Upgrade_button::Price_text, "the price label")
@@ -86,7 +92,7 @@ void register_core_types(platform::Type_registry& registry) {
         .field("Lvl", &Upgrade_button::Lvl,
                "this level's current upgrade level, loaded when the button starts")
         .field("Index_lvl", &Upgrade_button::Index_lvl,
-               "the level's number, copied from the game state when the button starts")
+               "the level's number, copied from the game state when the cannon starts")
         .field("Button_image", &Upgrade_button::Button_image,
                "the button's face, coloured by whether the money suffices; may be absent")
         .field("Color_affordable", &Upgrade_button::Color_affordable,

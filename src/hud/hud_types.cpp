@@ -12,6 +12,7 @@
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -55,6 +56,8 @@ void register_hud_types(platform::Type_registry& registry) {
                "interface group shown when the cannon starts")
         .field("Cannon_interface", &I::Cannon_interface,
                "aiming interface; hidden when the shot is fired")
+        .field("Joystick_interface", &I::Joystick_interface,
+               "the on-screen joystick: hidden while the cannon aims, shown once the figure flies")
         .field("Value_distance_text", &I::Value_distance_text,
                "each shows the distance as the number followed by \"m\"")
         .field("Value_money_array_text", &I::Value_money_array_text, "each shows the counted money")
@@ -62,6 +65,12 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Game_menu_bool", &I::Game_menu_bool, "true while the game menu canvas is shown")
         .field("Cursor_indicator_image", &I::Cursor_indicator_image,
                "the aiming cursor, moved between the two markers")
+        .field("Super_shot_window_rect", &I::Super_shot_window_rect,
+               "the green zone on the cursor's track, spanning the cannon's super-shot window")
+        .field("Finish_banner", &I::Finish_banner,
+               "shown when the figure crosses the finish; may be absent")
+        .field("Stall_warning_text", &I::Stall_warning_text,
+               "says that the slowing figure's run is ending; may be absent")
         .field("Left_point_indicator", &I::Left_point_indicator,
                "one end of the cursor's track (indicator value +1)")
         .field("Right_point_indicator", &I::Right_point_indicator,
@@ -139,6 +148,10 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Results_panel", &E::Results_panel,
                "shown when the tally starts, so that the count is seen on a loss as on a win; may "
                "be absent")
+        .field("Tally_after_end_canvas_bool", &E::Tally_after_end_canvas_bool,
+               "wait for the end canvas (and the figure's landing) before the tally starts")
+        .field("Heading_lead_time", &E::Heading_lead_time,
+               "seconds between the end canvas's heading and the tally")
         .method("Change_Distance_covered", &E::Change_Distance_covered)
         .method("Distance_Money", &E::Distance_Money)
         .method("Collision_Money", &E::Collision_Money)

@@ -2,13 +2,13 @@
 
 #include "launch/camera_control.h"
 #include "launch/cannon.h"
-#include "launch/run_ghost.h"
 #include "launch/controller_player.h"
 #include "launch/desktop_controls.h"
 #include "launch/fire_cannon_button.h"
 #include "launch/fixed_joystick.h"
 #include "launch/joystick.h"
 #include "launch/player_control.h"
+#include "launch/run_ghost.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
@@ -43,6 +43,8 @@ void register_launch_types(platform::Type_registry& registry) {
                "random spread of the turn, in percent of Max_incline")
         .field("Random_percent_power", &C::Random_percent_power,
                "random spread of the force, in percent")
+        .field("Launch_kick", &C::Launch_kick,
+               "how hard the launch jolts the follow camera, in world units")
         .field("Start_bool", &C::Start_bool,
                "aiming: the indicator swings and the cannon accepts a shot")
         .field("Up_indicator", &C::Up_indicator, "the indicator is rising")
@@ -85,6 +87,12 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Max_speed_sideways", &P::Max_speed_sideways,
                "sideways steering stops once the sideways velocity reaches this in the pushed "
                "direction")
+        .field(
+            "Slow_speed", &P::Slow_speed,
+            "below this speed along the course (world units per second) the stall warning fades in")
+        .field("Slow_warning_delay", &P::Slow_warning_delay,
+               "seconds below Slow_speed before the warning starts")
+        .field("Slow_warning_fade", &P::Slow_warning_fade, "seconds the warning takes to fade in")
         .field("Body_ragdoll_array", &P::Body_ragdoll_array,
                "the figure's body parts; all are pushed; the first one's velocity is tested by "
                "steering")
@@ -113,6 +121,12 @@ void register_launch_types(platform::Type_registry& registry) {
                "place the camera at the target in the editor's debug overlay too")
         .field("Shake_time", &Camera_control::Shake_time,
                "seconds of scaled game time a shake lasts, fading over them")
+        .field("Wide_extra_fov", &Camera_control::Wide_extra_fov,
+               "degrees the view widens by at full speed")
+        .field("Wide_from_speed", &Camera_control::Wide_from_speed,
+               "speed (world units per second) at which the view starts to widen")
+        .field("Wide_full_speed", &Camera_control::Wide_full_speed,
+               "speed (world units per second) at which it is widest")
         .method("Change_activity", &Camera_control::Change_activity)
         .method("Shake", &Camera_control::Shake);
 

@@ -1,5 +1,5 @@
-#include "settings/ghost_setting.h"
 #include "settings/settings_types.h"
+#include "settings/ghost_setting.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_types.h"
@@ -85,6 +85,10 @@ void register_settings_types(platform::Type_registry& registry) {
         .field("Button_text", &I::Button_text,
                "the button's caption: the bound key's name, or \"???\" while waiting; set in the "
                "scene")
+        .field("Key_captions", &I::Key_captions,
+               "texts in the player's language, not drawn: a child named by a key's stable name "
+               "(\"Mouse0\") holds its caption, the child \"Wait\" the prompt while waiting; may "
+               "be absent")
         .field("Save_key_name", &I::Save_key_name,
                "the settings-store key under which this row's binding is saved; set in the scene, "
                "one distinct key per row")

@@ -58,7 +58,9 @@ void register_widgets_types(platform::Type_registry& registry) {
     registry.add<Version_manager>("Version_manager")
         .about("Writes the application's version into a label when it starts")
         .field("Version_text", &Version_manager::Version_text,
-               "where the version is written; absent: nowhere");
+               "where the version is written; absent: nowhere")
+        .field("Version_format_text", &Version_manager::Version_format_text,
+               "the label in the player's language, \"{0}\" standing for the version");
 
     registry.add_enum<Type_author>({{"Game_designer", 0},
                                     {"Programmer", 1},

@@ -90,6 +90,17 @@ TEST_F(Game_state, TheRunsDistanceNeverShrinksAndEarnsItsMoney) {
     EXPECT_EQ(level.game->Money, 1) << "distance money is paid only at the end";
 }
 
+TEST_F(Game_state, AfterTheEndTheHudKeepsThePaidDistanceWhileTheFigureFliesOn) {
+    level.start();
+    level.game->Change_Distance_traveled(299);
+    level.game->End_game(false);
+    level.game->Change_Distance_traveled(311);
+    EXPECT_EQ(level.game->Find_out_distance(), 311);
+    EXPECT_EQ(level.distance_text->text, "299m");
+    EXPECT_EQ(level.bonus_text->text, "329") << "ceil(1.1 x 299), as paid";
+    EXPECT_EQ(level.game->Money, 1 + 329);
+}
+
 TEST_F(Game_state, SpendingNeedsEnoughMoney) {
     level.start();
     level.game->Money_add(99);
