@@ -411,9 +411,9 @@ TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunnin
         reload.after_frame();
         EXPECT_EQ(find_by_path(*e.active_scene(), "Crate"), crate);
         ASSERT_FALSE(reload.shown().empty());
-        EXPECT_NE(reload.shown().back().text.find(
-                      "object 'Booster', component 'Renderer', field 'mesh'"),
-                  std::string::npos)
+        EXPECT_NE(
+            reload.shown().back().text.find("object 'Booster', component 'Renderer', field 'mesh'"),
+            std::string::npos)
             << reload.shown().back().text;
 
         std::string moved = k_editor_scene;

@@ -27,10 +27,10 @@ TEST(Data_folder_lock, IsTakenOnAFreeFolderAndRefusedWhileAnotherHoldsIt) {
         const char* lock_text;  // the lock file's bytes before, or null for none
         bool another_holds;
     };
-    for (const Case& c : {Case{"a new folder", nullptr, false},
-                          Case{"left by a game that has ended or crashed", "99999999\n", false},
-                          Case{"an empty lock file", "", false},
-                          Case{"held by another game", nullptr, true}}) {
+    for (const Case& c :
+         {Case{"a new folder", nullptr, false},
+          Case{"left by a game that has ended or crashed", "99999999\n", false},
+          Case{"an empty lock file", "", false}, Case{"held by another game", nullptr, true}}) {
         SCOPED_TRACE(c.name);
         Temp_dir dir;
         if (c.lock_text) test_support::write_file(dir / "ragshot.lock", c.lock_text);

@@ -81,10 +81,10 @@ TEST(Rigid_body, DragDividesTheVelocityOncePerStep) {
         Vec3 velocity, spin;  // after one step of 0.02 s from (10, 0, -5) and (0, 3, 0)
     };
     // Divided by 1 + 2 x 0.02 = 1.04, the spin by 1 + 1 x 0.02 = 1.02; no drag keeps either.
-    for (const Case& c : {Case{0, 0, {10, 0, -5}, {0, 3, 0}},
-                          Case{2, 0, {9.615385f, 0, -4.807692f}, {0, 3, 0}},
-                          Case{0, 1, {10, 0, -5}, {0, 2.941176f, 0}},
-                          Case{2, 1, {9.615385f, 0, -4.807692f}, {0, 2.941176f, 0}}}) {
+    for (const Case& c :
+         {Case{0, 0, {10, 0, -5}, {0, 3, 0}}, Case{2, 0, {9.615385f, 0, -4.807692f}, {0, 3, 0}},
+          Case{0, 1, {10, 0, -5}, {0, 2.941176f, 0}},
+          Case{2, 1, {9.615385f, 0, -4.807692f}, {0, 2.941176f, 0}}}) {
         SCOPED_TRACE(testing::Message() << "drag " << c.drag << ", angular " << c.angular_drag);
         Test_world w;
         Rigid_body& rb = floating_body(w, 1);
