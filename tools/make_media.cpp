@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double k_pi = 3.14159265358979323846;
-constexpr int k_rate = 22050;
+constexpr int k_rate = 44100;
+// The loudness of every effect clip, RMS in dB full scale (docs/sound.md has the measured figures).
+constexpr double k_effect_db = -18;
 
 // --- Sound ----------------------------------------------------------------------------------
 
@@ -99,6 +101,23 @@ struct Sound {
         }
     }
 
+    // Scales to the given overall loudness (RMS over the whole clip, dB full scale), then rounds
+    // off any peak above 0.95 with a soft limiter and scales again, so that every effect plays
+    // at one loudness without clipping.
+    void level(double rms_db) {
+        const double target = std::pow(10.0, rms_db / 20);
+        for (int pass = 0; pass < 6; ++pass) {
+            double sum = 0;
+            for (double v : s) sum += v * v;
+            const double rms = s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
+            if (rms <= 0) return;
+            for (double& v : s) {
+                v *= target / rms;
+                if (std::abs(v) > 0.95) v = std::copysign(0.95 + 0.05 * std::tanh((std::abs(v) - 0.95) / 0.05), v);
+            }
+        }
+    }
+
     // Scales to the given peak.
     void normalize(double peak) {
         double m = 0;
@@ -122,7 +141,7 @@ Sound shot() {
     Sound s(0.45);
     s.noise(0, 0.45, 1.0, 0.55, 0.002, 0.07, n);
     s.tone(0, 0.4, 130, 45, 0.9, Wave::sine, 0.003, 0.12);
-    s.normalize(0.85);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -135,7 +154,7 @@ Sound super_shot() {
     for (int i = 0; i < 4; ++i)
         s.tone(0.35 + 0.1 * i, 0.2, note(84 + 3 * i), note(84 + 3 * i), 0.25, Wave::sine, 0.003,
                0.06);
-    s.normalize(0.9);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -143,7 +162,7 @@ Sound coin() {
     Sound s(0.32);
     s.tone(0, 0.08, note(83), note(83), 0.5, Wave::square, 0.002, 0.2);
     s.tone(0.07, 0.25, note(88), note(88), 0.5, Wave::square, 0.002, 0.09);
-    s.normalize(0.7);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -151,7 +170,7 @@ Sound trampoline() {
     Sound s(0.5);
     s.tone(0, 0.5, 160, 560, 0.8, Wave::sine, 0.004, 0.18, 14, 0.06);
     s.tone(0, 0.5, 320, 1120, 0.15, Wave::triangle, 0.004, 0.12, 14, 0.06);
-    s.normalize(0.8);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -160,7 +179,7 @@ Sound wall() {
     Sound s(0.35);
     s.tone(0, 0.35, 95, 48, 1.0, Wave::sine, 0.002, 0.08);
     s.noise(0, 0.2, 0.6, 0.85, 0.001, 0.03, n);
-    s.normalize(0.85);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -171,7 +190,7 @@ Sound win() {
         s.tone(0.12 * i, 0.3, note(arp[i]), note(arp[i]), 0.5, Wave::triangle, 0.004, 0.12);
     for (int m : {72, 76, 79, 84})
         s.tone(0.5, 1.0, note(m), note(m), 0.3, Wave::triangle, 0.01, 0.4, 5, 0.004);
-    s.normalize(0.8);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -181,7 +200,7 @@ Sound lose() {
     for (int i = 0; i < 3; ++i)
         s.tone(0.25 * i, 0.28, note(down[i]), note(down[i]), 0.5, Wave::square, 0.005, 0.2);
     s.tone(0.75, 0.55, note(64), note(58), 0.5, Wave::square, 0.005, 0.35, 6, 0.01);
-    s.normalize(0.7);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -190,7 +209,7 @@ Sound click() {
     Sound s(0.05);
     s.tone(0, 0.05, 2200, 1800, 0.8, Wave::sine, 0.0005, 0.008);
     s.noise(0, 0.01, 0.3, 0.2, 0.0005, 0.002, n);
-    s.normalize(0.6);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -199,7 +218,7 @@ Sound aim() {
     Sound s(0.3);
     s.tone(0, 0.12, note(76), note(76), 0.5, Wave::sine, 0.002, 0.06);
     s.tone(0.1, 0.2, note(83), note(83), 0.5, Wave::sine, 0.002, 0.08);
-    s.normalize(0.6);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -209,7 +228,7 @@ Sound coin_big() {
     s.tone(0, 0.1, note(71), note(71), 0.5, Wave::square, 0.002, 0.2);
     s.tone(0.08, 0.35, note(76), note(76), 0.5, Wave::square, 0.002, 0.12);
     s.tone(0.08, 0.35, note(83), note(83), 0.3, Wave::triangle, 0.002, 0.12);
-    s.normalize(0.75);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -220,7 +239,7 @@ Sound boost() {
     s.tone(0, 0.25, 90, 50, 0.9, Wave::sine, 0.002, 0.07);
     s.noise(0.05, 0.6, 0.7, 0.35, 0.15, 0.2, n);
     s.tone(0.05, 0.6, 200, 900, 0.35, Wave::triangle, 0.05, 0.2);
-    s.normalize(0.85);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -228,7 +247,7 @@ Sound boost() {
 Sound fall() {
     Sound s(0.9);
     s.tone(0, 0.9, 1400, 220, 0.6, Wave::sine, 0.01, 0.3, 6, 0.01);
-    s.normalize(0.7);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -238,7 +257,59 @@ Sound finish() {
     for (int m : {79, 83, 86})
         s.tone(0, 0.55, note(m), note(m), 0.4, Wave::triangle, 0.003, 0.2);
     s.tone(0, 0.1, note(91), note(91), 0.3, Wave::square, 0.002, 0.04);
-    s.normalize(0.8);
+    s.level(k_effect_db);
+    return s;
+}
+
+// The figure has crossed the finish: a rising brass-like call and a held major chord.
+Sound fanfare() {
+    Sound s(1.6);
+    const int call[] = {67, 72, 76, 79};
+    for (int i = 0; i < 4; ++i) {
+        const double f = note(call[i]);
+        s.tone(0.11 * i, 0.2, f, f, 0.45, Wave::square, 0.008, 0.12);
+        s.tone(0.11 * i, 0.2, 2 * f, 2 * f, 0.12, Wave::triangle, 0.008, 0.1);
+    }
+    for (int m : {72, 76, 79, 84}) {
+        s.tone(0.44, 1.15, note(m), note(m), 0.32, Wave::square, 0.02, 0.5, 5.5, 0.004);
+        s.tone(0.44, 1.15, note(m) * 1.003, note(m) * 1.003, 0.2, Wave::triangle, 0.02, 0.6);
+    }
+    s.level(k_effect_db);
+    return s;
+}
+
+// FIRE is pressed: the fuse's hiss and a spark.
+Sound fire() {
+    Noise n;
+    Sound s(0.3);
+    s.noise(0, 0.28, 0.8, 0.15, 0.01, 0.09, n);
+    s.tone(0, 0.12, 1800, 900, 0.35, Wave::triangle, 0.001, 0.04);
+    s.tone(0.02, 0.25, 220, 90, 0.5, Wave::sine, 0.003, 0.08);
+    s.level(k_effect_db);
+    return s;
+}
+
+// An upgrade bought: three rising coin notes with a bright sparkle over them.
+Sound buy() {
+    Sound s(0.55);
+    const int up[] = {79, 84, 88};
+    for (int i = 0; i < 3; ++i) {
+        s.tone(0.07 * i, 0.3, note(up[i]), note(up[i]), 0.5, Wave::square, 0.002, 0.1);
+        s.tone(0.07 * i, 0.3, 2 * note(up[i]), 2 * note(up[i]), 0.15, Wave::sine, 0.002, 0.08);
+    }
+    s.tone(0.2, 0.3, note(96), note(96), 0.2, Wave::triangle, 0.002, 0.07, 12, 0.01);
+    s.level(k_effect_db);
+    return s;
+}
+
+// A tap on an upgrade that cannot be paid: a low, flat double buzz.
+Sound refuse() {
+    Sound s(0.35);
+    for (int i = 0; i < 2; ++i) {
+        s.tone(0.14 * i, 0.12, 150, 140, 0.5, Wave::square, 0.003, 0.08);
+        s.tone(0.14 * i, 0.12, 157, 147, 0.35, Wave::square, 0.003, 0.08);
+    }
+    s.level(k_effect_db);
     return s;
 }
 
@@ -246,7 +317,7 @@ Sound finish() {
 Sound hover() {
     Sound s(0.04);
     s.tone(0, 0.04, 3200, 3000, 0.5, Wave::sine, 0.0005, 0.01);
-    s.normalize(0.35);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -256,7 +327,7 @@ Sound hit() {
     Sound s(0.22);
     s.tone(0, 0.2, 180, 70, 1.0, Wave::sine, 0.001, 0.05);
     s.noise(0, 0.06, 0.5, 0.7, 0.0005, 0.015, n);
-    s.normalize(0.85);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -266,7 +337,7 @@ Sound gunshot() {
     Sound s(0.4);
     s.noise(0, 0.4, 1.0, 0.2, 0.0005, 0.05, n);
     s.tone(0, 0.15, 220, 60, 0.7, Wave::sine, 0.0005, 0.04);
-    s.normalize(0.85);
+    s.level(k_effect_db);
     return s;
 }
 
@@ -276,34 +347,65 @@ Sound impact() {
     Sound s(0.15);
     s.noise(0, 0.15, 0.8, 0.8, 0.0005, 0.025, n);
     s.tone(0, 0.1, 400, 200, 0.4, Wave::triangle, 0.0005, 0.02);
-    s.normalize(0.7);
+    s.level(k_effect_db);
     return s;
 }
 
-// Eight seconds at 120 beats a minute: four bars over C, A minor, F and G. Every note ends
-// inside the loop, so the end joins the start without a click.
+// 32 seconds at 120 beats a minute: sixteen bars, the progression C, A minor, F, G four times,
+// with a melody over the last twelve. Every note ends inside the loop, so the end joins the start
+// without a click.
 Sound music_loop() {
     Noise n;
     const double beat = 0.5;
-    Sound s(16 * beat);
+    Sound s(64 * beat);
     const int roots[] = {48, 45, 41, 43};  // C3 A2 F2 G2
     const std::array<int, 3> chords[] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    for (int bar = 0; bar < 4; ++bar) {
+    const int melody[4][4] = {{76, 79, 76, 72}, {76, 72, 69, 72}, {72, 69, 65, 69}, {74, 71, 67, 71}};
+    for (int bar = 0; bar < 16; ++bar) {
+        const int chord = bar % 4;
         double t0 = bar * 4 * beat;
         for (int b = 0; b < 4; ++b) {
             double t = t0 + b * beat;
-            s.tone(t, beat * 0.9, note(roots[bar]), note(roots[bar]), 0.45, Wave::triangle, 0.005,
-                   0.25);
+            s.tone(t, beat * 0.9, note(roots[chord]), note(roots[chord]), 0.45, Wave::triangle,
+                   0.005, 0.25);
             if (b % 2 == 0) s.tone(t, 0.18, 110, 45, 0.6, Wave::sine, 0.002, 0.06);  // kick
+            if (b % 2 == 1) s.noise(t, 0.12, 0.25, 0.4, 0.001, 0.04, n);             // snare
             s.noise(t + beat / 2, 0.05, 0.12, 0.1, 0.001, 0.012, n);                 // hi-hat
+            if (bar >= 4)
+                s.tone(t, beat * 0.85, note(melody[chord][b]), note(melody[chord][b]), 0.22,
+                       Wave::triangle, 0.01, 0.3, 5, 0.004);
         }
         for (int e = 0; e < 8; ++e) {
-            int m = chords[bar][static_cast<std::size_t>(e % 3)] + (e >= 6 ? 12 : 0);
+            int m = chords[chord][static_cast<std::size_t>(e % 3)] + (e >= 6 ? 12 : 0);
             s.tone(t0 + e * beat / 2, beat / 2 * 0.9, note(m + 12), note(m + 12), 0.18,
                    Wave::square, 0.004, 0.12);
         }
     }
     s.normalize(0.75);
+    return s;
+}
+
+// The menus' music: 32 seconds at 90 beats a minute, twelve bars of soft pads and a slow
+// arpeggio over A minor, F, C and G, with no drums; every note ends inside the loop.
+Sound music_menu() {
+    const double beat = 60.0 / 90.0;
+    Sound s(48 * beat);
+    const int roots[] = {45, 41, 48, 43};  // A2 F2 C3 G2
+    const std::array<int, 3> chords[] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
+    for (int bar = 0; bar < 12; ++bar) {
+        const int chord = bar % 4;
+        const double t0 = bar * 4 * beat;
+        s.tone(t0, 4 * beat * 0.95, note(roots[chord]), note(roots[chord]), 0.35, Wave::sine, 0.05,
+               1.5);
+        for (int m : chords[chord])
+            s.tone(t0, 4 * beat * 0.95, note(m), note(m) * 1.002, 0.12, Wave::triangle, 0.4, 2.5,
+                   4, 0.003);
+        for (int e = 0; e < 8; ++e) {
+            const int m = chords[chord][static_cast<std::size_t>(e % 3)] + 12 + (e % 4 == 3 ? 12 : 0);
+            s.tone(t0 + e * beat / 2, beat * 0.45, note(m), note(m), 0.14, Wave::sine, 0.005, 0.35);
+        }
+    }
+    s.normalize(0.55);
     return s;
 }
 
@@ -328,6 +430,31 @@ platform::Rgba_image button_sprite(double rim, double shade, double sink) {
             if (depth < 5) v = std::min(1.0, v + rim * (1 - depth / 5));
             const auto c = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
             img.at(x, y) = {c, c, c, static_cast<std::uint8_t>(std::lround(alpha * 255))};
+        }
+    return img;
+}
+
+// The joystick's base: a translucent disc inside a brighter ring; its knob: a solid disc,
+// lighter at the top. White, for the image colour to tint; edges smoothed over one pixel.
+platform::Rgba_image joystick_sprite(bool knob) {
+    const int n = 256;
+    const double c = n / 2.0, r = n / 2.0 - 2;
+    platform::Rgba_image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+            const double edge = std::clamp(r + 0.5 - d, 0.0, 1.0);
+            double alpha, value;
+            if (knob) {
+                alpha = edge;
+                value = 0.82 + 0.18 * std::clamp(1 - (y + 0.5) / n * 1.4, 0.0, 1.0);
+            } else {
+                const double ring = std::clamp(1 - std::abs(d - (r - 7)) / 7, 0.0, 1.0);
+                alpha = edge * std::max(0.28, ring);
+                value = 1;
+            }
+            const auto v = static_cast<std::uint8_t>(std::lround(value * 255));
+            img.at(x, y) = {v, v, v, static_cast<std::uint8_t>(std::lround(alpha * 255))};
         }
     return img;
 }
@@ -540,6 +667,11 @@ int main(int argc, char** argv) {
         {"boost", boost},
         {"fall", fall},
         {"finish", finish},
+        {"fanfare", fanfare},
+        {"fire", fire},
+        {"buy", buy},
+        {"refuse", refuse},
+        {"music_menu", music_menu},
         {"hover", hover},
         {"hit", hit},
         {"gunshot", gunshot},
@@ -559,6 +691,8 @@ int main(int argc, char** argv) {
         {"button", button_sprite(0.0, 1.0, 0)},
         {"button_hover", button_sprite(0.6, 1.0, 0)},
         {"button_pressed", button_sprite(0.0, 0.72, 20)},
+        {"joystick_base", joystick_sprite(false)},
+        {"joystick_knob", joystick_sprite(true)},
     };
     for (const auto& [name, image] : sprites) {
         fs::path path = root / "sprites" / (std::string(name) + ".png");

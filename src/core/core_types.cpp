@@ -62,6 +62,9 @@ void register_core_types(platform::Type_registry& registry) {
 
     registry.add<Upgrade_button>("Upgrade_button")
         .field("Lvl_text", &Upgrade_button::Lvl_text)
+        .field("Lvl_format_text", &Upgrade_button::Lvl_format_text)
+        .field("Bought_event", &Upgrade_button::Bought_event)
+        .field("Refused_event", &Upgrade_button::Refused_event)
         .field("Type_parameter", &Upgrade_button::Type_parameter)
         .field("Price_text", &Upgrade_button::Price_text)
         .field("Price_value", &Upgrade_button::Price_value)

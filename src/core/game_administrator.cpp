@@ -46,8 +46,11 @@ bool Game_administrator::Money_subtract(std::int32_t _value) {
 }
 
 bool Game_administrator::Money_collision_add(std::int32_t _value) {
+    if (End_game_bool) return true;
     Collision_money += _value;
-    Money += With_bonus(_value);
+    const std::int32_t credited = With_bonus(_value);
+    Credited_collision_money += credited;
+    Money += credited;
     Show_and_save_money();
     return true;
 }
@@ -55,10 +58,18 @@ bool Game_administrator::Money_collision_add(std::int32_t _value) {
 void Game_administrator::Change_Distance_traveled(std::int32_t _value_distance) {
     if (_value_distance > Active_distance) Active_distance = _value_distance;
     Bonus_money_distance = With_bonus(Active_distance);
+    // Once the run has ended the HUD keeps what was paid, the figure may fly on.
     if (Interface_administrator* ui = Interface_administrator::Instance()) {
-        ui->Bonus_distance_money(Bonus_money_distance);
-        ui->Change_Distance_traveled(Active_distance);
+        ui->Bonus_distance_money(End_game_bool ? Paid_distance_money : Bonus_money_distance);
+        ui->Change_Distance_traveled(End_game_bool ? Paid_distance : Active_distance);
     }
+}
+
+std::int32_t Game_administrator::Find_out_paid_bonus() const {
+    if (!End_game_bool)
+        return Credited_collision_money - Collision_money + Bonus_money_distance -
+               Active_distance;
+    return Credited_collision_money - Paid_collision_money + Paid_distance_money - Paid_distance;
 }
 
 void Game_administrator::End_game(bool _win) {
@@ -67,13 +78,16 @@ void Game_administrator::End_game(bool _win) {
     Win_bool = _win;
     Paid_distance = Active_distance;
     Paid_collision_money = Collision_money;
+    Paid_distance_money = Bonus_money_distance;
     End_game_event().invoke();
-    Money_add(Bonus_money_distance);
+    Money_add(Paid_distance_money);
     if (!_win) {
         invoke("Delay_End_game_lose", 1.2f, &Game_administrator::Delay_End_game_lose);
         return;
     }
     invoke("Delay_End_game_win", 2.8f, &Game_administrator::Delay_End_game_win);
+    if (Interface_administrator* ui = Interface_administrator::Instance())
+        ui->Active_finish_effect();
     const std::string finished = "Finished Lvl " + std::to_string(Index_lvl);
     platform::analytics().game_started("p " + finished);
     platform::analytics().game_finished(true, static_cast<float>(Index_lvl) + 0.1f, finished);

@@ -58,7 +58,8 @@ public:
     bool Money_add(std::int32_t _value);
     // Spends money when there is enough (exactly enough leaves 0); false changes nothing.
     bool Money_subtract(std::int32_t _value);
-    // Pays a struck object's base money raised by the bonus; always true.
+    // Pays a struck object's base money raised by the bonus while the run goes on (a hit after
+    // its end pays nothing, so the tally is what the run earned); always true.
     bool Money_collision_add(std::int32_t _value);
     // The run's current distance; the greatest one counts and sets the distance money.
     void Change_Distance_traveled(std::int32_t _value_distance);
@@ -85,6 +86,9 @@ public:
     std::int32_t Find_out_paid_collision_money() const {
         return End_game_bool ? Paid_collision_money : Collision_money;
     }
+    // What the bonus added to the money credited for the run: each hit's and the distance's
+    // rounding included, so distance + collision money + this is what the wallet gained.
+    std::int32_t Find_out_paid_bonus() const;
     // Whether the run ended as a win; false while it runs. Headless runs report it.
     bool Find_out_win() const { return Win_bool; }
     // The cannon tells the run that its shot was a super shot (the level's third star).
@@ -113,5 +117,9 @@ private:
 
     std::int32_t Paid_distance = 0;
     std::int32_t Paid_collision_money = 0;
+    // The money credited for hits (each raised by the bonus on its own) and, from the end, for
+    // the distance.
+    std::int32_t Credited_collision_money = 0;
+    std::int32_t Paid_distance_money = 0;
     bool Super_shot_bool = false;
 };

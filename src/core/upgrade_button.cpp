@@ -20,7 +20,21 @@ void Upgrade_button::Preparation() {
     std::int32_t shown = Lvl;
     for (std::int32_t i = 1; i < Index_lvl; ++i)
         shown += Save_Storehold::Know_parameter(Type_parameter, i) - 1;
-    if (Lvl_text) Lvl_text->text = std::to_string(shown) + "Lvl";
+    Shown_lvl = shown;
+    Show_lvl();
+}
+
+void Upgrade_button::Show_lvl() {
+    if (!Lvl_text) return;
+    Shown_format = Lvl_format_text ? Lvl_format_text->text : std::string("{0}Lvl");
+    std::string caption = Shown_format;
+    const std::size_t at = caption.find("{0}");
+    const std::string number = std::to_string(Shown_lvl);
+    if (at == std::string::npos)
+        caption = number + caption;
+    else
+        caption.replace(at, 3, number);
+    Lvl_text->text = caption;
 }
 
 std::int32_t Upgrade_button::Charge() const {
@@ -30,6 +44,8 @@ std::int32_t Upgrade_button::Charge() const {
 }
 
 void Upgrade_button::update() {
+    // The language may change while the panel is shown.
+    if (Lvl_format_text && Lvl_format_text->text != Shown_format) Show_lvl();
     if (!Button_image) return;
     const Game_administrator* game = Game_administrator::Instance();
     const bool affordable = game && game->Money >= Charge();
@@ -39,7 +55,10 @@ void Upgrade_button::update() {
 void Upgrade_button::Pressing() {
     const std::int32_t charge = Charge();
     Game_administrator* game = Game_administrator::Instance();
-    if (!game || game->Money < charge) return;
+    if (!game || game->Money < charge) {
+        Refused_event.invoke();
+        return;
+    }
     // The new level goes into the store first, unsaved, so that the money's save writes both in
     // one transaction: a kill between two saves would leave the money spent and the level unsold.
     const std::string key = Save_Storehold::Key(Type_parameter, Index_lvl);
@@ -48,4 +67,5 @@ void Upgrade_button::Pressing() {
     Lvl += 1;
     Save_Storehold::Save_parameter(Type_parameter, Index_lvl, Lvl);
     Preparation();
+    Bought_event.invoke();
 }

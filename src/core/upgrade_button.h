@@ -4,10 +4,12 @@
 // at a glance whether the money suffices.
 
 #include <cstdint>
+#include <string>
 
 #include "core/save_storehold.h"
 #include "platform/math/vec.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/callback_list.h"
 #include "platform/scene/ref.h"
 
 namespace platform {
@@ -18,6 +20,13 @@ class Ui_text;
 class Upgrade_button : public platform::Behaviour {
 public:
     platform::Ref<platform::Ui_text> Lvl_text;
+    // The level caption in the player's language, "{0}" standing for the level (a text that is
+    // not drawn, kept up to date by a localized text); "{0}Lvl" when absent.
+    platform::Ref<platform::Ui_text> Lvl_format_text;
+    // Raised by a press that buys the next level, and by one that cannot be paid, so that each
+    // sounds as what it is.
+    platform::Event Bought_event;
+    platform::Event Refused_event;
     Type_parameter_value_int Type_parameter = Type_parameter_value_int::Power_lvl;
     platform::Ref<platform::Ui_text> Price_text;
     // Price of the first purchase, and the rise per level.
@@ -44,4 +53,9 @@ private:
     void Preparation();
     // What the next purchase charges.
     std::int32_t Charge() const;
+    // Writes the shown level into its caption.
+    void Show_lvl();
+
+    std::int32_t Shown_lvl = 0;
+    std::string Shown_format;
 };

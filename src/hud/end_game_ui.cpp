@@ -5,8 +5,6 @@
 #include <string>
 
 #include "core/game_administrator.h"
-#include "core/money_bonus.h"
-#include "core/save_storehold.h"
 #include "hud/number_text.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_image.h"
@@ -42,7 +40,15 @@ void End_game_UI::Total_Money(float value) {
 }
 
 void End_game_UI::Preparation() {
+    if (Tally_after_end_canvas_bool) return;
     invoke("Delay_Preparation_value_coroutine", 0.5f,
+           &End_game_UI::Delay_Preparation_value_coroutine);
+}
+
+void End_game_UI::End_canvas_shown() {
+    if (!Tally_after_end_canvas_bool || Tally_asked_bool) return;
+    Tally_asked_bool = true;
+    invoke("Delay_Preparation_value_coroutine", Heading_lead_time,
            &End_game_UI::Delay_Preparation_value_coroutine);
 }
 
@@ -60,11 +66,9 @@ platform::Routine End_game_UI::Preparation_value_coroutine() {
     // What the end of the run paid, not what the figure flew since.
     Distance_money = game->Find_out_paid_distance();
     Collision_money = game->Find_out_paid_collision_money();
-    const std::int32_t money_lvl = Save_Storehold::Know_parameter(
-        Type_parameter_value_int::Money_lvl, game->Find_out_Index_lvl());
-    const float factor = Money_bonus_factor(game->Find_out_percent_bonus(), money_lvl);
-    Bonus_money += Money_with_bonus(factor, Collision_money) - Collision_money;
-    Bonus_money += Money_with_bonus(factor, Distance_money) - Distance_money;
+    // The bonus as credited: each hit was raised and rounded up on its own, so the total is
+    // what the wallet gained.
+    Bonus_money += game->Find_out_paid_bonus();
 
     // The bar fills at a rate that reaches its value in about a second.
     float fill = 0;

@@ -32,6 +32,11 @@ public:
     // Shown when the tally starts, so that the count is seen on a loss as on a win (the end
     // canvases come later); may be absent.
     platform::Ref<platform::Scene_object> Results_panel;
+    // Waits for the end canvas, so that its heading comes first and the figure has landed (or
+    // the finish's slow beat is over), then tallies Heading_lead_time seconds later; when clear,
+    // the tally starts half a second after the end.
+    bool Tally_after_end_canvas_bool = false;
+    float Heading_lead_time = 0.4f;
 
     void Change_Distance_covered(float value) { Distance_value = value; }
     // True once the tally has counted the total (headless runs wait for it).
@@ -41,6 +46,9 @@ public:
     void Collision_Money(float value);
     void Bonus_Money(float value);
     void Total_Money(float value);
+
+    // Told by the in-game interface when it shows the win or lose canvas.
+    void End_canvas_shown();
 
     void on_start() override;
 
@@ -52,4 +60,5 @@ private:
     platform::Routine Preparation_value_coroutine();
 
     bool Tally_done_bool = false;
+    bool Tally_asked_bool = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/scene/type_registry.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -37,11 +38,15 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Game_menu_canvas", &I::Game_menu_canvas)
         .field("Start_Cannon_interface", &I::Start_Cannon_interface)
         .field("Cannon_interface", &I::Cannon_interface)
+        .field("Joystick_interface", &I::Joystick_interface)
         .field("Value_distance_text", &I::Value_distance_text)
         .field("Value_money_array_text", &I::Value_money_array_text)
         .field("Add_coin_prefab", &I::Add_coin_prefab)
         .field("Game_menu_bool", &I::Game_menu_bool)
         .field("Cursor_indicator_image", &I::Cursor_indicator_image)
+        .field("Super_shot_window_rect", &I::Super_shot_window_rect)
+        .field("Finish_banner", &I::Finish_banner)
+        .field("Stall_warning_text", &I::Stall_warning_text)
         .field("Left_point_indicator", &I::Left_point_indicator)
         .field("Right_point_indicator", &I::Right_point_indicator)
         .field("Shot_effect", &I::Shot_effect)
@@ -97,6 +102,8 @@ void register_hud_types(platform::Type_registry& registry) {
         .field("Distance_value", &E::Distance_value)
         .field("Win_text", &E::Win_text)
         .field("Results_panel", &E::Results_panel)
+        .field("Tally_after_end_canvas_bool", &E::Tally_after_end_canvas_bool)
+        .field("Heading_lead_time", &E::Heading_lead_time)
         .method("Change_Distance_covered", &E::Change_Distance_covered)
         .method("Distance_Money", &E::Distance_Money)
         .method("Collision_Money", &E::Collision_Money)

@@ -11,6 +11,7 @@
 #include "platform/animation/animator.h"
 #include "platform/input/cursor.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -85,6 +86,19 @@ void Interface_administrator::Change_incline_indicator(float value) {
         {left.x + t * (right.x - left.x), left.y + t * (right.y - left.y), 0});
 }
 
+void Interface_administrator::Show_super_shot_window(float range) {
+    if (!Super_shot_window_rect) return;
+    // The track's left end is value +1 and its right end −1, so value v sits at 0.5 − v/2 of it.
+    const float half = std::min(range, 1.0f) * 0.5f;
+    Super_shot_window_rect->object().set_active(range > 0);
+    const platform::Vec2 low = Super_shot_window_rect->anchor_min();
+    const platform::Vec2 high = Super_shot_window_rect->anchor_max();
+    Super_shot_window_rect->set_anchors({0.5f - half, low.y}, {0.5f + half, high.y});
+    Super_shot_window_rect->set_size_delta({0, Super_shot_window_rect->size_delta().y});
+    Super_shot_window_rect->set_anchored_position(
+        {0, Super_shot_window_rect->anchored_position().y});
+}
+
 void Interface_administrator::Activate_banner(
     std::vector<platform::Ref<platform::Scene_object>>& banners, int last_index) {
     const int index = engine().random().range_int(0, last_index);
@@ -98,6 +112,17 @@ void Interface_administrator::Active_shot_effect() {
 
 void Interface_administrator::Active_Super_shot_effect() {
     Activate_banner(Super_Shot_effect, 2);
+}
+
+void Interface_administrator::Active_finish_effect() {
+    if (Finish_banner) Finish_banner->set_active(true);
+}
+
+void Interface_administrator::Stall_warning(float strength) {
+    if (!Stall_warning_text) return;
+    if (Stall_warning_alpha < 0) Stall_warning_alpha = Stall_warning_text->color.a;
+    Stall_warning_text->object().set_active(strength > 0);
+    Stall_warning_text->color.a = Stall_warning_alpha * std::clamp(strength, 0.0f, 1.0f);
 }
 
 void Interface_administrator::Spawn_coin(platform::Vec3 position, std::int32_t value) {
@@ -144,6 +169,7 @@ void Interface_administrator::End_canvas(platform::Scene_object* canvas) {
         game->PCD.invoke(false);
     platform::set_cursor_lock_mode(platform::Cursor_lock_mode::none);
     End_bool = true;
+    if (End_game_UI* end = End_game_UI::Instance()) end->End_canvas_shown();
 }
 
 void Interface_administrator::Game_win() {
@@ -156,8 +182,11 @@ void Interface_administrator::Game_lose() {
 
 void Interface_administrator::Activity_Start_Cannon_interface(bool activity) {
     if (Start_Cannon_interface) Start_Cannon_interface->set_active(activity);
+    if (activity && Joystick_interface) Joystick_interface->set_active(false);
 }
 
 void Interface_administrator::Activity_Cannon_interface(bool activity) {
     if (Cannon_interface) Cannon_interface->set_active(activity);
+    // The aim gone, the figure flies: now the joystick steers it.
+    if (!activity && Joystick_interface) Joystick_interface->set_active(true);
 }

@@ -1,5 +1,6 @@
 #include "launch/camera_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_administrator.h"
@@ -8,6 +9,16 @@
 void Camera_control::on_create() {
     if (Game_administrator* game = Game_administrator::Instance())
         game->Add_camera(get_component<platform::Camera>());
+}
+
+void Camera_control::on_start() {
+    Game_administrator::End_game_event().add_listener(this, &Camera_control::Run_ended);
+}
+
+void Camera_control::Run_ended() {
+    // A won run stops the camera where it is, outside the finish, to watch the figure cross.
+    if (Game_administrator* game = Game_administrator::Instance(); game && game->Find_out_win())
+        Activity_bool = false;
 }
 
 void Camera_control::late_update() {
@@ -20,7 +31,28 @@ void Camera_control::on_debug_overlay(platform::Debug_draw&) {
 
 void Camera_control::Follow() {
     if (!Target) return;
-    transform().set_position(Target->transform().position() + Offset + Shake_offset());
+    const platform::Vec3 target = Target->transform().position();
+    transform().set_position(target + Offset + Shake_offset());
+    Widen_with_speed(target);
+}
+
+void Camera_control::Widen_with_speed(platform::Vec3 target) {
+    platform::Camera* camera = get_component<platform::Camera>();
+    const float dt = frame_time();
+    if (!camera || dt <= 0) return;
+    if (base_fov_ < 0) base_fov_ = camera->field_of_view;
+    float wanted = 0;
+    if (has_last_target_ && Wide_full_speed > Wide_from_speed) {
+        const float speed = (target - last_target_).length() / dt;
+        wanted = Wide_extra_fov *
+                 std::clamp((speed - Wide_from_speed) / (Wide_full_speed - Wide_from_speed), 0.0f,
+                            1.0f);
+    }
+    last_target_ = target;
+    has_last_target_ = true;
+    // Eased over about a quarter of a second, so a bounce does not jerk the view.
+    extra_fov_ += (wanted - extra_fov_) * std::min(1.0f, 4 * dt);
+    camera->field_of_view = base_fov_ + extra_fov_;
 }
 
 void Camera_control::Shake(float strength) {

@@ -22,6 +22,8 @@ void Cannon::on_start() {
     Vertical_rotation = transform().euler_angles().x;
     Super_Shot_Range += 0.04f * static_cast<float>(Save_Storehold::Know_parameter(
                                     Type_parameter_value_int::Super_shot_range_lvl));
+    if (Interface_administrator* ui = Interface_administrator::Instance())
+        ui->Show_super_shot_window(Super_Shot_Range);
 }
 
 void Cannon::update() {
@@ -97,7 +99,10 @@ void Cannon::Start_game() {
     platform::analytics().game_started("Lvl " + std::to_string(Index_lvl) + "_ Shot value " +
                                        std::to_string(shots));
     Save_Storehold::Up_shot(Index_lvl);
-    if (Camera_control* camera = Camera_control::Instance()) camera->Activity_bool = true;
+    if (Camera_control* camera = Camera_control::Instance()) {
+        camera->Activity_bool = true;
+        camera->Shake(Launch_kick);
+    }
     if (Player_ragdoll) Player_ragdoll->object().set_active(true);
 
     Interface_administrator* ui = Interface_administrator::Instance();

@@ -42,6 +42,8 @@ class Cannon : public Singleton<Cannon> {
     float Random_percent_rotation = 20;
     // Random spread of the force, in percent.
     float Random_percent_power = 20;
+    // How hard the launch jolts the follow camera, in world units.
+    float Launch_kick = 0.6f;
     // Aiming: the indicator swings and a shot is accepted.
     bool Start_bool = true;
     bool Up_indicator = true;

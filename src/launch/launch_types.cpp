@@ -33,6 +33,7 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Body_ragdoll", &C::Body_ragdoll)
         .field("Random_percent_rotation", &C::Random_percent_rotation)
         .field("Random_percent_power", &C::Random_percent_power)
+        .field("Launch_kick", &C::Launch_kick)
         .field("Start_bool", &C::Start_bool)
         .field("Up_indicator", &C::Up_indicator)
         .field("Value_indicator", &C::Value_indicator)
@@ -57,6 +58,9 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Max_speed_forward", &P::Max_speed_forward)
         .field("Max_speed_back", &P::Max_speed_back)
         .field("Max_speed_sideways", &P::Max_speed_sideways)
+        .field("Slow_speed", &P::Slow_speed)
+        .field("Slow_warning_delay", &P::Slow_warning_delay)
+        .field("Slow_warning_fade", &P::Slow_warning_fade)
         .field("Body_ragdoll_array", &P::Body_ragdoll_array)
         .field("Fire_PS", &P::Fire_PS)
         .field("Point_camera", &P::Point_camera)
@@ -74,6 +78,9 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Activity_bool", &Camera_control::Activity_bool)
         .field("Debug_mode", &Camera_control::Debug_mode)
         .field("Shake_time", &Camera_control::Shake_time)
+        .field("Wide_extra_fov", &Camera_control::Wide_extra_fov)
+        .field("Wide_from_speed", &Camera_control::Wide_from_speed)
+        .field("Wide_full_speed", &Camera_control::Wide_full_speed)
         .method("Change_activity", &Camera_control::Change_activity)
         .method("Shake", &Camera_control::Shake);
 

@@ -1,10 +1,12 @@
 #include "launch/player_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "core/game_administrator.h"
 #include "hud/end_game_ui.h"
+#include "hud/interface_administrator.h"
 #include "launch/camera_control.h"
 #include "launch/joystick.h"
 #include "platform/particles/particle_effect.h"
@@ -36,6 +38,20 @@ void Player_control::update() {
     }
     if (!No_movement) Distance_traveled();
     if (Movement_bool && Control_bool) Movement();
+    Show_stall_warning();
+}
+
+void Player_control::Show_stall_warning() {
+    Interface_administrator* ui = Interface_administrator::Instance();
+    if (!ui || !Body) return;
+    const Game_administrator* game = Game_administrator::Instance();
+    const bool ended = game && game->End_game_bool;
+    if (!ended && std::fabs(Body->velocity().z) < Slow_speed)
+        Slow_time += frame_time();
+    else
+        Slow_time = 0;
+    const float fade = Slow_warning_fade > 0 ? Slow_warning_fade : 1;
+    ui->Stall_warning(std::clamp((Slow_time - Slow_warning_delay) / fade, 0.0f, 1.0f));
 }
 
 bool Player_control::Stalling() const {

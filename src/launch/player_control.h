@@ -51,6 +51,11 @@ class Player_control : public platform::Behaviour {
     bool Control_bool = true;
     // The joystick's last direction: (x, 0, y).
     platform::Vec3 Movement_direction;
+    // Below this speed along the course the run is winding down: the HUD's stall warning fades
+    // in over Slow_warning_fade seconds, after Slow_warning_delay seconds of it.
+    float Slow_speed = 5;
+    float Slow_warning_delay = 0.25f;
+    float Slow_warning_fade = 0.6f;
 
     void Activity_control(bool _activity) { Control_bool = _activity; }
     // Switches the object of Fire_PS on or off.
@@ -71,4 +76,9 @@ class Player_control : public platform::Behaviour {
     // The figure's world z: the main body's, or the own object's without one.
     float Figure_z() const;
     bool Stalling() const;
+    // Fades the HUD's stall warning in while the figure is slow, out when it speeds up or the
+    // run has ended.
+    void Show_stall_warning();
+
+    float Slow_time = 0;
 };

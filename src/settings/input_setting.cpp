@@ -2,6 +2,8 @@
 
 #include "platform/base/log.h"
 #include "platform/input/input.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui_text.h"
 #include "settings/setting_menu.h"
@@ -35,6 +37,25 @@ void Input_setting::Show(std::string_view caption) {
     if (Button_text) Button_text->text = std::string(caption);
 }
 
+const platform::Ui_text* Input_setting::Caption(std::string_view name) const {
+    if (!Key_captions) return nullptr;
+    const platform::Transform* child = Key_captions->transform().find(name);
+    return child ? child->object().get_component<platform::Ui_text>() : nullptr;
+}
+
+void Input_setting::Show_key(Key_code code) {
+    const std::string_view name = platform::to_string(code);
+    const platform::Ui_text* caption = Caption(name);
+    Show(caption && !caption->text.empty() ? std::string_view(caption->text) : name);
+}
+
+void Input_setting::update() {
+    if (!Button_text || (Coroutine && routine_running(Coroutine))) return;
+    const platform::Ui_text* caption = Caption(platform::to_string(Active_key_code));
+    if (caption && !caption->text.empty() && caption->text != Button_text->text)
+        Show(caption->text);
+}
+
 void Input_setting::Load_key() {
     platform::Settings_store& store = platform::settings();
     if (!store.has_key(Save_key_name)) {
@@ -44,7 +65,7 @@ void Input_setting::Load_key() {
     const std::string stored = store.get_string(Save_key_name);
     if (auto code = platform::parse_key_code(stored)) {
         Active_key_code = *code;
-        Show(stored);
+        Show_key(*code);
         return;
     }
     // Not a key's name (an edited or foreign store): the default stands in, and the stored
@@ -53,19 +74,19 @@ void Input_setting::Load_key() {
                           "' names no key; using " +
                           std::string(platform::to_string(Default_key_code)));
     Active_key_code = Default_key_code;
-    Show(platform::to_string(Default_key_code));
+    Show_key(Default_key_code);
 }
 
 void Input_setting::Reset_button() {
     Active_key_code = Default_key_code;
-    const std::string_view name = platform::to_string(Active_key_code);
-    platform::settings().set_string(Save_key_name, name);
-    Show(name);
+    platform::settings().set_string(Save_key_name, platform::to_string(Active_key_code));
+    Show_key(Active_key_code);
 }
 
 void Input_setting::ButtonSetKey() {
     if (Coroutine && routine_running(Coroutine)) return;
-    Show("???");
+    const platform::Ui_text* prompt = Caption("Wait");
+    Show(prompt && !prompt->text.empty() ? std::string_view(prompt->text) : "???");
     Coroutine = start_routine(Wait());
 }
 
@@ -90,7 +111,7 @@ platform::Routine Input_setting::Wait() {
         for (const platform::Key_code_name& key : platform::k_key_codes) {
             if (!input.get_key_down(key.code)) continue;
             Active_key_code = key.code;
-            Show(key.name);
+            Show_key(key.code);
             platform::settings().set_string(Save_key_name, key.name);
             if (Setting_menu* menu = engine().find_active<Setting_menu>())
                 menu->Input_key_control();

@@ -1,7 +1,8 @@
 #pragma once
 // One row of the key-binding list: a button whose caption names the key bound to one action.
-// Clicking it waits for the next key (caption "???"); that key becomes the binding, is shown and
-// stored under the row's own settings key. Escape, or a finger on a touch screen, cancels the
+// Clicking it waits for the next key (caption "???", or the player's "Press a key"); that key
+// becomes the binding, is shown and stored under the row's own settings key. Keys are shown by
+// the captions a player reads ("Left click") where Key_captions has one. Escape, or a finger on a touch screen, cancels the
 // wait. The settings panel's reset
 // brings back the row's default key.
 
@@ -19,6 +20,9 @@ class Setting_menu;
 class Input_setting : public platform::Behaviour {
   public:
     platform::Ref<platform::Ui_text> Button_text;
+    // Texts in the player's language, not drawn: a child named by a key's stable name ("Mouse0")
+    // holds its caption, the child "Wait" the prompt while waiting; may be absent.
+    platform::Ref<platform::Scene_object> Key_captions;
     // The settings key of this row's binding; one distinct key per row.
     std::string Save_key_name;
     platform::Key_code Default_key_code = platform::Key_code::None;
@@ -33,6 +37,8 @@ class Input_setting : public platform::Behaviour {
     void on_enable() override;
     void on_disable() override;
     void on_start() override;
+    // Follows a change of the captions' language.
+    void update() override;
 
   private:
     // Shows and activates the stored binding, or the default one when none is stored.
@@ -41,6 +47,10 @@ class Input_setting : public platform::Behaviour {
     void Reset_button();
     platform::Routine Wait();
     void Show(std::string_view caption);
+    // Shows a key by its caption, or by its stable name without one.
+    void Show_key(platform::Key_code code);
+    // The text of Key_captions' child of this name, or null.
+    const platform::Ui_text* Caption(std::string_view name) const;
 
     // The panel whose reset list this row is on, so that disabling leaves that same list.
     platform::Ref<Setting_menu> Subscribed_menu;

@@ -68,6 +68,7 @@ void register_settings_types(platform::Type_registry& registry) {
     using I = Input_setting;
     registry.add<I>("Input_setting")
         .field("Button_text", &I::Button_text)
+        .field("Key_captions", &I::Key_captions)
         .field("Save_key_name", &I::Save_key_name)
         .field("Default_key_code", &I::Default_key_code)
         .field("Active_key_code", &I::Active_key_code)

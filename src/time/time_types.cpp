@@ -2,6 +2,7 @@
 
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/type_registry.h"
+#include "time/finish_slow_beat.h"
 #include "time/object_slow_motion.h"
 #include "time/time_game_change.h"
 
@@ -16,4 +17,9 @@ void register_time_types(platform::Type_registry& registry) {
         .method("Time_stop", &Time_game_change::Time_stop)
         .method("Time_slowdown", &Time_game_change::Time_slowdown)
         .method("Time_play", &Time_game_change::Time_play);
+
+    registry.add<Finish_slow_beat>("Finish_slow_beat")
+        .field("Time_scale", &Finish_slow_beat::Time_scale)
+        .field("Beat_time", &Finish_slow_beat::Beat_time)
+        .method("Play_beat", &Finish_slow_beat::Play_beat);
 }

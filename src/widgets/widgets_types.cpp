@@ -44,7 +44,8 @@ void register_widgets_types(platform::Type_registry& registry) {
         .method("On_and_Off", &On_object_button::On_and_Off);
 
     registry.add<Version_manager>("Version_manager")
-        .field("Version_text", &Version_manager::Version_text);
+        .field("Version_text", &Version_manager::Version_text)
+        .field("Version_format_text", &Version_manager::Version_format_text);
 
     registry.add_enum<Type_author>({{"Game_designer", 0},
                                     {"Programmer", 1},

@@ -91,7 +91,7 @@ TEST_F(Game_state, TheRunsDistanceNeverShrinksAndEarnsItsMoney) {
 }
 
 // What the results panel and the level's record show: the run as it stands until its end, then
-// as the end paid it, whatever the figure still earns while it rolls on.
+// as the end paid it, whatever the figure still strikes while it rolls on.
 TEST_F(Game_state, ThePaidDistanceAndCollisionMoneyFollowTheRunUntilItsEndThenStay) {
     level.start();
     level.game->Change_Distance_traveled(25);
@@ -109,7 +109,18 @@ TEST_F(Game_state, ThePaidDistanceAndCollisionMoneyFollowTheRunUntilItsEndThenSt
     EXPECT_EQ(level.game->Find_out_distance(), 40) << "the live figures go on";
     level.game->End_game(true);
     EXPECT_EQ(level.game->Find_out_paid_distance(), 25) << "a second end pays nothing again";
-    EXPECT_EQ(level.game->Money, money + 6) << "only the late collision's ceil(1.1 x 5)";
+    EXPECT_EQ(level.game->Money, money) << "nor does a hit after the end";
+}
+
+TEST_F(Game_state, AfterTheEndTheHudKeepsThePaidDistanceWhileTheFigureFliesOn) {
+    level.start();
+    level.game->Change_Distance_traveled(299);
+    level.game->End_game(false);
+    level.game->Change_Distance_traveled(311);
+    EXPECT_EQ(level.game->Find_out_distance(), 311);
+    EXPECT_EQ(level.distance_text->text, "299m");
+    EXPECT_EQ(level.bonus_text->text, "329") << "ceil(1.1 x 299), as paid";
+    EXPECT_EQ(level.game->Money, 1 + 329);
 }
 
 TEST_F(Game_state, SpendingNeedsEnoughMoney) {

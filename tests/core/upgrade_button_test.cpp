@@ -84,6 +84,43 @@ TEST(Upgrade, TooLittleMoneyChangesNothing) {
     EXPECT_EQ(s.lvl_text->text, "1Lvl");
 }
 
+// Counts the button's bought and refused events.
+class Press_listener : public Behaviour {
+public:
+    int bought = 0, refused = 0;
+    void on_bought() { ++bought; }
+    void on_refused() { ++refused; }
+};
+
+TEST(Upgrade, APurchaseAndARefusalRaiseTheirOwnEvents) {
+    Test_world world;
+    Upgrade_scene s(world, 1, 120);
+    auto& listener = world.object("Listener").add_component<Press_listener>();
+    s.button->Bought_event.add_listener(&listener, &Press_listener::on_bought);
+    s.button->Refused_event.add_listener(&listener, &Press_listener::on_refused);
+    s.button->Pressing();  // 100 of 120
+    EXPECT_EQ(listener.bought, 1);
+    EXPECT_EQ(listener.refused, 0);
+    s.button->Pressing();  // 100 more, 20 left
+    EXPECT_EQ(listener.bought, 1);
+    EXPECT_EQ(listener.refused, 1);
+}
+
+TEST(Upgrade, TheLevelCaptionFollowsItsLanguagesFormat) {
+    Test_world world;
+    Upgrade_scene s(world, 1, 100);
+    Ui_text& format = s.level.text(s.button->object(), "Format");
+    format.text = "Ур. {0}";
+    s.button->Lvl_format_text.reset(&format);
+    world.step_frames(1);
+    EXPECT_EQ(s.lvl_text->text, "Ур. 1");
+    s.button->Pressing();
+    EXPECT_EQ(s.lvl_text->text, "Ур. 2");
+    format.text = "Lvl {0}";  // the player picks another language
+    world.step_frames(1);
+    EXPECT_EQ(s.lvl_text->text, "Lvl 2");
+}
+
 TEST(Upgrade, TheLabelAddsThePurchasesOfEarlierLevels) {
     Test_world world;
     Save_Storehold::Save_parameter(P::Power_lvl, 1, 3);

@@ -65,6 +65,7 @@ TEST(Autoplay, AWonRunLeavesTheSavedProgressAndAnalyticsOfTheRules) {
     // The results panel's figures add up, with the bonus factor 1.1 of a level without upgrades.
     EXPECT_EQ(f["total"], f["distance_money"].get<int>() + f["collision_money"].get<int>() +
                               f["bonus"].get<int>());
+    EXPECT_EQ(f["money"], 1 + f["total"].get<int>()) << "a new level's 1, and the tally paid once";
 
     platform::Settings_store store;
     ASSERT_TRUE(store.open(dir / "settings.sqlite"));

@@ -23,16 +23,18 @@ namespace {
 
 // The figures line of the Level_1 run of seed 1 aimed at 0, from a new game's store (saved
 // progress changes a run). The course, the cannon (its one-second sweep, Level_1's power bonus)
-// and the physics change it. The new value is printed by
+// and the physics change it, and so does the tally (its bonus is the sum of what each hit was
+// credited, its last count one frame per step; it waits for the end canvas's heading) and the
+// finish's slow beat. The new value is printed by
 //   build/app/ragshot --headless --scene Level_1 --autoplay --seed 1 --data-dir "$(mktemp -d)"
 constexpr const char* k_level_1_seed_1_figures =
     R"({"scene":"Level_1","outcome":"win","distance":299,"distance_money":299,"collision_money":20,)"
-    R"("bonus":32,"total":351,"money":354,"super_shot":true,"frames":726,"seconds":12.100})";
+    R"("bonus":34,"total":353,"money":354,"super_shot":true,"frames":943,"seconds":14.804})";
 
 // The hash of every body's pose and velocities at the end of the steered Level_1 run of seed 4
 // aimed at 0.3. The failing test prints the new value:
 //   ctest --test-dir build -R Determinism --output-on-failure
-constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0xffaf3eb84985bfcf;
+constexpr std::uint64_t k_level_1_seed_4_pose_hash = 0x83aaca6a1e83b942;
 
 struct Pinned_run {
     test_support::Command_outcome outcome;

@@ -165,18 +165,22 @@ TEST(Placed_parts, CombatHitsFlashTheFigurePlayTheHudsDamageAndShowOnTheWholeFig
     EXPECT_TRUE(damage_played);
     EXPECT_TRUE(overlay_shown) << "the Damage state shows its red flash";
     EXPECT_TRUE(overlay_hidden) << "and hides it again";
-    // The bar is the whole figure's share: eleven limbs of 100 points, so a hit of 10 on the
-    // head takes 10 / 1100 = 0.00909 off the fill, and one of 10 on a shin as much again.
+    // The bar is the whole figure's share: eleven limbs of 100 points, so a hit of 10 on an
+    // upper limb takes 10 / 1100 = 0.00909 off the fill, and one of 10 on a leg as much again.
+    // The limbs hit are the first of each group still standing after the enemies' attacks.
     Ui_image* fill = bar->get_component<Ui_image>();
     const float before = fill->fill_amount();
     EXPECT_LT(before, 1.0f) << "the run's hits show on the bar";
-    auto limb = [&](const char* name) -> Health* {
-        for (Health* h : figure->get_components_in_children<Health>(true))
-            if (h->object().name() == name) return h;
+    auto limb = [&](std::initializer_list<const char*> names) -> Health* {
+        for (const char* name : names)
+            for (Health* h : figure->get_components_in_children<Health>(true))
+                if (h->object().name() == name && h->Alive_bool && h->Health_active >= 10)
+                    return h;
         return nullptr;
     };
-    Health* head = limb("Head");
-    Health* shin = limb("Lower_leg_left");
+    Health* head = limb({"Head", "Chest", "Upper_arm_left", "Upper_arm_right", "Lower_arm_left",
+                         "Lower_arm_right"});
+    Health* shin = limb({"Lower_leg_left", "Lower_leg_right", "Upper_leg_left", "Upper_leg_right"});
     ASSERT_TRUE(head && shin && head->Alive_bool && shin->Alive_bool);
     ASSERT_GE(head->Health_active, 10);
     ASSERT_GE(shin->Health_active, 10);
@@ -323,7 +327,8 @@ TEST(Placed_parts, MenuAndPanelButtonsLightUpAndSoundUnderThePointer) {
         {"Level_1", {"Game_menu", "Menu_canvas", "Resume_button"}, "click"},
         {"Level_1", {"Win_canvas", "Panel", "Main_menu_button"}, "click"},
         {"Level_1", {"Lose_canvas", "Panel", "Restart_button"}, "click"},
-        {"Level_1", {"Win_canvas", "Panel", "Power_button"}, "click"},
+        // An upgrade sounds its purchase or its refusal when clicked, not a press.
+        {"Level_1", {"Win_canvas", "Panel", "Power_button"}, nullptr},
     };
     // A lambda, so that a failed assertion ends only its own row.
     auto check = [](const Placed_button& b) {

@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/render/font_library.h"
 #include "platform/render/screen.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/ui/text_layout.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
@@ -73,7 +74,8 @@ void collect_shown(Scene_object& o, const Rect& canvas, size_t group, std::strin
         collect_shown(child->object(), canvas, group, path, out);
 }
 
-// Graphics of different groups of a canvas (its children) that cover each other.
+// Graphics of different groups of a canvas (its children) that cover each other, other than a
+// panel and what lies on it.
 std::string find_overlaps(Canvas& canvas) {
     auto c = canvas.rect_transform().world_corners();
     const Rect bounds{{c[0].x, c[0].y}, {c[2].x - c[0].x, c[2].y - c[0].y}};
@@ -86,6 +88,10 @@ std::string find_overlaps(Canvas& canvas) {
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Shown_graphic &a = shown[i], &b = shown[j];
             if (a.group == b.group) continue;
+            // A graphic drawn over an earlier one that holds it wholly sits on that panel.
+            if (a.lo.x <= b.lo.x + 1 && a.lo.y <= b.lo.y + 1 && a.hi.x >= b.hi.x - 1 &&
+                a.hi.y >= b.hi.y - 1)
+                continue;
             const float w = std::min(a.hi.x, b.hi.x) - std::max(a.lo.x, b.lo.x);
             const float h = std::min(a.hi.y, b.hi.y) - std::max(a.lo.y, b.lo.y);
             if (w > 1 && h > 1) out += a.path + " & " + b.path + "; ";
@@ -290,6 +296,7 @@ TEST(Screen_layout, TheLevelsControlsAreThumbSizedOnAnUprightPhone) {
         world.step_frames(1);
         auto extent = [&](const char* name) {
             Scene_object* o = world.engine().find_object(name);
+            if (!o) o = find_by_path(*world.engine().active_scene(), std::string("Hud/") + name);
             Rect_transform* r = o ? o->get_component<Rect_transform>() : nullptr;
             if (!r) {
                 ADD_FAILURE() << name << " missing";

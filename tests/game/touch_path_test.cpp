@@ -203,7 +203,8 @@ TEST_P(Touch_path, FromTheFirstSceneThroughLevelsMenusSettingsAndCredits) {
     tap("Settings_button");
     ASSERT_TRUE(shown("Canvas/Settings/Window"));
     tap("Fire_key");
-    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Fire_key/Caption"), "???");
+    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Fire_key/Caption"),
+              language_text("Settings", lang, "Keys", "Wait"));
     const long long now = world.engine().time().frame;
     world.engine().subsystem<Input>().set_script(
         Input_script()
@@ -213,12 +214,18 @@ TEST_P(Touch_path, FromTheFirstSceneThroughLevelsMenusSettingsAndCredits) {
                                                   k_mouse_pointer_id, Pointer_button::right)));
     step(3);
     EXPECT_EQ(world.store().get_string("Fire_key"), "Mouse1");
+    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Fire_key/Caption"),
+              language_text("Settings", lang, "Keys", "Mouse1"));
     const int next = (lang + 1) % 4;
     tap("Language_option");
     tap("Item_" + std::to_string(next));
     EXPECT_EQ(Save_Storehold::Know_parameter(Type_parameter_value_int::Language), next);
     EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Title"),
               language_text("Settings", next, "Settings", "Title"));
+    step(1);
+    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Fire_key/Caption"),
+              language_text("Settings", next, "Keys", "Mouse1"))
+        << "the key's caption follows the language";
     EXPECT_EQ(text_at("Canvas/Play_button/Label"), language_text("Main_menu", next, "Menu", "Play"))
         << "the texts behind the panel switch at once";
     ASSERT_GT(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, 1), 1);

@@ -165,6 +165,20 @@ TEST_F(Results, ShowsWhatTheEndOfTheRunPaidWhileTheFigureFliesOn) {
     EXPECT_EQ(level.game->Find_out_distance(), 312);
 }
 
+TEST_F(Results, TheTotalIsWhatTheWalletGainedOverSeveralHits) {
+    // F = 1.1: three hits of 5 are credited ceil(5.5) = 6 each, 18 against ceil(16.5) = 17 for
+    // their sum; distance 57 pays 63. The wallet gains 81: 57 + 15 + a bonus of 3 + 6.
+    const int before = level.game->Money;
+    for (int i = 0; i < 3; ++i) level.game->Money_collision_add(5);
+    level.game->Change_Distance_traveled(57);
+    end_and_record();
+    level.game->Money_collision_add(5);  // a hit after the end earns nothing
+    EXPECT_EQ(collision->text, "15");
+    EXPECT_EQ(bonus->text, "9");
+    EXPECT_EQ(total->text, "81");
+    EXPECT_EQ(level.game->Money - before, 81);
+}
+
 TEST_F(Results, TheTallyStandsWhileTimeStands) {
     level.game->Money_collision_add(40);
     level.game->End_game(true);

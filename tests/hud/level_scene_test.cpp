@@ -7,10 +7,12 @@
 #include "game/game_types.h"
 #include "hud/interface_administrator.h"
 #include "hud/ui_coin.h"
+#include "launch/camera_control.h"
 #include "launch/cannon.h"
 #include "launch/joystick.h"
 #include "launch/player_control.h"
 #include "platform/input/input.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
@@ -95,6 +97,66 @@ TEST_F(Level_scene, TheAimingCursorSpansItsTrack) {
     EXPECT_FLOAT_EQ(cursor.position().y, 120 + 24);
 }
 
+// The green zone is the cannon's own window: a cursor half a pixel inside either of its drawn
+// edges fires a super shot, half a pixel outside a normal one, whatever the screen and the saved
+// window level (0.3 + 0.04 x level of the track's half-width).
+TEST(Level_aim, ACursorInsideTheDrawnGreenIsASuperShotToThePixel) {
+    struct Case {
+        int saved_level;  // 0: never saved (level 1)
+        int width, height;
+        float green_share;  // the green's share of the track, worked out by hand
+    } cases[] = {{0, 1280, 720, 0.34f}, {5, 720, 1280, 0.5f}, {-4, 1080, 2400, 0.14f}};
+    for (const Case& c : cases) {
+        for (int edge = 0; edge < 2; ++edge) {
+            for (float offset : {-0.5f, 0.5f}) {
+                SCOPED_TRACE(::testing::Message() << "level " << c.saved_level << " at "
+                                                  << c.width << "x" << c.height << " edge "
+                                                  << edge << " offset " << offset);
+                Test_world world;
+                if (c.saved_level != 0)
+                    Save_Storehold::Save_parameter(P::Super_shot_range_lvl, c.saved_level);
+                world.engine().subsystem<Screen>().set_size(c.width, c.height);
+                auto& scenes = world.engine().subsystem<Scene_manager>();
+                ASSERT_TRUE(
+                    scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+                ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+                world.step_frames(1);
+                Interface_administrator* ui = Interface_administrator::Instance();
+                Cannon* cannon = Cannon::Instance();
+                ASSERT_TRUE(ui && cannon && ui->Super_shot_window_rect);
+
+                const auto green = ui->Super_shot_window_rect->world_corners();
+                const float left = ui->Left_point_indicator->transform().position().x;
+                const float right = ui->Right_point_indicator->transform().position().x;
+                ASSERT_TRUE(ui->Super_shot_window_rect->object().active_in_hierarchy());
+                EXPECT_NEAR((green[2].x - green[0].x) / (right - left), c.green_share, 1e-5f);
+
+                // Inside means toward the middle: right of the left edge, left of the right one.
+                const float x = edge == 0 ? green[0].x + offset : green[2].x - offset;
+                const float value = 1 - 2 * (x - left) / (right - left);
+                cannon->Value_indicator = value;
+                ui->Change_incline_indicator(value);
+                EXPECT_NEAR(ui->Cursor_indicator_image->transform().position().x, x, 0.01f);
+                cannon->Fire();
+                world.step_frames(11);
+                EXPECT_EQ(cannon->PS_charger->object().active_self(), offset > 0);
+            }
+        }
+    }
+}
+
+TEST(Level_aim, AWindowClosedByASeriesOfSuperShotsDrawsNoGreen) {
+    Test_world world;
+    Save_Storehold::Save_parameter(P::Super_shot_range_lvl, -8);  // 0.3 - 0.32: no window
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+    ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+    world.step_frames(1);
+    Interface_administrator* ui = Interface_administrator::Instance();
+    ASSERT_TRUE(ui && ui->Super_shot_window_rect);
+    EXPECT_FALSE(ui->Super_shot_window_rect->object().active_self());
+}
+
 TEST_F(Level_scene, CoinLabelsAppearOverTheStruckObjectAndGo) {
     load();
     const Vec3 struck{0, 2, 10};
@@ -125,7 +187,7 @@ TEST_F(Level_scene, AWonRunTalliesAndItsUpgradeButtonsSpendTheMoney) {
     game->Money_collision_add(30);
     world.analytics().clear();
     game->End_game(true);
-    world.step_seconds(2.8f);
+    world.step_seconds(3.8f);  // the finish's slow beat (1.2 s at a quarter speed), then 2.5 s
     ASSERT_TRUE(ui->Canvas_game_wins->active_self());
     EXPECT_EQ(text_at("Win_canvas/Panel/Heading").text, "Level completed");
     world.step_seconds(2);
@@ -151,17 +213,53 @@ TEST_F(Level_scene, ALostRunShowsItsTallyWhileItCounts) {
     game->End_game(false);
     Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
     ASSERT_NE(results, nullptr);
-    world.step_seconds(0.45f);
+    // The lose canvas at 1.2 s with its heading, the tally 0.4 s later.
+    world.step_seconds(1.1f);
+    EXPECT_FALSE(ui->Canvas_game_lose->active_self());
     EXPECT_FALSE(results->active_self());
     world.step_seconds(0.2f);
-    EXPECT_TRUE(results->active_self()) << "shown when the count starts, before the lose canvas";
-    EXPECT_FALSE(ui->Canvas_game_lose->active_self());
-    world.step_seconds(1);
     EXPECT_TRUE(ui->Canvas_game_lose->active_self());
+    EXPECT_FALSE(results->active_self()) << "the heading comes first";
+    world.step_seconds(0.4f);
     EXPECT_TRUE(results->active_self());
-    world.step_seconds(1);
+    world.step_seconds(2);
     EXPECT_EQ(text_at("Results_panel/Panel/Results/Distance_money/Value").text, "40");
     EXPECT_EQ(text_at("Results_panel/Panel/Results/Total_money/Value").text, "44");
+}
+
+TEST_F(Level_scene, AWonRunShowsFinishHoldsTheCameraOutsideAndTalliesAfterTheHeading) {
+    load();
+    Camera_control* camera = Camera_control::Instance();
+    ASSERT_TRUE(camera && ui->Finish_banner);
+    camera->Activity_bool = true;
+    EXPECT_FALSE(ui->Finish_banner->active_self());
+    game->Change_Distance_traveled(300);
+    game->End_game(true);
+    EXPECT_TRUE(ui->Finish_banner->active_self());
+    EXPECT_FALSE(camera->Activity_bool) << "the camera stops where it stands, before the finish";
+    Scene_object* results = find_by_path(*world.engine().active_scene(), "Results_panel");
+    ASSERT_NE(results, nullptr);
+    // The slow beat: 1.2 s at a quarter speed, 0.3 s of the 2.8 s to the win canvas.
+    EXPECT_FLOAT_EQ(world.engine().time().time_scale, 0.25f);
+    world.step_seconds(3.6f);
+    EXPECT_FLOAT_EQ(world.engine().time().time_scale, 1.0f);
+    EXPECT_FALSE(results->active_self()) << "not over the finish's slow beat";
+    EXPECT_FALSE(ui->Canvas_game_wins->active_self());
+    world.step_seconds(0.2f);
+    EXPECT_TRUE(ui->Canvas_game_wins->active_self());
+    EXPECT_FALSE(results->active_self());
+    world.step_seconds(0.4f);
+    EXPECT_TRUE(results->active_self());
+}
+
+TEST_F(Level_scene, ALostRunKeepsTheCameraFollowingAndShowsNoFinish) {
+    load();
+    Camera_control* camera = Camera_control::Instance();
+    ASSERT_TRUE(camera);
+    camera->Activity_bool = true;
+    game->End_game(false);
+    EXPECT_TRUE(camera->Activity_bool);
+    EXPECT_FALSE(ui->Finish_banner->active_self());
 }
 
 TEST_F(Level_scene, TheMenuButtonPausesTheGameAndResumeGoesOn) {
@@ -248,13 +346,12 @@ TEST_F(Level_scene, TheGameMenuAfterTheEndHidesTheEndPanelUntilContinue) {
 // A thumb on the joystick stays held and steering while another finger fires or opens the menu.
 TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
     load();
-    Scene_object* stick_object = world.engine().find_object("Joystick");
+    Scene_object* stick_object = find_by_path(*world.engine().active_scene(), "Hud/Joystick");
     ASSERT_NE(stick_object, nullptr);
+    EXPECT_FALSE(stick_object->active_self()) << "no joystick while the cannon aims";
     auto* stick = stick_object->get_component<Joystick>();
-    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*stick_object);
-    ASSERT_TRUE(stick && at);
     Cannon* cannon = Cannon::Instance();
-    ASSERT_NE(cannon, nullptr);
+    ASSERT_TRUE(stick && cannon);
     Input& input = world.engine().subsystem<Input>();
     auto play = [&](Input_script script, int frames) {
         input.set_script(std::move(script));
@@ -262,18 +359,22 @@ TEST_F(Level_scene, AFingerOnTheJoystickAndAnotherOnTheButtonsWorkTogether) {
     };
     auto next = [&] { return world.engine().time().frame + 1; };
 
-    // The base is 200 px across on this screen: 50 px right of its centre is half the input.
-    play(Input_script().pointer_down(next(), *at + Vec2{50, 0}, 0), 1);
-    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
     play(Input_script().tap(next(), "Fire_button", 1), 2);
-    EXPECT_FALSE(cannon->Start_bool) << "the second finger fired";
-    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f) << "and left the joystick held";
-    play(Input_script().pointer_up(next(), *at, 0), 1);
-
+    EXPECT_FALSE(cannon->Start_bool);
     world.step_seconds(2);
     Player_control* figure = nullptr;
     for (Player_control* p : world.engine().find_all_active<Player_control>()) figure = p;
     ASSERT_NE(figure, nullptr) << "the figure is in flight";
+    ASSERT_TRUE(stick_object->active_self()) << "and the joystick shows to steer it";
+    auto at = world.engine().subsystem<Ui_system>().screen_center_of(*stick_object);
+    ASSERT_TRUE(at);
+    // The base is 200 px across on this screen: 50 px right of its centre is half the input.
+    play(Input_script().pointer_down(next(), *at + Vec2{50, 0}, 0), 1);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    const Vec3 knob = stick_object->transform().find("Handle")->position();
+    EXPECT_NEAR(knob.x - stick_object->transform().position().x, 25, 0.01f)
+        << "the knob at half input is a quarter of the base's width out: inside it at full input";
+    play(Input_script().pointer_up(next(), *at, 0), 1);
     play(Input_script()
              .pointer_down(next(), *at + Vec2{0, 50}, 0)
              .tap(next() + 1, "Menu_button", 1)
@@ -303,7 +404,7 @@ TEST_F(Level_scene, TheEndPanelShowsTheStarsTheBestAndANewBest) {
     ASSERT_TRUE(object("Run_record/Stars"));
     game->Change_Distance_traveled(200);
     game->End_game(true);
-    world.step_seconds(5);
+    world.step_seconds(7);  // the finish's slow beat, the win canvas, its heading, the tally
     EXPECT_EQ(world.store().get_int("Level_won1", 0), 1);
     EXPECT_EQ(world.store().get_int("Best_distance1", 0), 200);
     // 200 units pay 1.1 x 200 = 220 (exact in single precision): a win below the level's mark
@@ -323,7 +424,7 @@ TEST_F(Level_scene, TheEndPanelShowsTheStarsTheBestAndANewBest) {
     game = Game_administrator::Instance();
     game->Change_Distance_traveled(250);
     game->End_game(false);
-    world.step_seconds(5);
+    world.step_seconds(6);
     EXPECT_TRUE(object("Run_record/New_best")->active_self());
     EXPECT_EQ(text_at("Run_record/Best/Value").text, "275");
     EXPECT_EQ(world.store().get_int("Stars1", 0), 1) << "the win's star is kept";

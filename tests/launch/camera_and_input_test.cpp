@@ -66,6 +66,16 @@ TEST_F(Follow_camera, SwitchedOnItSitsAtTheOffsetFromWhereTheTargetMovedInThatFr
     EXPECT_EQ(camera_position(), (Vec3{1, 5, 43}));
 }
 
+TEST_F(Follow_camera, TheViewWidensWithTheTargetsSpeedAndNarrowsWhenItSlows) {
+    cam->field_of_view = 60;
+    control->Change_activity(true);
+    world.step_frames(120);  // one unit a frame: 60 units a second, past the full 40
+    EXPECT_NEAR(cam->field_of_view, 74, 0.1f);
+    target->get_component<Walker>()->set_enabled(false);
+    world.step_frames(120);
+    EXPECT_NEAR(cam->field_of_view, 60, 0.1f);
+}
+
 TEST_F(Follow_camera, AGoneTargetLeavesTheCameraWhereItIs) {
     control->Change_activity(true);
     Ref<Scene_object> point(target);

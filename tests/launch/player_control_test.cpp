@@ -7,6 +7,7 @@
 #include "launch/player_control.h"
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_text.h"
 #include "support/level_fixture.h"
 #include "support/test_world.h"
 
@@ -111,6 +112,30 @@ TEST_F(Flight, AFigureThatSpeedsUpWithinTheCheckFliesOnAndReportsDistanceAgain) 
     EXPECT_EQ(level.game->Find_out_distance(), 3);
     world.step_frames(60);
     EXPECT_FALSE(level.game->End_game_bool);
+}
+
+TEST_F(Flight, ASlowFigureFadesInTheStallWarningWhichGoesWhenItSpeedsUpOrTheRunEnds) {
+    Ui_text& warning = level.text(level.ui->object(), "Stall");
+    warning.color.a = 0.8f;
+    level.ui->Stall_warning_text.reset(&warning);
+    launch({0, 0, 3});  // above the stall rule's 2, below the slow speed of 5
+    world.step_frames(14);  // 0.25 s: the delay is over, the fade has not begun
+    EXPECT_FALSE(warning.object().active_self());
+    world.step_frames(18);  // half of the 0.6 s fade
+    ASSERT_TRUE(warning.object().active_self());
+    EXPECT_NEAR(warning.color.a, 0.4f, 0.03f);
+    world.step_frames(30);
+    EXPECT_FLOAT_EQ(warning.color.a, 0.8f);
+
+    set_velocity({0, 0, 6});
+    world.step_frames(1);
+    EXPECT_FALSE(warning.object().active_self()) << "flying on";
+    set_velocity({0, 0, -3});  // rolling back is slow too
+    world.step_frames(60);
+    EXPECT_TRUE(warning.object().active_self());
+    level.game->End_game(false);
+    world.step_frames(1);
+    EXPECT_FALSE(warning.object().active_self()) << "the lose canvas says the rest";
 }
 
 TEST(Flight_stall, OnlySpeedsStrictlyBetweenMinusTwoAndTwoStartACheck) {

@@ -19,7 +19,6 @@
 #include "settings/input_setting.h"
 #include "support/asset_folder.h"
 #include "support/test_world.h"
-#include "widgets/version_manager.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -46,10 +45,25 @@ std::set<std::string> texts_of(const std::string& code) {
     return out;
 }
 
-// Numbers as the game writes them: money, "+10" labels, "37m" distances, "2Lvl" upgrades.
+// Numbers as the game writes them: money, "+10" labels, "37m" distances.
 bool is_number(const std::string& s) {
-    static const std::regex number(R"([+-]?\d+(\.\d+)?(m|Lvl)?)");
+    static const std::regex number(R"([+-]?\d+(\.\d+)?m?)");
     return std::regex_match(s, number);
+}
+
+// A language's caption with its "{0}" filled by a dotted version ("Version 0.1.0").
+bool is_filled_caption(const std::string& s, const std::set<std::string>& allowed) {
+    for (const std::string& format : allowed) {
+        const std::size_t at = format.find("{0}");
+        if (at == std::string::npos || s.size() <= format.size() - 3) continue;
+        const std::size_t tail = format.size() - at - 3;
+        if (s.compare(0, at, format, 0, at) != 0 ||
+            s.compare(s.size() - tail, tail, format, at + 3, tail) != 0)
+            continue;
+        const std::string filled = s.substr(at, s.size() - at - tail);
+        if (std::regex_match(filled, std::regex(R"(\d+(\.\d+)*)"))) return true;
+    }
+    return false;
 }
 
 void activate_all(Scene_object& o) {
@@ -65,7 +79,7 @@ void collect_texts(Scene_object& o, std::vector<std::pair<std::string, Ui_text*>
     for (Transform* child : o.transform().children()) collect_texts(child->object(), out, path);
 }
 
-// Texts that are no language's: key names of the key rows and the version label.
+// Texts that are no language's: key names of the key rows.
 std::set<const Ui_text*> exempt_texts(Scene& scene) {
     std::set<const Ui_text*> out;
     for (const auto& o : scene.objects()) {
@@ -75,8 +89,6 @@ std::set<const Ui_text*> exempt_texts(Scene& scene) {
             stack.pop_back();
             for (Input_setting* row : s->get_components<Input_setting>())
                 if (row->Button_text) out.insert(row->Button_text.get());
-            for (Version_manager* v : s->get_components<Version_manager>())
-                if (v->Version_text) out.insert(v->Version_text.get());
             for (Transform* c : s->transform().children()) stack.push_back(&c->object());
         }
     }
@@ -127,7 +139,8 @@ TEST(Visible_texts, EveryShownTextOfEveryShippedCanvasIsFromItsLanguage) {
             for (auto& [path, text] : shown) {
                 const std::string& s = text->text;
                 if (exempt.count(text) || s.find_first_not_of(" \n") == std::string::npos ||
-                    is_number(s) || allowed.count(s) || fills_a_number_in(s, allowed))
+                    is_number(s) || allowed.count(s) || fills_a_number_in(s, allowed) ||
+                    is_filled_caption(s, allowed))
                     continue;
                 foreign += path + " \"" + s + "\"; ";
             }

@@ -93,7 +93,7 @@ TEST_F(Scene_flow, FromTheMainMenuIntoALevelAndBackThroughTheGameMenu) {
     flow.world.step_seconds(2.7f);
     ASSERT_EQ(flow.active(), "Main_menu");
     fade();
-    EXPECT_EQ(text_of("Canvas/Version_text"), "Версия: V" + std::string(build_version()));
+    EXPECT_EQ(text_of("Canvas/Version_text"), "Version " + std::string(build_version()));
     for (const char* name : {"Settings", "Credits"}) {
         SCOPED_TRACE(name);
         Scene_object* panel = object_at(std::string(name) + "_panel");

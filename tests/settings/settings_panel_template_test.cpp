@@ -115,7 +115,7 @@ TEST_F(Shipped_panel, SwitchesKeysHintsAndTheClearButtonWork) {
     EXPECT_EQ(world.store().get_int("Alert_bool", -1), 0);
 
     tap("Jump_key");
-    EXPECT_EQ(frame_part("Jump_key/Caption").get_component<Ui_text>()->text, "???");
+    EXPECT_EQ(frame_part("Jump_key/Caption").get_component<Ui_text>()->text, "Press a key");
     script(Input_script().key_press(1, Key_code::K), 3);
     EXPECT_EQ(frame_part("Jump_key/Caption").get_component<Ui_text>()->text, "K");
     EXPECT_EQ(world.store().get_string("Jump_key"), "K");

@@ -223,3 +223,36 @@ TEST_F(Gl_frame, SpritesComeFromTheAssetsPngFiles) {
 }
 
 }  // namespace
+
+// Cubes of one mesh share one draw and keep their own colours; what the view cannot show is not
+// drawn, and what lies outside the shadow's box casts no shadow. No light is placed, so the
+// default one casts shadows: one shadow draw, one lit draw.
+TEST_F(Gl_frame, InstancesOfOneMeshShareADrawAndWhatTheViewCannotShowIsNotDrawn) {
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        Scene_object& cube = world->object("Cube");
+        cube.transform().set_position({-4.0f + 4.0f * i, 0, 10});
+        cube.add_component<Renderer>(Mesh::cube()).set_color(colours[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        Scene_object& behind = world->object("Behind");
+        behind.transform().set_position({static_cast<float>(i), 0, i < 2 ? -10.0f : -200.0f});
+        behind.add_component<Renderer>(Mesh::cube());
+    }
+    draw();
+    const Render_stats& stats = engine().subsystem<Gl_renderer>().stats();
+    EXPECT_EQ(stats.meshes, 3) << "the five behind the camera are left out";
+    EXPECT_EQ(stats.draw_calls, 2);
+    EXPECT_EQ(stats.triangles, (3 + 5) * 12) << "12 triangles a cube: three lit; the three in view "
+                                                "and the two just behind the camera cast shadows";
+
+    Rgba_image frame = draw();
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 at = camera->world_to_screen({-4.0f + 4.0f * i, 0, 9.5f});
+        const Rgba8 p = frame.at(static_cast<int>(at.x), k_h - 1 - static_cast<int>(at.y));
+        const Color c = colours[i];
+        EXPECT_EQ(p.r > 60, c.r > 0) << "cube " << i;
+        EXPECT_EQ(p.g > 60, c.g > 0) << "cube " << i;
+        EXPECT_LT(p.b, 60) << "cube " << i;
+    }
+}

@@ -307,7 +307,7 @@ TEST(Screenshot, TheFigureInFlightIsDrawnWhereTheCameraSeesIt) {
 }
 
 TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
-    constexpr int frames = 1000;  // the run, 2.8 s to the panel and its tally
+    constexpr int frames = 1100;  // the run, 2.8 s to the end canvas, its heading, then the tally
     Shot shot = screenshot(frames, {"--scene", "Level_1", "--input", k_fire});
     ASSERT_SHOT(shot);
     Replay replay("Level_1", k_fire, frames);
@@ -378,6 +378,40 @@ TEST(Screenshot, UnderTheBlackAndWhiteEffectEveryPixelIsGrey) {
     const int shades =
         count(grey.image, all, [&](Rgba8 p) { return p.r != grey.image.at(0, 0).r; });
     EXPECT_GT(shades, all.size() / 4) << "grey tones, not one flat grey";
+}
+
+// The rounded button sprite (256 x 96, corners of 22 px) on a 600 x 200 rectangle: sliced, its
+// corners keep their 22 px radius; stretched, they grow into a 51 x 46 px ellipse.
+TEST(Screenshot, ASlicedSpriteKeepsItsCornersRoundAtAnySize) {
+    Asset_folder assets;
+    assets.copy_from(shipped_assets());
+    auto image = [](const char* name, int top, const char* type) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [
+          {"type": "Rect_transform", "anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1],
+           "size_delta": [600, 200], "anchored_position": [100, -)" + std::to_string(top) + R"(]},
+          {"type": "Ui_image", "color": "#FFFFFF", "sprite": "button", "image_type": ")" + type +
+               R"(", "slice_border": 24}]})";
+    };
+    assets.write_scene("Sliced", R"({"name": "Sliced", "objects": [
+      {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "background_color": "#3366CC"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+                                     image("Sliced", 100, "sliced") + ", " +
+                                     image("Stretched", 400, "simple") + "]}]}");
+    assets.write_build({"Sliced"});
+    Shot shot = screenshot(2, {"--scene", "Sliced"}, assets.root());
+    ASSERT_SHOT(shot);
+    auto white = [&](int x, int y) {
+        const Rgba8 p = shot.image.at(x, y);
+        return p.r > 200 && p.g > 200 && p.b > 200;
+    };
+    // 10 px in from the top-left corner: inside a 22 px rounding, outside the stretched one.
+    EXPECT_TRUE(white(110, 110));
+    EXPECT_FALSE(white(410 - 300, 410)) << "the stretched corner is cut far wider";
+    EXPECT_FALSE(white(103, 103)) << "the sliced corner is still round";
+    EXPECT_TRUE(white(400, 102)) << "the straight edges reach the rectangle's sides";
+    EXPECT_TRUE(white(102, 200));
+    EXPECT_TRUE(white(689, 289)) << "and so does the opposite corner's rounding";
+    EXPECT_FALSE(white(697, 297));
 }
 
 TEST(Screenshot, ABrokenShaderAMissingFontAndAMissingSpriteAreNamedAndTheFrameIsStillDrawn) {

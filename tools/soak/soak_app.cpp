@@ -252,11 +252,14 @@ void Soak::check_results(const Money_audit& audit, const Run_figures& figures) {
     const std::int32_t money_lvl =
         Save_Storehold::Know_parameter(Type_parameter_value_int::Money_lvl, audit.index_lvl());
     const float percent = game->Percent_bonus_money;
+    // Each hit is raised and rounded up on its own, so the bonus credited is at least the sums'
+    // and at most one more per unit of collision money (a hit pays at least 1).
     const std::int32_t bonus =
         (paid_with_bonus(percent, money_lvl, c) - c) + (paid_with_bonus(percent, money_lvl, d) - d);
-    if (results->Bonus_money != bonus)
+    if (results->Bonus_money < bonus || results->Bonus_money > bonus + c)
         failures_.add("the results panel shows bonus " + std::to_string(results->Bonus_money) +
-                      ", the rules give " + std::to_string(bonus));
+                      ", the rules give " + std::to_string(bonus) + " to " +
+                      std::to_string(bonus + c));
     if (results->Total_money != d + c + results->Bonus_money)
         failures_.add("the results panel's total " + std::to_string(results->Total_money) +
                       " is not distance + collision money + bonus");

@@ -104,9 +104,36 @@ Audio_clip::Audio_clip(std::string name, int channels, int sample_rate, std::vec
     : name_(std::move(name)),
       channels_(channels),
       sample_rate_(sample_rate),
-      samples_(std::move(samples)) {
+      samples_(std::make_shared<Samples>()) {
     assert((channels_ == 1 || channels_ == 2) && sample_rate_ > 0);
-    samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels_));
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels_));
+    frames_ = samples.size() / static_cast<std::size_t>(channels_);
+    samples_->values = std::move(samples);
+}
+
+Audio_clip::Audio_clip(std::string name, int channels, int sample_rate, std::size_t frames,
+                       std::function<std::vector<float>()> decode)
+    : name_(std::move(name)),
+      channels_(channels),
+      sample_rate_(sample_rate),
+      frames_(frames),
+      samples_(std::make_shared<Samples>()) {
+    assert((channels_ == 1 || channels_ == 2) && sample_rate_ > 0);
+    samples_->decode = std::move(decode);
+}
+
+const std::vector<float>& Audio_clip::samples() const {
+    Samples& s = *samples_;
+    std::call_once(s.once, [&] {
+        if (!s.decode) return;
+        try {
+            s.values = s.decode();
+        } catch (const std::bad_alloc&) {
+            s.values.clear();
+        }
+        s.decode = nullptr;
+    });
+    return s.values;
 }
 
 Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view source,
@@ -169,11 +196,17 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
                     std::to_string(k_max_clip_samples) +
                     " a sound may have (about 3 minutes of 44.1 kHz stereo)");
     try {
-        std::vector<float> samples(count);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = decode_sample(data.data() + i * sample_bytes, f);
+        // The data chunk alone is kept until the samples are first asked for.
+        auto encoded = std::make_shared<const std::vector<std::byte>>(
+            data.begin(), data.begin() + static_cast<std::ptrdiff_t>(count * sample_bytes));
+        auto decode = [encoded, f, sample_bytes]() {
+            std::vector<float> samples(encoded->size() / sample_bytes);
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = decode_sample(encoded->data() + i * sample_bytes, f);
+            return samples;
+        };
         return {std::make_shared<const Audio_clip>(std::move(clip_name), f.channels,
-                                                   f.sample_rate, std::move(samples)),
+                                                   f.sample_rate, frames, std::move(decode)),
                 {}};
     } catch (const std::bad_alloc&) {
         return fail("not enough memory for its " + std::to_string(count) + " samples");

@@ -1,10 +1,14 @@
 #pragma once
 // A sound in memory: float samples in -1..1, mono or stereo (interleaved), at the rate it was
 // recorded at. The mixer resamples to its own rate as it plays. Clips are immutable and shared.
+// A clip read from a file is decoded when its samples are first asked for: a headless run moves
+// its voices on by their length alone and never needs them.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,21 +20,33 @@ class Audio_clip {
   public:
     // `samples` interleaved; `channels` 1 or 2; `sample_rate` in Hz, positive.
     Audio_clip(std::string name, int channels, int sample_rate, std::vector<float> samples);
+    // `frames` sample frames that `decode` makes (interleaved, frames × channels of them) when
+    // first asked for, on whichever thread asks first.
+    Audio_clip(std::string name, int channels, int sample_rate, std::size_t frames,
+               std::function<std::vector<float>()> decode);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sample_rate() const { return sample_rate_; }
     // Sample frames (one sample per channel each); 0 for an empty clip.
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t frames() const { return frames_; }
     // Seconds.
     double length() const { return static_cast<double>(frames()) / sample_rate_; }
-    const std::vector<float>& samples() const { return samples_; }
+    // frames() × channels() samples; fewer (none) only when decoding ran out of memory.
+    const std::vector<float>& samples() const;
 
   private:
+    // Shared by copies, so that a clip is decoded once.
+    struct Samples {
+        std::once_flag once;
+        std::function<std::vector<float>()> decode;
+        std::vector<float> values;
+    };
     std::string name_;
     int channels_;
     int sample_rate_;
-    std::vector<float> samples_;
+    std::size_t frames_ = 0;
+    std::shared_ptr<Samples> samples_;
 };
 
 // A clip, or why there is none.

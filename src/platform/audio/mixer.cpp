@@ -156,7 +156,6 @@ bool Mixer::mix_voice(Voice& v, float gain, float* out, std::size_t frames) {
     const Audio_clip& clip = *v.clip;
     const std::size_t n = clip.frames();
     if (n == 0) return false;
-    const float* s = clip.samples().data();
     const std::size_t ch = static_cast<std::size_t>(clip.channels());
     // Linear interpolation at the mixer's rate; a clip at that rate is copied sample for sample.
     const double step = static_cast<double>(clip.sample_rate()) / Mixer::k_sample_rate;
@@ -172,6 +171,10 @@ bool Mixer::mix_voice(Voice& v, float gain, float* out, std::size_t frames) {
         }
         return v.loop || v.position < end;
     }
+    // Asked for only here: a clip's samples are decoded when it is first mixed.
+    const std::vector<float>& samples = clip.samples();
+    if (samples.size() < n * ch) return false;
+    const float* s = samples.data();
     for (std::size_t f = 0; f < frames; ++f) {
         if (v.position >= end) {
             if (!v.loop) return false;

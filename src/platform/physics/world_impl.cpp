@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "platform/physics/trigger_pair_algorithms.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 
@@ -46,13 +47,28 @@ std::uint64_t chain_stamp(const Transform& t) {
 
 // Bullet skips pairs of two sleeping objects. Triggers sleep (nothing of Bullet's needs to touch
 // them a step: they are placed when they move) yet must still see the sleeping bodies in them.
+// Their pairs are tested for overlap alone (Trigger_pair_algorithms).
 struct World_impl::Trigger_dispatcher : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit Trigger_dispatcher(btCollisionConfiguration* config)
+        : btCollisionDispatcher(config), trigger_pairs(*config) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (a->hasContactResponse() && b->hasContactResponse())
             return btCollisionDispatcher::needsCollision(a, b);
         return a->checkCollideWith(b) && b->checkCollideWith(a);
     }
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a,
+                                        const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared,
+                                        ebtDispatcherQueryType type) override {
+        if (type == BT_CONTACT_POINT_ALGORITHMS) {
+            btCollisionAlgorithmConstructionInfo info;
+            info.m_dispatcher1 = this;
+            info.m_manifold = shared;
+            if (btCollisionAlgorithm* own = trigger_pairs.make(info, a, b)) return own;
+        }
+        return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
+    }
+    Trigger_pair_algorithms trigger_pairs;
 };
 
 // Pairs that can touch: layers that collide, never two triggers or two parts of one body, a

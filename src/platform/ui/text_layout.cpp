@@ -1,6 +1,7 @@
 #include "platform/ui/text_layout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -15,6 +16,29 @@ bool is_space(char32_t c) {
 bool is_wide(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Closing brackets and punctuation, iteration marks, small kana and the prolonged sound mark:
+// no line may start with one (line breaking's classes CL, CP, EX, IS and NS), so the character
+// before it goes along to the next line.
+bool no_break_before(char32_t c) {
+    static constexpr std::u32string_view k_closing =
+        U")]}>,.!?:;%"
+        U"\u3001\u3002\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u3019\u301B"  // 、。〉》」』】〕〗〙〛
+        U"\u30FB\u30FC\u309D\u309E\u30FD\u30FE\u3005\u301C"               // ・ー ゝゞヽヾ 々 〜
+        U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"  // small hiragana
+        U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6"  // small katakana
+        U"\uFF09\uFF3D\uFF5D\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF05\uFF60";        // fullwidth
+    return k_closing.find(c) != std::u32string_view::npos;
+}
+
+// Opening brackets: no line may end with one (class OP), so it goes along with what follows.
+bool no_break_after(char32_t c) {
+    static constexpr std::u32string_view k_opening =
+        U"([{<"
+        U"\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u3018\u301A"  // 〈《「『【〔〖〘〚
+        U"\uFF08\uFF3B\uFF5B\uFF5F";                              // fullwidth ( [ { ⦅
+    return k_opening.find(c) != std::u32string_view::npos;
 }
 
 struct Item {
@@ -85,7 +109,13 @@ Text_layout layout_text(const Font_chain& fonts, std::string_view utf8, float pi
         if (glyph == 0 && !is_space(c)) layout.missing.push_back(c);
         const float advance = face->advance(glyph, pixel_size);
         std::vector<Item>& line = lines.back();
-        if (is_space(c) || is_wide(c)) word_start = line.size() + (is_space(c) ? 1 : 0);
+        // Where a line may break: after a space, or before a wide character unless the rules of
+        // closing and opening punctuation keep the two together.
+        if (is_space(c))
+            word_start = line.size() + 1;
+        else if (is_wide(c) && !no_break_before(c) &&
+                 (line.empty() || !no_break_after(line.back().code_point)))
+            word_start = line.size();
         if (max_width > 0 && !is_space(c) && pen + advance > max_width && !line.empty()) {
             // Move the word under way to a new line, or break inside it when it fills the line.
             std::vector<Item> carried;

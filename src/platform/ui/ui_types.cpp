@@ -44,7 +44,7 @@ void register_ui_types(Type_registry& registry) {
     registry.add_enum<Screen_match_mode>({{"match_width_or_height", 0}, {"expand", 1}},
                                          "Screen_match_mode");
     registry.add_enum<Text_alignment>({{"left", 0}, {"center", 1}, {"right", 2}}, "Text_alignment");
-    registry.add_enum<Image_type>({{"simple", 0}, {"filled", 1}}, "Image_type");
+    registry.add_enum<Image_type>({{"simple", 0}, {"filled", 1}, {"sliced", 2}}, "Image_type");
     registry.add_enum<Fill_method>({{"horizontal", 0}, {"vertical", 1}, {"radial", 2}},
                                    "Fill_method");
     registry.add_enum<Key_code>(key_code_values(), "Key_code");
@@ -93,6 +93,7 @@ void register_ui_types(Type_registry& registry) {
     image.field("sprite", &Ui_image::sprite)
         .field("image_type", &Ui_image::image_type)
         .field("fill_method", &Ui_image::fill_method)
+        .field("slice_border", &Ui_image::slice_border)
         .property("fill_amount", &Ui_image::fill_amount, &Ui_image::set_fill_amount);
 
     registry.add<Button>("Button")

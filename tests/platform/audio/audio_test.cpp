@@ -274,14 +274,33 @@ TEST(Wav, TheShippedSoundsLoad) {
         EXPECT_LT(clip->length(), 2.0);
         EXPECT_EQ(mixer.clip(name), clip) << "loaded once";
     }
-    auto music = mixer.clip("music_loop");
-    ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->channels(), 1);
-    EXPECT_EQ(music->sample_rate(), 22050);
-    EXPECT_NEAR(music->length(), 8.0, 0.01);
-    // A loop joins without a click: both ends are near silence.
-    EXPECT_LT(std::abs(music->samples().front()), 0.02f);
-    EXPECT_LT(std::abs(music->samples().back()), 0.02f);
+    // Every effect at one loudness: an RMS over the clip within 2 dB of -18 dB full scale.
+    for (const char* name :
+         {"shot", "super_shot", "coin", "trampoline", "wall", "win", "lose", "click", "aim",
+          "coin_big", "boost", "fall", "finish", "fanfare", "hover", "hit", "gunshot", "impact",
+          "fire", "buy", "refuse"}) {
+        SCOPED_TRACE(name);
+        auto clip = mixer.clip(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->sample_rate(), 44100);
+        double sum = 0;
+        for (float v : clip->samples()) sum += static_cast<double>(v) * v;
+        const double rms_db =
+            10 * std::log10(sum / static_cast<double>(clip->samples().size()));
+        EXPECT_NEAR(rms_db, -18, 2);
+    }
+    for (const char* name : {"music_loop", "music_menu"}) {
+        SCOPED_TRACE(name);
+        auto music = mixer.clip(name);
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->channels(), 1);
+        EXPECT_EQ(music->sample_rate(), 44100);
+        EXPECT_GE(music->length(), 30.0);
+        // A loop joins without a click: both ends are near silence.
+        EXPECT_LT(std::abs(music->samples().front()), 0.02f);
+        EXPECT_LT(std::abs(music->samples().back()), 0.02f);
+    }
+    EXPECT_NE(mixer.clip("music_loop")->samples(), mixer.clip("music_menu")->samples());
 }
 
 // --- The mixer on the null device --------------------------------------------------------------
@@ -513,6 +532,39 @@ TEST(Null_device, VoicesMoveOnWithoutCaptureExactlyAsWhenMixed) {
     mixed.world.step_frames(3);
     skipped.world.step_frames(3);
     EXPECT_EQ(skipped.mixer.take_output(), mixed.mixer.take_output());
+}
+
+// A clip read from a file is decoded when first mixed: the null device without capture moves
+// its voice on by its length alone, and a WAV file's samples come out as they were written.
+TEST(Null_device, AClipIsDecodedOnlyWhenItIsFirstMixed) {
+    int decoded = 0;
+    auto clip = std::make_shared<const Audio_clip>("Lazy", 1, Mixer::k_sample_rate, 1000, [&] {
+        ++decoded;
+        return std::vector<float>(1000, 0.25f);
+    });
+    Test_world w;
+    Mixer& m = w.engine().subsystem<Mixer>();
+    Audio_source& s = w.object("Source").add_component<Audio_source>();
+    s.set_clip(clip);
+    s.set_loop(true);
+    s.play();
+    w.step_frames(5);
+    EXPECT_EQ(decoded, 0);
+    EXPECT_EQ(clip->frames(), 1000u);
+    m.set_capture(true);
+    w.step_frames(1);
+    EXPECT_EQ(decoded, 1);
+    EXPECT_EQ(m.take_output(), std::vector<float>(2 * k_frames_per_step, 0.25f));
+    w.step_frames(1);
+    EXPECT_EQ(decoded, 1) << "once";
+
+    const std::vector<float> written = {0.5f, -0.25f, 0.0f, 1.0f};
+    auto parsed = parse_wav(encode_wav_pcm16(Audio_clip("w", 1, 8000, written)), "test", "w");
+    ASSERT_TRUE(parsed) << parsed.error;
+    EXPECT_EQ(parsed.clip->frames(), 4u);
+    ASSERT_EQ(parsed.clip->samples().size(), 4u);
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_NEAR(parsed.clip->samples()[i], written[i], 1.0 / 32768) << i;
 }
 
 // --- The sound card ----------------------------------------------------------------------------

@@ -120,4 +120,38 @@ TEST_F(System_fonts, LinesWrapBetweenWordsAndAlignWithinTheWidth) {
     EXPECT_GE(japanese.line_widths.size(), 3u) << "Japanese breaks between characters";
 }
 
+TEST_F(System_fonts, JapaneseLinesNeitherEndOnAnOpeningBracketNorStartOnClosingPunctuation) {
+    Font_chain chain = fonts.chain("");
+    const float size = 20;
+    const std::string text = "カーソルが中央に来たら「発射」をタップ。「設定」（音）を開く、";
+    const std::u32string opening = U"「（", closing = U"」）。、ー";
+    bool broke_at_a_bracket_once = false;
+    for (int chars = 4; chars <= 12; ++chars) {  // narrower lines must break inside a run
+        SCOPED_TRACE(chars);
+        Text_layout layout = layout_text(chain, text, size, size * chars + 1, Text_alignment::left);
+        // The glyphs of each line, by their baseline.
+        std::vector<std::u32string> lines;
+        float y = 1;
+        for (const Placed_glyph& g : layout.glyphs) {
+            if (g.y != y) lines.emplace_back();
+            y = g.y;
+            lines.back().push_back(g.code_point);
+        }
+        ASSERT_GE(lines.size(), 2u);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (i + 1 < lines.size()) {
+                EXPECT_EQ(opening.find(lines[i].back()), std::u32string::npos);
+            }
+            if (i > 0) {
+                EXPECT_EQ(closing.find(lines[i].front()), std::u32string::npos);
+            }
+            if (i > 0 && opening.find(lines[i].front()) != std::u32string::npos)
+                broke_at_a_bracket_once = true;
+        }
+        for (float w : layout.line_widths) EXPECT_LE(w, size * chars + 1);
+    }
+    EXPECT_TRUE(broke_at_a_bracket_once) << "a bracket moved to the next line with its word";
+}
+
 }  // namespace

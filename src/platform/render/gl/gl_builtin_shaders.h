@@ -4,23 +4,33 @@
 
 namespace platform::gl_shaders {
 
+// Every object drawn is an instance: its model and normal matrices and its colour come with it
+// (Gl_instance), so that the repeated pieces of a course share one draw.
 inline constexpr const char* k_lit_vertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec3 a_normal0;
+layout(location = 8) in vec3 a_normal1;
+layout(location = 9) in vec3 a_normal2;
+layout(location = 10) in vec4 a_color;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_light_clip;
+out vec4 v_color;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
+    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     v_uv = a_uv;
+    v_color = a_color;
     v_light_clip = u_light_view_projection * world;
     gl_Position = u_view_projection * world;
 }
@@ -33,7 +43,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_light_clip;
-uniform vec4 u_color;
+in vec4 v_color;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
 uniform vec3 u_sky;
@@ -63,7 +73,7 @@ float lit_share(vec3 n) {
 void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec4 base = u_color;
+    vec4 base = v_color;
     if (u_textured != 0) base *= texture(u_main_texture, v_uv);
     float diffuse = max(dot(n, u_to_light), 0.0);
     float shadow = mix(1.0, lit_share(n), u_shadow_strength * step(0.0001, diffuse));
@@ -79,9 +89,15 @@ void main() {
 
 inline constexpr const char* k_shadow_vertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_model;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
 uniform mat4 u_light_view_projection;
-void main() { gl_Position = u_light_view_projection * u_model * vec4(a_position, 1.0); }
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    gl_Position = u_light_view_projection * model * vec4(a_position, 1.0);
+}
 )";
 
 inline constexpr const char* k_shadow_fragment = R"(#version 330 core

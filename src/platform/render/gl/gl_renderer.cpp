@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/gl/gl_builtin_shaders.h"
+#include "platform/render/gl/gl_instances.h"
 #include "platform/render/gl/gl_renderer_impl.h"
 #include "platform/render/post_render.h"
 #include "platform/render/light.h"
@@ -88,8 +89,9 @@ Gl_renderer::Impl::~Impl() {
     for (auto& t : targets) t.release();
     glDeleteFramebuffers(1, &shadow_framebuffer);
     glDeleteTextures(1, &shadow_map);
-    GLuint buffers[] = {particle_corners, particle_instances, stream_buffer, line_buffer};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {particle_corners, particle_instances, stream_buffer,
+                        line_buffer,      lit_instances,      shadow_instances};
+    glDeleteBuffers(6, buffers);
     GLuint arrays[] = {empty_vao, particle_vao, stream_vao, line_vao};
     glDeleteVertexArrays(4, arrays);
 }
@@ -128,6 +130,8 @@ bool Gl_renderer::Impl::build(std::string& error) {
     }
 
     glGenVertexArrays(1, &empty_vao);
+    glGenBuffers(1, &lit_instances);
+    glGenBuffers(1, &shadow_instances);
 
     // Particles: a unit quad of corners, and one instance (centre, size, colour) per particle.
     glGenVertexArrays(1, &particle_vao);
@@ -232,10 +236,12 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
     const Mat4 view_projection = projection * view;
     const Vec3 eye = camera.transform().position();
 
-    std::vector<Renderer*> opaque, transparent;
+    std::vector<Drawn> opaque, transparent;
     for (Renderer* r : engine.find_all_active<Renderer>()) {
         if (!r->visible()) continue;
-        (is_transparent(*r) ? transparent : opaque).push_back(r);
+        const Bounds box = r->world_bounds();
+        (is_transparent(*r) ? transparent : opaque)
+            .push_back({r, box, (box.center - eye).sqr_length()});
     }
 
     const Light* light = Light::main();
@@ -282,47 +288,104 @@ void Gl_renderer::Impl::draw_camera(Camera& camera) {
     glBindTexture(GL_TEXTURE_2D, shadow_map);
     glActiveTexture(GL_TEXTURE0);
 
-    auto draw = [&](Renderer& r) {
-        const Mat4 model = world_matrix(r.transform());
-        const auto normal = model.normal_matrix();
-        lit.set("u_model", model);
-        lit.set_mat3("u_normal_matrix", normal.data());
-        lit.set("u_color", r.color());
-        const Gl_texture* video = nullptr;
-        if (auto* player = r.object().get_component<Video_player>()) video = video_texture(*player);
-        lit.set("u_textured", video ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, video ? video->id() : white.id());
-        const Gl_mesh& mesh = meshes.get(r.mesh());
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-        ++stats.meshes;
+    // Only what the view can show; opaque meshes near to far, so that the depth test spares
+    // the shading of what is hidden, one draw for all the instances of a mesh (in the order of
+    // its nearest); transparent ones far to near, over the opaque ones without hiding each other.
+    const Gl_frustum frustum(view_projection);
+    auto seen = [&](std::vector<Drawn>& all) {
+        std::erase_if(all, [&](const Drawn& d) { return !frustum.may_see(d.box); });
     };
+    seen(opaque);
+    seen(transparent);
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+    std::vector<Gl_instance> instances;
+    std::vector<Gl_batch> opaque_batches = mesh_batches(opaque, true, true, instances);
+    std::vector<Gl_batch> transparent_batches = mesh_batches(transparent, false, true, instances);
+    upload_instances(lit_instances, instances);
 
-    // Near to far, so that the depth test spares the shading of what is hidden.
-    std::vector<std::pair<float, Renderer*>> sorted;
-    for (Renderer* r : opaque)
-        sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     glDisable(GL_BLEND);
-    for (auto& [d, r] : sorted) draw(*r);
-
-    // Transparent meshes far to near, over the opaque ones without hiding each other.
-    sorted.clear();
-    for (Renderer* r : transparent)
-        sorted.emplace_back((r->world_bounds().center - eye).sqr_length(), r);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    draw_batches(opaque_batches, lit_instances, true);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& [d, r] : sorted) draw(*r);
+    draw_batches(transparent_batches, lit_instances, true);
 
     draw_particles(camera, view_projection);
     draw_canvases(&camera, view_projection, false);
     draw_canvases(&camera, view_projection, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+std::vector<Gl_batch> Gl_renderer::Impl::mesh_batches(const std::vector<Drawn>& drawn, bool gather,
+                                               bool textures, std::vector<Gl_instance>& instances) {
+    struct Key {
+        const Mesh* mesh;
+        GLuint texture;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    std::vector<std::vector<const Renderer*>> runs;
+    std::vector<Gl_batch> batches;
+    for (const Drawn& d : drawn) {
+        Key key{d.renderer->mesh().get(), 0};
+        bool textured = false;
+        if (textures)
+            if (auto* player = d.renderer->object().get_component<Video_player>())
+                if (const Gl_texture* video = video_texture(*player)) {
+                    key.texture = video->id();
+                    textured = true;
+                }
+        // Gathered: every instance of a key joins its first run; else only consecutive ones.
+        size_t run = runs.size();
+        if (gather) {
+            for (size_t k = 0; k < keys.size(); ++k)
+                if (keys[k] == key) run = k;
+        } else if (!keys.empty() && keys.back() == key) {
+            run = keys.size() - 1;
+        }
+        if (run == runs.size()) {
+            keys.push_back(key);
+            runs.emplace_back();
+            Gl_batch b;
+            b.mesh = &meshes.get(d.renderer->mesh());
+            b.texture = textured ? key.texture : white.id();
+            b.textured = textured;
+            batches.push_back(b);
+        }
+        runs[run].push_back(d.renderer);
+    }
+    for (size_t k = 0; k < runs.size(); ++k) {
+        batches[k].first = static_cast<int>(instances.size());
+        batches[k].count = static_cast<int>(runs[k].size());
+        for (const Renderer* r : runs[k]) instances.push_back(make_instance(*r));
+    }
+    return batches;
+}
+
+void Gl_renderer::Impl::upload_instances(GLuint buffer, const std::vector<Gl_instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Gl_instance)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+void Gl_renderer::Impl::draw_batches(const std::vector<Gl_batch>& batches, GLuint buffer,
+                                     bool lit_pass) {
+    for (const Gl_batch& b : batches) {
+        if (lit_pass) {
+            lit.set("u_textured", b.textured ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+        }
+        glBindVertexArray(b.mesh->vao);
+        bind_instances(buffer, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->index_count, GL_UNSIGNED_INT, nullptr,
+                                b.count);
+        if (lit_pass) stats.meshes += b.count;
+        stats.count_draw(static_cast<long long>(b.mesh->index_count / 3) * b.count);
+    }
 }
 
 void Gl_renderer::Impl::draw_sky(const Camera& camera) {
@@ -344,11 +407,12 @@ void Gl_renderer::Impl::draw_sky(const Camera& camera) {
     sky.set("u_ground_haze", Vec3{bg.r * 0.55f + 0.12f, bg.g * 0.55f + 0.16f, bg.b * 0.4f + 0.08f});
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.count_draw(1);
     glDepthMask(GL_TRUE);
 }
 
 Mat4 Gl_renderer::Impl::shadow_pass(const Camera& camera, Vec3 to_light,
-                                    const std::vector<Renderer*>& casters) {
+                                    const std::vector<Drawn>& opaque) {
     const Transform& ct = camera.transform();
     Vec3 focus = ct.position() + ct.forward() * (k_shadow_half_extent * 0.8f);
     Vec3 up = std::fabs(to_light.y) > 0.95f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
@@ -375,12 +439,15 @@ Mat4 Gl_renderer::Impl::shadow_pass(const Camera& camera, Vec3 to_light,
     glPolygonOffset(1.5f, 2.0f);
     shadow.use();
     shadow.set("u_light_view_projection", light_view_projection);
-    for (Renderer* r : casters) {
-        shadow.set("u_model", world_matrix(r->transform()));
-        const Gl_mesh& mesh = meshes.get(r->mesh());
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-    }
+    // Only casters inside the shadow box: OpenGL clips everything else away.
+    const Gl_frustum box(light_view_projection);
+    std::vector<Drawn> casters;
+    for (const Drawn& d : opaque)
+        if (box.may_see(d.box)) casters.push_back(d);
+    std::vector<Gl_instance> instances;
+    const std::vector<Gl_batch> batches = mesh_batches(casters, true, false, instances);
+    upload_instances(shadow_instances, instances);
+    draw_batches(batches, shadow_instances, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return light_view_projection;
 }
@@ -407,6 +474,7 @@ void Gl_renderer::Impl::draw_particles(const Camera& camera, const Mat4& view_pr
     glBindVertexArray(particle_vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     stats.particles += count;
+    stats.count_draw(2LL * count);
 }
 
 void Gl_renderer::Impl::draw_lines(const Mat4& view_projection) {
@@ -429,6 +497,7 @@ void Gl_renderer::Impl::draw_lines(const Mat4& view_projection) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(line_vao);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size() / 7));
+    stats.count_draw(0);
     glDisable(GL_BLEND);
 }
 
@@ -496,6 +565,7 @@ void Gl_renderer::Impl::blit(const Render_texture& source, const Render_texture&
     glBindTexture(GL_TEXTURE_2D, source.gpu_texture);
     glBindVertexArray(empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.count_draw(1);
     glDepthMask(GL_TRUE);
 }
 
@@ -568,6 +638,19 @@ Rgba_image Gl_renderer::read_frame() const {
 
 void Gl_renderer::finish() const {
     if (impl_->ready) glFinish();
+}
+
+void Gl_renderer::clear_frame() {
+    if (!impl_->ready) return;
+    const Screen& screen = engine().subsystem<Screen>();
+    Gl_target& t = impl_->targets[0];
+    t.resize(screen.width(), screen.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(0, 0, t.width, t.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Gl_renderer::present(int width, int height) const {

@@ -26,6 +26,14 @@ struct Render_stats {
     int particles = 0;
     int glyphs = 0;
     int ui_quads = 0;
+    // Every draw call of the frame, shadow pass and UI included, and the triangles they drew.
+    int draw_calls = 0;
+    long long triangles = 0;
+
+    void count_draw(long long drawn_triangles) {
+        ++draw_calls;
+        triangles += drawn_triangles;
+    }
 };
 
 class Gl_renderer : public Subsystem {
@@ -58,6 +66,8 @@ class Gl_renderer : public Subsystem {
     Rgba_image read_frame() const;
     // Waits until everything asked of OpenGL so far has been drawn (for measurements).
     void finish() const;
+    // Only clears the frame, the floor under what any drawn frame costs (for measurements).
+    void clear_frame();
     // Copies the last frame to the window's framebuffer, scaled to `width` × `height` pixels.
     void present(int width, int height) const;
 

@@ -10,6 +10,7 @@
 #include "platform/render/font_library.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/gl_math.h"
+#include "platform/render/gl/gl_instances.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/gl_resources.h"
@@ -71,6 +72,7 @@ struct Gl_renderer::Impl {
     GLuint particle_vao = 0, particle_corners = 0, particle_instances = 0;
     GLuint stream_vao = 0, stream_buffer = 0;  // UI quads
     GLuint line_vao = 0, line_buffer = 0;
+    GLuint lit_instances = 0, shadow_instances = 0;  // Gl_instance of this frame's passes
     Gl_texture white;
     Gl_mesh_cache meshes;
     std::unique_ptr<Gl_sprite_cache> sprites;
@@ -104,8 +106,21 @@ struct Gl_renderer::Impl {
     Gl_target& target() { return targets[current]; }
 
     // --- Scene passes (gl_renderer.cpp) ---
+    // A renderer to draw, its world bounds and its squared distance from the camera.
+    struct Drawn {
+        Renderer* renderer;
+        Bounds box;
+        float distance;
+    };
     void draw_camera(Camera& camera);
-    Mat4 shadow_pass(const Camera& camera, Vec3 to_light, const std::vector<Renderer*>& casters);
+    Mat4 shadow_pass(const Camera& camera, Vec3 to_light, const std::vector<Drawn>& opaque);
+    // Instanced draws of `drawn` in its order, their instances appended to `instances`:
+    // gathered, every instance of a mesh joins the first draw of it; else only neighbours do.
+    // With `textures` a video player's frame is the texture of its object's mesh.
+    std::vector<Gl_batch> mesh_batches(const std::vector<Drawn>& drawn, bool gather, bool textures,
+                                       std::vector<Gl_instance>& instances);
+    void upload_instances(GLuint buffer, const std::vector<Gl_instance>& instances);
+    void draw_batches(const std::vector<Gl_batch>& batches, GLuint buffer, bool lit_pass);
     void draw_particles(const Camera& camera, const Mat4& view_projection);
     // The camera's sky over the whole target, behind everything (depth untouched).
     void draw_sky(const Camera& camera);
@@ -122,6 +137,9 @@ struct Gl_renderer::Impl {
     void draw_overlay_canvases();
     void draw_canvas_tree(Scene_object& object, const Ui_space& space);
     void draw_image(const Ui_image& image, const Ui_space& space);
+    // Nine pieces: the corners at the sprite's own size, edges stretched along, middle both ways.
+    void draw_sliced(const Ui_image& image, const Rect_transform& rect, const Gl_texture& sprite,
+                     const Ui_space& space);
     void draw_text(const Ui_text& text, const Ui_space& space);
     void draw_video(const Video_player& player, const Rect_transform& rect, const Ui_space& space);
     void quad(const Rect_transform& rect, Vec2 local_min, Vec2 local_max, Vec2 uv_min, Vec2 uv_max,

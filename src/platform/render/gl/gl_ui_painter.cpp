@@ -117,6 +117,11 @@ void Gl_renderer::Impl::draw_image(const Ui_image& image, const Ui_space& space)
     const Rect r = rect->rect();
     const Gl_texture* sprite = image.sprite.empty() ? nullptr : sprites->get(image.sprite);
     const GLuint texture = sprite ? sprite->id() : white.id();
+    if (image.image_type == Image_type::sliced && sprite && image.slice_border > 0 &&
+        sprite->width() > 0 && sprite->height() > 0) {
+        draw_sliced(image, *rect, *sprite, space);
+        return;
+    }
     const bool filled = image.image_type == Image_type::filled;
     const float fill = filled ? image.fill_amount() : 1.0f;
     if (fill <= 0) return;
@@ -160,6 +165,29 @@ void Gl_renderer::Impl::draw_image(const Ui_image& image, const Ui_space& space)
     }
     add_vertices(fan.data(), fan.size(), texture, false);
     ++stats.ui_quads;
+}
+
+void Gl_renderer::Impl::draw_sliced(const Ui_image& image, const Rect_transform& rect,
+                                    const Gl_texture& sprite, const Ui_space& space) {
+    const Rect r = rect.rect();
+    // The edge in the rectangle's units, and in the sprite's texture coordinates; both shrink
+    // together when the rectangle is smaller than two edges.
+    const float edge = std::min({image.slice_border, r.size.x * 0.5f, r.size.y * 0.5f});
+    const float share = image.slice_border > 0 ? edge / image.slice_border : 0;
+    const float u = std::min(0.5f, share * image.slice_border / static_cast<float>(sprite.width()));
+    const float v =
+        std::min(0.5f, share * image.slice_border / static_cast<float>(sprite.height()));
+    const float xs[4] = {r.min.x, r.min.x + edge, r.max().x - edge, r.max().x};
+    const float ys[4] = {r.min.y, r.min.y + edge, r.max().y - edge, r.max().y};
+    const float us[4] = {0, u, 1 - u, 1};
+    const float vs[4] = {0, v, 1 - v, 1};  // from the bottom; texture rows run top first
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            quad(rect, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]},
+                 {us[col], 1 - vs[row + 1]}, {us[col + 1], 1 - vs[row]}, image.color, sprite.id(),
+                 false, space);
+        }
 }
 
 void Gl_renderer::Impl::draw_text(const Ui_text& text, const Ui_space& space) {
@@ -254,6 +282,7 @@ void Gl_renderer::Impl::flush(const Ui_space& space) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Ui_vertex)),
                  batch.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    stats.count_draw(static_cast<long long>(batch.size() / 3));
     batch.clear();
 }
 
