@@ -1,8 +1,6 @@
 #include "core/level_record.h"
 
 #include "core/game_administrator.h"
-#include "core/money_bonus.h"
-#include "core/save_storehold.h"
 
 void Level_record::on_start() {
     Game_administrator::End_game_event().add_listener(this, &Level_record::Record);
@@ -12,15 +10,11 @@ void Level_record::Record() {
     Game_administrator* game = Game_administrator::Instance();
     if (!game || Recorded_bool) return;
     const std::int32_t index_lvl = game->Find_out_Index_lvl();
-    const float factor = Money_bonus_factor(
-        game->Find_out_percent_bonus(),
-        Save_Storehold::Know_parameter(Type_parameter_value_int::Money_lvl, index_lvl));
     Level_run run;
     run.Win = game->Find_out_win();
     run.Distance = game->Find_out_paid_distance();
-    // The total the results panel counts: both amounts raised by the bonus.
-    run.Total = Money_with_bonus(factor, game->Find_out_paid_collision_money()) +
-                Money_with_bonus(factor, run.Distance);
+    // The total the results panel counts and the wallet gained: each hit's rounding included.
+    run.Total = run.Distance + game->Find_out_paid_collision_money() + game->Find_out_paid_bonus();
     run.Super_shot = game->Find_out_super_shot();
     Outcome = Level_progress::Record_run(index_lvl, run, Level_star_marks{Star_total_mark});
     Recorded_bool = true;

@@ -90,6 +90,28 @@ TEST_F(Game_state, TheRunsDistanceNeverShrinksAndEarnsItsMoney) {
     EXPECT_EQ(level.game->Money, 1) << "distance money is paid only at the end";
 }
 
+// What the results panel and the level's record show: the run as it stands until its end, then
+// as the end paid it, whatever the figure still strikes while it rolls on.
+TEST_F(Game_state, ThePaidDistanceAndCollisionMoneyFollowTheRunUntilItsEndThenStay) {
+    level.start();
+    level.game->Change_Distance_traveled(25);
+    level.game->Money_collision_add(10);
+    EXPECT_EQ(level.game->Find_out_paid_distance(), 25) << "before the end";
+    EXPECT_EQ(level.game->Find_out_paid_collision_money(), 10);
+
+    level.game->End_game(false);
+    const int money = level.game->Money;  // 1 + 11 + ceil(1.1 x 25) = 40
+    EXPECT_EQ(money, 40);
+    level.game->Change_Distance_traveled(40);
+    level.game->Money_collision_add(5);
+    EXPECT_EQ(level.game->Find_out_paid_distance(), 25) << "after the end";
+    EXPECT_EQ(level.game->Find_out_paid_collision_money(), 10);
+    EXPECT_EQ(level.game->Find_out_distance(), 40) << "the live figures go on";
+    level.game->End_game(true);
+    EXPECT_EQ(level.game->Find_out_paid_distance(), 25) << "a second end pays nothing again";
+    EXPECT_EQ(level.game->Money, money) << "nor does a hit after the end";
+}
+
 TEST_F(Game_state, AfterTheEndTheHudKeepsThePaidDistanceWhileTheFigureFliesOn) {
     level.start();
     level.game->Change_Distance_traveled(299);

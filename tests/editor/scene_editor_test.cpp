@@ -133,6 +133,21 @@ TEST(Scene_editor, ClickPicksTheCopyADragMovesItOnTheGridAndSaveWritesOnlyThat) 
         EXPECT_EQ(w.live("Crate")->transform().position(), (Vec3{4, 0.5f, 3}));
         EXPECT_NE(w.panel_text().find("Position 4, 0.5, 3"), std::string::npos) << w.panel_text();
         EXPECT_NE(w.panel_text().find("Renderer > mesh  Cube"), std::string::npos) << w.panel_text();
+
+        // Undone after the save: unsaved again, the file as saved; redone: the saved text again.
+        const long long g = next_frame(w.engine());
+        Input_script u;
+        u.key_down(g, Key_code::LeftControl);
+        u.key_press(g + 1, Key_code::Z);
+        u.key_press(g + 3, Key_code::Y);
+        w.script(std::move(u));
+        w.frames(2);
+        EXPECT_NE(w.editor->document().vec3("Crate", "position"), (Vec3{4, 0.5f, 3}));
+        EXPECT_TRUE(w.editor->unsaved());
+        EXPECT_EQ(w.assets.read("scenes/Yard.json"), expected);
+        w.frames(3);
+        EXPECT_EQ(w.editor->document().vec3("Crate", "position"), (Vec3{4, 0.5f, 3}));
+        EXPECT_FALSE(w.editor->unsaved());
     }
 }
 
@@ -368,39 +383,50 @@ TEST(Scene_editor, PlayingRunsTheEditedSceneAndComingBackKeepsTheEditingState) {
 }
 
 TEST(Play_reload, AChangedFileRestartsTheRunningSceneAndABrokenOneLeavesItRunning) {
-    Asset_folder assets;
-    assets.write_build({"Yard"});
-    assets.write_scene("Yard", k_editor_scene);
-    assets.write_template("box", k_box);
-    test_support::Test_world world;
-    Engine& e = world.engine();
-    Scene_manager& scenes = e.subsystem<Scene_manager>();
-    ASSERT_TRUE(scenes.configure(game_registry(), assets.paths()).empty());
-    ASSERT_TRUE(scenes.load_scene_now(0));
-    Play_reload reload(e, assets.paths());
-    e.step_frame(1.0f / 60.0f);
-    reload.after_frame();
-    Scene_object* crate = find_by_path(*e.active_scene(), "Crate");
+    // Written in place, or saved through a new file renamed onto the old one (as many editors do).
+    for (bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed onto" : "written in place");
+        Asset_folder assets;
+        const auto save = [&](const std::string& scene, const std::string& text) {
+            if (!renamed) return assets.write_scene(scene, text);
+            assets.write("scenes/" + scene + ".json.new", text);
+            std::filesystem::rename(assets.root() / "scenes" / (scene + ".json.new"),
+                                    assets.root() / "scenes" / (scene + ".json"));
+        };
+        assets.write_build({"Yard"});
+        assets.write_scene("Yard", k_editor_scene);
+        assets.write_template("box", k_box);
+        test_support::Test_world world;
+        Engine& e = world.engine();
+        Scene_manager& scenes = e.subsystem<Scene_manager>();
+        ASSERT_TRUE(scenes.configure(game_registry(), assets.paths()).empty());
+        ASSERT_TRUE(scenes.load_scene_now(0));
+        Play_reload reload(e, assets.paths());
+        e.step_frame(1.0f / 60.0f);
+        reload.after_frame();
+        Scene_object* crate = find_by_path(*e.active_scene(), "Crate");
 
-    std::string broken = k_editor_scene;
-    broken.replace(broken.find("\"mesh\": \"Cube\" },"), 17, "\"mesh\": \"Pyramid\" },");
-    assets.write_scene("Yard", broken);
-    e.step_frame(1.0f / 60.0f);
-    reload.after_frame();
-    EXPECT_EQ(find_by_path(*e.active_scene(), "Crate"), crate);
-    ASSERT_FALSE(reload.shown().empty());
-    EXPECT_NE(
-        reload.shown().back().text.find("object 'Booster', component 'Renderer', field 'mesh'"),
-        std::string::npos)
-        << reload.shown().back().text;
+        std::string broken = k_editor_scene;
+        broken.replace(broken.find("\"mesh\": \"Cube\" },"), 17, "\"mesh\": \"Pyramid\" },");
+        save("Yard", broken);
+        e.step_frame(1.0f / 60.0f);
+        reload.after_frame();
+        EXPECT_EQ(find_by_path(*e.active_scene(), "Crate"), crate);
+        ASSERT_FALSE(reload.shown().empty());
+        EXPECT_NE(
+            reload.shown().back().text.find("object 'Booster', component 'Renderer', field 'mesh'"),
+            std::string::npos)
+            << reload.shown().back().text;
 
-    std::string moved = k_editor_scene;
-    moved.replace(moved.find("[0, 0.5, 0]"), 11, "[0, 0.5, 9]");
-    assets.write_scene("Yard", moved);
-    e.step_frame(1.0f / 60.0f);
-    reload.after_frame();
-    ASSERT_TRUE(find_by_path(*e.active_scene(), "Crate"));
-    EXPECT_EQ(find_by_path(*e.active_scene(), "Crate")->transform().position(), (Vec3{0, 0.5f, 9}));
+        std::string moved = k_editor_scene;
+        moved.replace(moved.find("[0, 0.5, 0]"), 11, "[0, 0.5, 9]");
+        save("Yard", moved);
+        e.step_frame(1.0f / 60.0f);
+        reload.after_frame();
+        ASSERT_TRUE(find_by_path(*e.active_scene(), "Crate"));
+        EXPECT_EQ(find_by_path(*e.active_scene(), "Crate")->transform().position(),
+                  (Vec3{0, 0.5f, 9}));
+    }
 }
 
 // Turns the button pages by touch until `label` shows; its centre, or nothing.

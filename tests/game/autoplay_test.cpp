@@ -65,6 +65,7 @@ TEST(Autoplay, AWonRunLeavesTheSavedProgressAndAnalyticsOfTheRules) {
     // The results panel's figures add up, with the bonus factor 1.1 of a level without upgrades.
     EXPECT_EQ(f["total"], f["distance_money"].get<int>() + f["collision_money"].get<int>() +
                               f["bonus"].get<int>());
+    EXPECT_EQ(f["money"], 1 + f["total"].get<int>()) << "a new level's 1, and the tally paid once";
 
     platform::Settings_store store;
     ASSERT_TRUE(store.open(dir / "settings.sqlite"));
@@ -91,6 +92,11 @@ TEST(Autoplay, ALostRunSendsNoFinishAndTheNextShotCountsOn) {
     EXPECT_FALSE(run.figures["super_shot"].get<bool>());
     Played_run again = autoplay(dir.path(), {"--seed", "2", "--aim", "0.9"});
     ASSERT_EQ(again.code, 0);
+    // Each run's tally is paid once, on top of what the store kept.
+    EXPECT_EQ(run.figures["money"], 1 + run.figures["total"].get<int>()) << run.last_line;
+    EXPECT_EQ(again.figures["money"],
+              run.figures["money"].get<int>() + again.figures["total"].get<int>())
+        << again.last_line;
     platform::Settings_store store;
     ASSERT_TRUE(store.open(dir / "settings.sqlite"));
     EXPECT_EQ(store.get_int("Value_shot1", -1), 3);

@@ -402,19 +402,21 @@ TEST_F(Level_scene, TheEndPanelShowsTheStarsTheBestAndANewBest) {
         return find_by_path(*world.engine().active_scene(), path);
     };
     ASSERT_TRUE(object("Run_record/Stars"));
+    for (int i = 0; i < 3; ++i) game->Money_collision_add(5);
     game->Change_Distance_traveled(200);
     game->End_game(true);
     world.step_seconds(7);  // the finish's slow beat, the win canvas, its heading, the tally
     EXPECT_EQ(world.store().get_int("Level_won1", 0), 1);
     EXPECT_EQ(world.store().get_int("Best_distance1", 0), 200);
-    // 200 units pay 1.1 x 200 = 220 (exact in single precision): a win below the level's mark
-    // of 400, without a super shot.
-    EXPECT_EQ(world.store().get_int("Best_total1", 0), 220);
+    // What the wallet gained: 200 units pay 1.1 x 200 = 220 (exact in single precision), three
+    // hits of 5 are credited ceil(5.5) = 6 each: 238 (not the 237 of rounding their sum). A win
+    // below the level's mark of 400, without a super shot.
+    EXPECT_EQ(world.store().get_int("Best_total1", 0), 238);
     EXPECT_EQ(world.store().get_int("Stars1", 0), 1);
     EXPECT_TRUE(object("Run_record/Stars")->active_self());
     EXPECT_GT(object("Run_record/Stars/Star_1")->get_component<Ui_text>()->color.g, 0.6f);
     EXPECT_LT(object("Run_record/Stars/Star_2")->get_component<Ui_text>()->color.g, 0.6f);
-    EXPECT_EQ(text_at("Run_record/Best/Value").text, "220");
+    EXPECT_EQ(text_at("Run_record/Best/Value").text, "238");
     EXPECT_FALSE(object("Run_record/New_best")->active_self()) << "the first run beats nothing";
 
     // The next run, lost but longer, is a new best.

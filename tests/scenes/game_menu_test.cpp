@@ -168,4 +168,36 @@ TEST_F(Game_menu, ExitGameAsksTheApplicationToQuit) {
     EXPECT_TRUE(flow.world.engine().subsystem<Application>().quit_requested());
 }
 
+// The app going to the background (focus lost, a phone's home button) pauses the level behind its
+// menu and saves the store, wherever the player is; coming back leaves the menu as it is.
+TEST_F(Game_menu, TheAppGoingAwayOpensTheMenuUnlessItIsOpenOrTheRunHasEnded) {
+    struct Case {
+        const char* where;
+        bool menu_open, tab_open, run_ended;
+        bool shown_after;
+    };
+    for (const Case& c : {Case{"playing", false, false, false, true},
+                          Case{"in the menu, a tab open", true, true, false, true},
+                          Case{"on the results", false, false, true, false}}) {
+        SCOPED_TRACE(c.where);
+        play("Level_a");
+        if (c.menu_open) flow.press(Key_code::Escape);
+        if (c.tab_open) tab("Tab_a").set_active(true);
+        ui->End_bool = c.run_ended;
+        auto& app = flow.world.engine().subsystem<Application>();
+        flow.world.store().set_int("Unsaved_test_value", 1);
+
+        app.set_paused(true);
+        EXPECT_EQ(shown(), c.shown_after);
+        EXPECT_EQ(tab("Tab_a").active_self(), c.tab_open) << "an open tab stays open";
+        EXPECT_FALSE(flow.world.store().has_unsaved_changes()) << "saved as it went away";
+
+        flow.world.store().set_int("Unsaved_test_value", 2);
+        app.set_paused(false);
+        EXPECT_EQ(shown(), c.shown_after) << "the player comes back to where the app left";
+        EXPECT_TRUE(flow.world.store().has_unsaved_changes()) << "coming back saves nothing";
+        ui->End_bool = false;
+    }
+}
+
 }  // namespace

@@ -60,6 +60,25 @@ TEST_F(Setting_panel, SavedSettingsAreShown) {
     EXPECT_FALSE(panel.vibration->is_on());
 }
 
+// Each switch reads its own key, and only a stored 1 shows it on (a missing key is on too).
+TEST(Setting_switches, EachShowsItsOwnStoredFlag) {
+    struct Case {
+        std::int32_t alert, vibration;
+        bool alert_on, vibration_on;
+    };
+    for (const Case& c :
+         {Case{0, 1, false, true}, Case{1, 0, true, false}, Case{2, -1, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "alert " << c.alert << ", vibration " << c.vibration);
+        Test_world world;
+        Settings_panel panel(world);
+        world.store().set_int("Alert_bool", c.alert);
+        world.store().set_int("Vibration_bool", c.vibration);
+        panel.start();
+        EXPECT_EQ(panel.alert->is_on(), c.alert_on);
+        EXPECT_EQ(panel.vibration->is_on(), c.vibration_on);
+    }
+}
+
 TEST_F(Setting_panel, AMovedSliderIsSavedAtOnceAndEveryListenerHearsItOnce) {
     auto& second = world.object("Second").add_component<Panel_listener>();
     panel.menu->Effect_sound_d.add(&second, &Panel_listener::effects);

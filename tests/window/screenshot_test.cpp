@@ -314,8 +314,10 @@ TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
     Scene_object* win = replay.at("Win_canvas");
     Scene_object* lose = replay.at("Lose_canvas");
     ASSERT_TRUE(win && lose);
-    ASSERT_TRUE(win->active_in_hierarchy() || lose->active_in_hierarchy()) << "the run has ended";
-    const std::string canvas = win->active_in_hierarchy() ? "Win_canvas" : "Lose_canvas";
+    // The first level's course is short enough for one shot with nothing bought: a win.
+    ASSERT_TRUE(win->active_in_hierarchy()) << "the run has ended at the finish";
+    EXPECT_FALSE(lose->active_in_hierarchy());
+    const std::string canvas = "Win_canvas";
     const Ui_image& panel = *replay.at(canvas + "/Panel")->get_component<Ui_image>();
     const Area panel_area = area_of(*panel.rect_transform());
     const Area results_area =
@@ -323,7 +325,6 @@ TEST(Screenshot, TheResultsPanelShowsTheTallyOfTheRun) {
     EXPECT_GE(count_close(shot.image, panel_area, panel.color) * 2,
               panel_area.size() - results_area.size())
         << "the panel's own colour fills most of what the tally above it leaves";
-    // The tally shows on a loss as on a win.
     const std::vector<std::string> parts{canvas + "/Panel/Heading",
                                          "Results_panel/Panel/Results/Total_money/Value",
                                          "Results_panel/Panel/Results/Distance_bar/Fill"};

@@ -31,6 +31,13 @@ TEST(File_watcher, ReportsWritesRenamesAndRemovalsOfWatchedFilesOnlyOnce) {
     EXPECT_EQ(w.changed(), std::vector<fs::path>{scene});
     fs::remove(scene);
     EXPECT_EQ(w.changed(), std::vector<fs::path>{scene});
+    // Put back after its removal (a revert), then moved away.
+    test_support::write_file(scene, "r");
+    EXPECT_EQ(w.changed(), std::vector<fs::path>{scene});
+    fs::rename(scene, dir / "Level.json.bak");
+    EXPECT_EQ(w.changed(), std::vector<fs::path>{scene});
+    fs::rename(dir / "Level.json.bak", scene);
+    EXPECT_EQ(w.changed(), std::vector<fs::path>{scene}) << "moved back in";
 
     w.clear();
     test_support::write_file(scene, "e");

@@ -76,18 +76,29 @@ TEST(Rigid_body, KinematicBodiesIgnorePushesAndVelocity) {
 }
 
 TEST(Rigid_body, DragDividesTheVelocityOncePerStep) {
-    Test_world w;
-    Rigid_body& rb = floating_body(w, 1);
-    rb.set_drag(2);
-    rb.set_angular_drag(1);
-    rb.set_velocity({10, 0, -5});
-    rb.set_angular_velocity({0, 3, 0});
-    w.step_frames(1, k_step);
-    // Divided by 1 + 2 x 0.02 = 1.04, the spin by 1.02.
-    expect_near(rb.velocity(), Vec3{9.615385f, 0, -4.807692f}, 1e-5f);
-    expect_near(rb.angular_velocity(), Vec3{0, 2.941176f, 0}, 1e-5f);
-    w.step_frames(9, k_step);
-    expect_near(rb.velocity(), Vec3{6.755642f, 0, -3.377821f}, 1e-4f);  // by 1.04^10 = 1.480244
+    struct Case {
+        float drag, angular_drag;
+        Vec3 velocity, spin;  // after one step of 0.02 s from (10, 0, -5) and (0, 3, 0)
+    };
+    // Divided by 1 + 2 x 0.02 = 1.04, the spin by 1 + 1 x 0.02 = 1.02; no drag keeps either.
+    for (const Case& c :
+         {Case{0, 0, {10, 0, -5}, {0, 3, 0}}, Case{2, 0, {9.615385f, 0, -4.807692f}, {0, 3, 0}},
+          Case{0, 1, {10, 0, -5}, {0, 2.941176f, 0}},
+          Case{2, 1, {9.615385f, 0, -4.807692f}, {0, 2.941176f, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "drag " << c.drag << ", angular " << c.angular_drag);
+        Test_world w;
+        Rigid_body& rb = floating_body(w, 1);
+        rb.set_drag(c.drag);
+        rb.set_angular_drag(c.angular_drag);
+        rb.set_velocity({10, 0, -5});
+        rb.set_angular_velocity({0, 3, 0});
+        w.step_frames(1, k_step);
+        expect_near(rb.velocity(), c.velocity, 1e-5f);
+        expect_near(rb.angular_velocity(), c.spin, 1e-5f);
+        if (c.drag == 0) continue;
+        w.step_frames(9, k_step);
+        expect_near(rb.velocity(), Vec3{6.755642f, 0, -3.377821f}, 1e-4f);  // by 1.04^10 = 1.480244
+    }
 }
 
 TEST(Rigid_body, StateSetWhileOutOfTheWorldIsKept) {

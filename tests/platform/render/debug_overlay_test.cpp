@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/base/log.h"
 #include "platform/render/debug_overlay.h"
@@ -82,12 +83,14 @@ TEST(Debug_draw, WireShapesBecomeWorldLines) {
         EXPECT_NEAR(std::fabs(local.y), 2, 1e-5f);
         EXPECT_NEAR(std::fabs(local.z), 3, 1e-5f);
     });
+    // Four edges along each of the box's sides: 2, 4 and 6 long.
+    std::map<int, int> edges_by_length;
     for (const Debug_line& l : d.lines()) {
-        float len = distance(l.from, l.to);
-        EXPECT_TRUE(std::fabs(len - 2) < 1e-4f || std::fabs(len - 4) < 1e-4f ||
-                    std::fabs(len - 6) < 1e-4f)
-            << len;
+        const float len = distance(l.from, l.to);
+        EXPECT_NEAR(len, std::round(len), 1e-4f);
+        ++edges_by_length[static_cast<int>(std::round(len))];
     }
+    EXPECT_EQ(edges_by_length, (std::map<int, int>{{2, 4}, {4, 4}, {6, 4}}));
 
     // A quad of two triangles: five edges, the shared diagonal once; scaled, turned, then moved.
     d.clear();
