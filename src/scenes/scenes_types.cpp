@@ -74,7 +74,10 @@ void register_scenes_types(platform::Type_registry& registry) {
         .field("Best_text", &Level_card::Best_text);
 
     registry.add<Next_level_gate>("Next_level_gate")
-        .field("Next_level_button", &Next_level_gate::Next_level_button);
+        .field("Next_level_button", &Next_level_gate::Next_level_button)
+        .field("Raise_array", &Next_level_gate::Raise_array)
+        .field("Shorten_array", &Next_level_gate::Shorten_array)
+        .field("Gap", &Next_level_gate::Gap);
 
     registry.add<Total_stars_text>("Total_stars_text")
         .field("Levels", &Total_stars_text::Levels)

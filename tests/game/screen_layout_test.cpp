@@ -462,3 +462,52 @@ TEST(Screen_layout, PanelsSpanAnUprightPhonesWidthAndKeepTheirLandscapeSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the next level still shut, the game menu's column closes up over the hidden "Next level"
+// (85 units a row) and its window loses that height at the bottom; once the level is open the
+// next opening of the menu puts the row back. At 1280 x 720 a unit is a pixel.
+TEST(Screen_layout, TheGameMenuClosesUpOverAHiddenNextLevel) {
+    Test_world world;
+    world.store().set_int("Intro_seen", 1);
+    world.engine().subsystem<Screen>().set_size(1280, 720);
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+    ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+    world.step_frames(1);
+    Scene& scene = *world.engine().active_scene();
+    Scene_object* menu = find_by_path(scene, "Game_menu/Menu_canvas");
+    ASSERT_TRUE(menu);
+    auto rect = [&](const char* name) {
+        Scene_object* o = find_by_path(scene, std::string("Game_menu/Menu_canvas/") + name);
+        return o ? o->get_component<Rect_transform>() : nullptr;
+    };
+    ASSERT_TRUE(rect("Levels_button") && rect("Quit_button") && rect("Window"));
+    auto top_of_window = [&] {
+        return rect("Window")->anchored_position().y + rect("Window")->size_delta().y / 2;
+    };
+    const struct {
+        bool open;
+        float levels_y, quit_y, window_h;
+    } openings[] = {{false, 10, -160, 539},
+                    {false, 10, -160, 539},  // not closed twice
+                    {true, -75, -245, 624},
+                    {false, 10, -160, 539}};
+    for (auto opening : openings) {
+        SCOPED_TRACE(opening.open ? "open" : "shut");
+        world.store().set_int("Level_won1", opening.open ? 1 : 0);  // level 1 won opens level 2
+        menu->set_active(true);
+        world.step_frames(1);
+        EXPECT_EQ(find_by_path(scene, "Game_menu/Menu_canvas/Next_level_button")->active_self(),
+                  opening.open);
+        EXPECT_FLOAT_EQ(rect("Levels_button")->anchored_position().y, opening.levels_y);
+        EXPECT_FLOAT_EQ(rect("Quit_button")->anchored_position().y, opening.quit_y);
+        EXPECT_FLOAT_EQ(rect("Window")->size_delta().y, opening.window_h);
+        EXPECT_FLOAT_EQ(top_of_window(), 328);  // 16 + 624 / 2: the title stays inside
+        menu->set_active(false);
+        world.step_frames(1);
+    }
+}
+
+}  // namespace
