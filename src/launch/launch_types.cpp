@@ -8,6 +8,7 @@
 #include "launch/fire_cannon_button.h"
 #include "launch/fixed_joystick.h"
 #include "launch/joystick.h"
+#include "launch/limb_swing.h"
 #include "launch/player_control.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/rigid_body.h"
@@ -40,6 +41,12 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Vertical_rotation", &C::Vertical_rotation)
         .field("Index_lvl", &C::Index_lvl)
         .method("Fire", &C::Fire);
+
+    registry.add<Limb_swing>("Limb_swing")
+        .field("Look_array", &Limb_swing::Look_array)
+        .field("Duration", &Limb_swing::Duration)
+        .field("Amplitude", &Limb_swing::Amplitude)
+        .field("Frequency", &Limb_swing::Frequency);
 
     registry.add<Run_ghost>("Run_ghost")
         .field("Figure", &Run_ghost::Figure)
