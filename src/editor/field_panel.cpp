@@ -1,4 +1,4 @@
-#include "editor/inspector.h"
+#include "editor/field_panel.h"
 
 #include <algorithm>
 #include <charconv>

@@ -41,7 +41,7 @@
 #include "editor/editor_overlay.h"
 #include "editor/editor_texts.h"
 #include "editor/flight_path.h"
-#include "editor/inspector.h"
+#include "editor/field_panel.h"
 #include "editor/live_reload.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/math/ray.h"

@@ -7,6 +7,7 @@
 #include "launch/fire_cannon_button.h"
 #include "launch/fixed_joystick.h"
 #include "launch/joystick.h"
+#include "launch/limb_swing.h"
 #include "launch/player_control.h"
 #include "launch/run_ghost.h"
 #include "platform/particles/particle_effect.h"
@@ -56,6 +57,14 @@ void register_launch_types(platform::Type_registry& registry) {
         .field("Index_lvl", &C::Index_lvl,
                "the level's number, copied from the game state when the cannon starts")
         .method("Fire", &C::Fire);
+
+    registry.add<Limb_swing>("Limb_swing")
+        .about("Swings the launched figure's drawn forearms and shins about their joints")
+        .field("Look_array", &Limb_swing::Look_array,
+               "the looks swung: forearms and shins, left and right alternating")
+        .field("Duration", &Limb_swing::Duration, "seconds from the launch to rest")
+        .field("Amplitude", &Limb_swing::Amplitude, "the swing at the launch, in degrees")
+        .field("Frequency", &Limb_swing::Frequency, "swings a second");
 
     registry.add<Run_ghost>("Run_ghost")
         .about("The ghost of the level's best run, flying beside the figure")

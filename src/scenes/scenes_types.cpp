@@ -89,7 +89,12 @@ void register_scenes_types(platform::Type_registry& registry) {
     registry.add<Next_level_gate>("Next_level_gate")
         .about("Offers \"Next level\" only when the next level is open")
         .field("Next_level_button", &Next_level_gate::Next_level_button,
-               "the \"Next level\" button's object");
+               "the \"Next level\" button's object")
+        .field("Raise_array", &Next_level_gate::Raise_array,
+               "objects below the button, raised by Gap while it is hidden")
+        .field("Shorten_array", &Next_level_gate::Shorten_array,
+               "panels shortened at the bottom by Gap while it is hidden")
+        .field("Gap", &Next_level_gate::Gap, "the button's row height, in canvas units");
 
     registry.add<Total_stars_text>("Total_stars_text")
         .about("Shows the stars earned on every level together")

@@ -322,8 +322,8 @@ TEST(Placed_parts, MenuAndPanelButtonsLightUpAndSoundUnderThePointer) {
         {"Menu", {"Canvas", "Next_button"}, "click"},
         {"Menu", {"Canvas", "Play_level_button"}, "click"},
         // This one clicks on release, through its own sound player.
-        {"Main_menu", {"Canvas", "Settings", "Window", "Frame", "Reset_button"}, nullptr},
-        {"Main_menu", {"Canvas", "Settings", "Window", "Confirm", "Box", "No_button"}, "click"},
+        {"Main_menu", {"Settings_canvas", "Settings", "Window", "Frame", "Reset_button"}, nullptr},
+        {"Main_menu", {"Settings_canvas", "Settings", "Window", "Confirm", "Box", "No_button"}, "click"},
         {"Level_1", {"Game_menu", "Menu_canvas", "Resume_button"}, "click"},
         {"Level_1", {"Win_canvas", "Panel", "Main_menu_button"}, "click"},
         {"Level_1", {"Lose_canvas", "Panel", "Restart_button"}, "click"},

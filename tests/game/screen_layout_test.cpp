@@ -10,13 +10,13 @@
 #include "platform/render/font_library.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_loader.h"
-#include "platform/ui/text_layout.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 #include "support/asset_folder.h"
@@ -66,8 +66,10 @@ void collect_shown(Scene_object& o, const Rect& canvas, size_t group, std::strin
             const bool backdrop = lo.x <= canvas.min.x + 1 && lo.y <= canvas.min.y + 1 &&
                                   hi.x >= canvas.max().x - 1 && hi.y >= canvas.max().y - 1;
             // A backdrop hides what was drawn before it (a panel over a menu).
-            if (backdrop) out.clear();
-            else out.push_back({path, group, lo, hi});
+            if (backdrop)
+                out.clear();
+            else
+                out.push_back({path, group, lo, hi});
         }
     }
     for (Transform* child : o.transform().children())
@@ -213,8 +215,10 @@ TEST(Screen_layout, ButtonsKeepInsideTheSafeAreaAtEverySize) {
     const struct {
         int width, height;
         Screen::Insets insets;
-    } sizes[] = {{1280, 720, {40, 0, 40, 30}},  {800, 450, {30, 0, 30, 20}},
-                 {2400, 1080, {120, 0, 120, 60}}, {720, 1280, {0, 70, 0, 50}},
+    } sizes[] = {{1280, 720, {40, 0, 40, 30}},
+                 {800, 450, {30, 0, 30, 20}},
+                 {2400, 1080, {120, 0, 120, 60}},
+                 {720, 1280, {0, 70, 0, 50}},
                  {1080, 2400, {0, 140, 0, 100}}};
     for (const char* scene : {"Main_menu", "Menu", "Level_1"}) {
         for (auto size : sizes) {
@@ -282,8 +286,10 @@ TEST(Screen_layout, TheLevelsControlsAreThumbSizedOnAnUprightPhone) {
     const struct {
         int width, height;
         float fire_w, fire_h, menu, joystick;  // screen pixels, worked out by hand
-    } sizes[] = {{720, 1280, 220, 90, 88, 200},        {1080, 2400, 330, 135, 132, 300},
-                 {1280, 720, 220, 90, 88, 200},        {800, 450, 137.5f, 56.25f, 55, 125},
+    } sizes[] = {{720, 1280, 220, 90, 88, 200},
+                 {1080, 2400, 330, 135, 132, 300},
+                 {1280, 720, 220, 90, 88, 200},
+                 {800, 450, 137.5f, 56.25f, 55, 125},
                  {2400, 1080, 330, 135, 132, 300}};
     for (auto size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -328,8 +334,7 @@ namespace {
 
 // Every shown text of the tree whose lines, wrapped at its rectangle's width as the painter
 // wraps them, are taller than the rectangle: such a text runs into the row above or below.
-void find_spilling_texts(Scene_object& o, Font_library& fonts, std::string path,
-                         std::string& out) {
+void find_spilling_texts(Scene_object& o, Font_library& fonts, std::string path, std::string& out) {
     if (!o.active_in_hierarchy()) return;
     path += "/" + o.name();
     if (auto* t = o.get_component<Ui_text>(); t && t->is_active_and_enabled() && !t->text.empty())
@@ -352,9 +357,7 @@ void find_spilling_texts(Scene_object& o, Font_library& fonts, std::string path,
 TEST(Screen_layout, EveryCreditsLineFitsItsRowInEveryLanguageAtBothOrientations) {
     Font_library fonts{Font_library::default_search_path(shipped_assets())};
     ASSERT_FALSE(fonts.chain("").empty());
-    const struct {
-        int width, height;
-    } sizes[] = {{1280, 720}, {720, 1280}};
+    const struct { int width, height; } sizes[] = {{1280, 720}, {720, 1280}};
     for (int language = 0; language < 4; ++language)
         for (auto size : sizes) {
             SCOPED_TRACE("language " + std::to_string(language) + " at " +
@@ -377,6 +380,134 @@ TEST(Screen_layout, EveryCreditsLineFitsItsRowInEveryLanguageAtBothOrientations)
             find_spilling_texts(*panel, fonts, "", spilling);
             EXPECT_EQ(spilling, "");
         }
+}
+
+}  // namespace
+
+namespace {
+
+// Panels are sized by the screen's shorter side: on an upright phone the end panels, the
+// settings and the game menu span nearly the whole width (their text grows with them), while
+// the landscape sizes keep the layout they had at 720 units of height.
+TEST(Screen_layout, PanelsSpanAnUprightPhonesWidthAndKeepTheirLandscapeSize) {
+    const struct {
+        int width, height;
+        float end_panel, results, settings, menu;  // screen pixels, worked out by hand
+    } sizes[] = {
+        // 720 x 1280: a 720-unit panel in a 760-unit width, 760 in 800, 400 in 440.
+        {720, 1280, 682.11f, 621.47f, 684, 654.55f},
+        {1080, 2400, 1023.16f, 932.21f, 1026, 981.82f},
+        {390, 844, 369.47f, 336.63f, 370.5f, 354.55f},
+        // Landscape: the height of 720 units decides, as before.
+        {1280, 720, 720, 656, 760, 400},
+        {844, 390, 390, 355.33f, 411.67f, 216.67f},
+    };
+    auto width_of = [](Scene_object* o) {
+        Rect_transform* r = o ? o->get_component<Rect_transform>() : nullptr;
+        if (!r) return -1.0f;
+        const auto c = r->world_corners();
+        return c[2].x - c[0].x;
+    };
+    for (auto size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const Vec2 screen{static_cast<float>(size.width), static_cast<float>(size.height)};
+        constexpr float px = 0.5f;
+        {
+            Test_world world;
+            world.store().set_int("Intro_seen", 1);
+            world.engine().subsystem<Screen>().set_size(size.width, size.height);
+            auto& scenes = world.engine().subsystem<Scene_manager>();
+            ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+            ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+            world.step_frames(1);
+            Scene& scene = *world.engine().active_scene();
+            for (const char* path :
+                 {"Win_canvas", "Lose_canvas", "Results_panel", "Game_menu/Menu_canvas"}) {
+                Scene_object* o = find_by_path(scene, path);
+                ASSERT_TRUE(o) << path;
+                o->set_active(true);
+            }
+            world.step_frames(1);
+            EXPECT_NEAR(width_of(find_by_path(scene, "Win_canvas/Panel")), size.end_panel, px);
+            EXPECT_NEAR(width_of(find_by_path(scene, "Lose_canvas/Panel")), size.end_panel, px);
+            EXPECT_NEAR(width_of(find_by_path(scene, "Results_panel/Panel")), size.results, px);
+            EXPECT_NEAR(width_of(find_by_path(scene, "Game_menu/Menu_canvas/Window")), size.menu,
+                        px);
+            std::string outside;
+            for (const char* path : {"Win_canvas", "Results_panel", "Game_menu"})
+                find_outside(*find_by_path(scene, path), screen, "", outside);
+            EXPECT_EQ(outside, "");
+        }
+        {
+            Test_world world;
+            world.store().set_int("Intro_seen", 1);
+            world.engine().subsystem<Screen>().set_size(size.width, size.height);
+            auto& scenes = world.engine().subsystem<Scene_manager>();
+            ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+            ASSERT_TRUE(scenes.load_scene_now("Main_menu"));
+            world.step_frames(1);
+            Scene& scene = *world.engine().active_scene();
+            Scene_object* window = find_by_path(scene, "Settings_canvas/Settings/Window");
+            ASSERT_TRUE(window);
+            window->set_active(true);
+            world.step_frames(1);
+            const float frame =
+                width_of(find_by_path(scene, "Settings_canvas/Settings/Window/Frame"));
+            EXPECT_NEAR(frame, size.settings, px);
+            if (size.height > size.width) {
+                EXPECT_GE(frame, 0.9f * screen.x);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With the next level still shut, the game menu's column closes up over the hidden "Next level"
+// (85 units a row) and its window loses that height at the bottom; once the level is open the
+// next opening of the menu puts the row back. At 1280 x 720 a unit is a pixel.
+TEST(Screen_layout, TheGameMenuClosesUpOverAHiddenNextLevel) {
+    Test_world world;
+    world.store().set_int("Intro_seen", 1);
+    world.engine().subsystem<Screen>().set_size(1280, 720);
+    auto& scenes = world.engine().subsystem<Scene_manager>();
+    ASSERT_TRUE(scenes.configure(game_registry(), Asset_paths(shipped_assets())).empty());
+    ASSERT_TRUE(scenes.load_scene_now("Level_1"));
+    world.step_frames(1);
+    Scene& scene = *world.engine().active_scene();
+    Scene_object* menu = find_by_path(scene, "Game_menu/Menu_canvas");
+    ASSERT_TRUE(menu);
+    auto rect = [&](const char* name) {
+        Scene_object* o = find_by_path(scene, std::string("Game_menu/Menu_canvas/") + name);
+        return o ? o->get_component<Rect_transform>() : nullptr;
+    };
+    ASSERT_TRUE(rect("Levels_button") && rect("Quit_button") && rect("Window"));
+    auto top_of_window = [&] {
+        return rect("Window")->anchored_position().y + rect("Window")->size_delta().y / 2;
+    };
+    const struct {
+        bool open;
+        float levels_y, quit_y, window_h;
+    } openings[] = {{false, 10, -160, 539},
+                    {false, 10, -160, 539},  // not closed twice
+                    {true, -75, -245, 624},
+                    {false, 10, -160, 539}};
+    for (auto opening : openings) {
+        SCOPED_TRACE(opening.open ? "open" : "shut");
+        world.store().set_int("Level_won1", opening.open ? 1 : 0);  // level 1 won opens level 2
+        menu->set_active(true);
+        world.step_frames(1);
+        EXPECT_EQ(find_by_path(scene, "Game_menu/Menu_canvas/Next_level_button")->active_self(),
+                  opening.open);
+        EXPECT_FLOAT_EQ(rect("Levels_button")->anchored_position().y, opening.levels_y);
+        EXPECT_FLOAT_EQ(rect("Quit_button")->anchored_position().y, opening.quit_y);
+        EXPECT_FLOAT_EQ(rect("Window")->size_delta().y, opening.window_h);
+        EXPECT_FLOAT_EQ(top_of_window(), 328);  // 16 + 624 / 2: the title stays inside
+        menu->set_active(false);
+        world.step_frames(1);
+    }
 }
 
 }  // namespace

@@ -201,9 +201,9 @@ TEST_P(Touch_path, FromTheFirstSceneThroughLevelsMenusSettingsAndCredits) {
 
     // Settings: a key rebound by a pointer's button, another language, an erase asked first.
     tap("Settings_button");
-    ASSERT_TRUE(shown("Canvas/Settings/Window"));
+    ASSERT_TRUE(shown("Settings_canvas/Settings/Window"));
     tap("Fire_key");
-    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Fire_key/Caption"),
+    EXPECT_EQ(text_at("Settings_canvas/Settings/Window/Frame/Fire_key/Caption"),
               language_text("Settings", lang, "Keys", "Wait"));
     const long long now = world.engine().time().frame;
     world.engine().subsystem<Input>().set_script(
@@ -214,23 +214,23 @@ TEST_P(Touch_path, FromTheFirstSceneThroughLevelsMenusSettingsAndCredits) {
                                                   k_mouse_pointer_id, Pointer_button::right)));
     step(3);
     EXPECT_EQ(world.store().get_string("Fire_key"), "Mouse1");
-    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Fire_key/Caption"),
+    EXPECT_EQ(text_at("Settings_canvas/Settings/Window/Frame/Fire_key/Caption"),
               language_text("Settings", lang, "Keys", "Mouse1"));
     const int next = (lang + 1) % 4;
     tap("Language_option");
     tap("Item_" + std::to_string(next));
     EXPECT_EQ(Save_Storehold::Know_parameter(Type_parameter_value_int::Language), next);
-    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Title"),
+    EXPECT_EQ(text_at("Settings_canvas/Settings/Window/Frame/Title"),
               language_text("Settings", next, "Settings", "Title"));
     step(1);
-    EXPECT_EQ(text_at("Canvas/Settings/Window/Frame/Fire_key/Caption"),
+    EXPECT_EQ(text_at("Settings_canvas/Settings/Window/Frame/Fire_key/Caption"),
               language_text("Settings", next, "Keys", "Mouse1"))
         << "the key's caption follows the language";
     EXPECT_EQ(text_at("Canvas/Play_button/Label"), language_text("Main_menu", next, "Menu", "Play"))
         << "the texts behind the panel switch at once";
     ASSERT_GT(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, 1), 1);
     tap("Clear_button");
-    ASSERT_TRUE(shown("Canvas/Settings/Window/Confirm"));
+    ASSERT_TRUE(shown("Settings_canvas/Settings/Window/Confirm"));
     tap("No_button");
     EXPECT_GT(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, 1), 1);
     tap("Clear_button");
@@ -238,7 +238,7 @@ TEST_P(Touch_path, FromTheFirstSceneThroughLevelsMenusSettingsAndCredits) {
     EXPECT_EQ(Save_Storehold::Know_parameter(Type_parameter_value_int::Money_value, 1), 0);
     EXPECT_FALSE(world.store().has_key("Fire_key"));
     tap("Close_settings_button");
-    EXPECT_FALSE(shown("Canvas/Settings/Window"));
+    EXPECT_FALSE(shown("Settings_canvas/Settings/Window"));
 
     // Credits, in English: erasing the settings took the language back to its default.
     tap("Credits_button");
