@@ -264,7 +264,16 @@ class World_impl {
     std::vector<Pair_state> touching_;
     std::vector<Pair_state> touching_next_;  // made by each step, then swapped with touching_
     std::vector<Pair_record> records_;
-    std::vector<std::uint32_t> order_;  // records_ by key, then as made
+    // A record's key beside its index, so that sorting compares without reaching into
+    // records_ (with thousands of pairs those reads missed the cache).
+    struct Record_order {
+        Pair_key key;
+        std::uint32_t index;
+        bool operator<(const Record_order& o) const {
+            return key < o.key || (key == o.key && index < o.index);
+        }
+    };
+    std::vector<Record_order> order_;  // records_ by key, then as made
     std::vector<const btPersistentManifold*> predictive_;  // this step's, sorted
 
     // Bumped whenever an object enters or leaves Bullet's world or its layers or parts change:

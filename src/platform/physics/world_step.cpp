@@ -219,14 +219,11 @@ void World_impl::collect_contacts() {
         }
     }
     // Records in key order, those of one key in the order made (their points' order): an
-    // order of indices, so that sorting moves no records and needs no buffer.
+    // order of keys and indices, so that sorting moves no records.
     order_.resize(records_.size());
-    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t x, std::uint32_t y) {
-        const Pair_key& kx = records_[x].key;
-        const Pair_key& ky = records_[y].key;
-        return kx < ky || (kx == ky && x < y);
-    });
+    for (size_t i = 0; i < order_.size(); ++i)
+        order_[i] = {records_[i].key, static_cast<std::uint32_t>(i)};
+    std::sort(order_.begin(), order_.end());
 
     auto copy_points = [&](const Pair_record& r) {
         auto copy = [&](const btManifoldPoint& pt) {
@@ -268,11 +265,11 @@ void World_impl::collect_contacts() {
     touching_next_.clear();
     size_t t = 0;
     for (size_t i = 0; i < order_.size();) {
-        const Pair_record& r = records_[order_[i]];
+        const Pair_record& r = records_[order_[i].index];
         size_t end = i;
         bool act = false;
-        while (end < order_.size() && records_[order_[end]].key == r.key)
-            act |= records_[order_[end++]].acting;
+        while (end < order_.size() && order_[end].key == r.key)
+            act |= records_[order_[end++].index].acting;
         while (t < touching_.size() && touching_[t].key < r.key) no_longer_seen(touching_[t++]);
         const bool before = t < touching_.size() && touching_[t].key == r.key;
         if (act || before) {
@@ -282,7 +279,7 @@ void World_impl::collect_contacts() {
                 reports_.push_back({Report_kind::trigger_enter, r.key, 0, 0, r.ea, r.eb});
             } else if (!before) {
                 const size_t first = points_.size();
-                for (size_t k = i; k < end; ++k) copy_points(records_[order_[k]]);
+                for (size_t k = i; k < end; ++k) copy_points(records_[order_[k].index]);
                 reports_.push_back({Report_kind::collision_enter, r.key, first,
                                     points_.size() - first, r.ea, r.eb});
             } else if (trigger) {
