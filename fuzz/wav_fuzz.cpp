@@ -64,6 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto bytes = std::as_bytes(std::span(data, size));
     if (size >= 12)
         if (const std::uint64_t end = claimed_end(bytes)) read_as_sparse_file(bytes, end);
+    if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) {
+        // Only the page walk is this game's: the samples are FFmpeg's, decoded when played.
+        Audio_clip_result ogg = parse_ogg_vorbis(bytes, "Fuzzed.ogg", "Fuzzed");
+        if (!ogg) {
+            fuzz::require(ogg.error.find("Fuzzed.ogg") != std::string::npos,
+                          "an error names the source");
+            return 0;
+        }
+        fuzz::require((ogg.clip->channels() == 1 || ogg.clip->channels() == 2) &&
+                          ogg.clip->sample_rate() > 0 &&
+                          ogg.clip->frames() * static_cast<std::size_t>(ogg.clip->channels()) <=
+                              k_max_clip_samples,
+                      "an Ogg clip is mono or stereo at a positive rate, within the cap");
+        return 0;
+    }
     Audio_clip_result read = parse_wav(bytes, "Fuzzed.wav", "Fuzzed");
     if (!read) {
         fuzz::require(read.error.find("Fuzzed.wav") != std::string::npos,

@@ -17,12 +17,15 @@
 #include "platform/app/user_data.h"
 #include "platform/assets/asset_journal.h"
 #include "platform/assets/bounded_file.h"
+#include "platform/assets/asset_reader.h"
+#include "platform/assets/json_file.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
 #include "platform/os/termination.h"
 #include "platform/render/screen.h"
 #include "platform/scene/build_list.h"
+#include "platform/scene/object_tree.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
@@ -253,6 +256,42 @@ std::optional<std::string> check_app_options(const App_options& o) {
     return std::nullopt;
 }
 
+namespace {
+
+// True when some object of `j` (a scene file's JSON) names a Game_administrator.
+bool names_game(const Json& j) {
+    if (j.is_object()) {
+        if (j.contains("type") && j["type"].is_string() &&
+            j["type"].get<std::string>() == "Game_administrator")
+            return true;
+        for (auto& [key, value] : j.items())
+            if (names_game(value)) return true;
+    } else if (j.is_array()) {
+        for (const auto& item : j)
+            if (names_game(item)) return true;
+    }
+    return false;
+}
+
+// True when the scene file holds a Game_administrator: one of its objects' (a template's
+// included) when it reads, else one named in its text (a level left half made may not read).
+bool holds_game(const Scene_loader& loader, const std::filesystem::path& file) {
+    Scene_read read = loader.read_scene(file.stem().string());
+    if (read.ok()) {
+        for (const auto& node : read.scene->tree().nodes)
+            for (const auto& component : node.components)
+                if (component.type && component.type->name == "Game_administrator") return true;
+        return false;
+    }
+    std::string why;
+    std::optional<std::string> text = read_asset(file, &why, k_max_text_file_bytes);
+    if (!text) return false;
+    std::optional<Json> j = parse_json(*text, why);
+    return j && names_game(*j);
+}
+
+}  // namespace
+
 int run_validate(const Type_registry& registry, const Asset_paths& assets, std::ostream& out,
                  std::ostream& err, bool play, const Autoplay_driver& autoplay) {
     size_t errors = 0;
@@ -301,10 +340,22 @@ int run_validate(const Type_registry& registry, const Asset_paths& assets, std::
         report(template_errors);
     }
 
-    for (auto& file : json_files(assets.scenes_folder()))
-        if (build.index_of(file.stem().string()) < 0 && build_errors.empty())
+    // A level outside the build cannot be played: a --new-level cut short leaves one. A scene
+    // file without a game (a scratch scene) only gets a warning.
+    for (auto& file : json_files(assets.scenes_folder())) {
+        const std::string name = file.stem().string();
+        if (build.index_of(name) >= 0 || !build_errors.empty()) continue;
+        if (is_valid_asset_name(name) && holds_game(loader, file)) {
+            err << "error: " << file.string()
+                << " holds a level (a Game_administrator) but the build list does not list it: add \""
+                << name << "\" to \"scenes\" in " << assets.build_file().string()
+                << ", or remove the file\n";
+            ++errors;
+        } else {
             err << "warning: " << file.string()
                 << " is not in the build list and was not checked\n";
+        }
+    }
 
     if (build_errors.empty()) errors += check_navigation_files(registry, assets, build, err);
     if (std::optional<std::string> half = half_done_change(assets)) {

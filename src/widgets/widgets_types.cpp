@@ -8,6 +8,7 @@
 #include "widgets/illumination.h"
 #include "widgets/link.h"
 #include "widgets/on_object_button.h"
+#include "widgets/unsaved_progress_notice.h"
 #include "widgets/version_manager.h"
 
 void register_widgets_types(platform::Type_registry& registry) {
@@ -55,6 +56,7 @@ void register_widgets_types(platform::Type_registry& registry) {
         .method("Button_version", &On_object_button::Button_version)
         .method("On_and_Off", &On_object_button::On_and_Off);
 
+    registry.add<Unsaved_progress_notice>("Unsaved_progress_notice");
     registry.add<Version_manager>("Version_manager")
         .about("Writes the application's version into a label when it starts")
         .field("Version_text", &Version_manager::Version_text,

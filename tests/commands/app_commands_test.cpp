@@ -77,6 +77,39 @@ TEST(App_commands, ValidateFailsNamingAMisspeltField) {
     EXPECT_NE(run.err.find("validation failed: 1 error"), std::string::npos) << run.err;
 }
 
+TEST(App_commands, ValidateFailsOnALevelTheBuildDoesNotListAndWarnsOnOtherScenes) {
+    Asset_folder copy;
+    copy.copy_from(shipped_assets());
+    // A copy of a level under another name reads with an error (its "name" says Level_1): a
+    // level left half made is caught whether or not it reads.
+    copy.write("scenes/Level_9.json", copy.read("scenes/Level_1.json"));
+    copy.write("scenes/Scratch.json", copy.read("scenes/Menu.json"));     // has none
+
+    Outcome run = ragshot({"--validate", "--assets", copy.root().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("scenes/Level_9.json holds a level (a Game_administrator) but the "
+                           "build list does not list it: add \"Level_9\" to \"scenes\" in " +
+                           copy.paths().build_file().string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("warning: " + (copy.root() / "scenes" / "Scratch.json").string() +
+                           " is not in the build list"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("validation failed: 1 error"), std::string::npos) << run.err;
+
+    // Added as the message says (and named as its file), the level passes.
+    std::string level = copy.read("scenes/Level_9.json");
+    level.replace(level.find("\"Level_1\""), 9, "\"Level_9\"");
+    copy.write("scenes/Level_9.json", level);
+    std::string build = copy.read("build.json");
+    build.replace(build.find("\"Level_combat\""), 14, "\"Level_combat\", \"Level_9\"");
+    copy.write("build.json", build);
+    Outcome fixed = ragshot({"--validate", "--assets", copy.root().string()});
+    EXPECT_EQ(fixed.code, 0) << fixed.err;
+    EXPECT_EQ(fixed.err.find("Level_9"), std::string::npos) << fixed.err;
+}
+
 TEST(App_commands, DumpOfASceneIsTheSameLoadedByNameOrByIndex) {
     std::vector<Load_error> errors;
     Build_list build = Build_list::read(Asset_paths(shipped_assets()).build_file(), errors);

@@ -46,6 +46,19 @@ long money_of(const std::string& output) {
     return at == std::string::npos ? -1 : std::stol(output.substr(at + 8));
 }
 
+// Whether the main menu, dumped after a few frames, shows its "progress will not be saved" line.
+bool menu_shows_save_notice(const std::string& dump) {
+    const auto at = dump.find("\"name\": \"Save_notice\"");
+    if (at == std::string::npos) return false;
+    const auto active = dump.find("\"active\": ", at);
+    return active != std::string::npos && dump.compare(active + 10, 4, "true") == 0;
+}
+
+std::vector<std::string> menu_dump(const fs::path& data) {
+    return {"--headless", "--scene", "Main_menu", "--frames", "2", "--dump-scene",
+            "--data-dir", data.string(), "--assets", shipped_assets().string()};
+}
+
 std::vector<std::string> autoplay(const fs::path& data, const fs::path& assets = shipped_assets()) {
     return {"--headless", "--scene", "Level_1", "--autoplay", "--data-dir", data.string(),
             "--assets", assets.string()};
@@ -342,6 +355,7 @@ TEST(Read_only_data_folder, ItsSavedProgressIsPlayedWithAndNothingIsWritten) {
     Played_folder folder;
     const long expected = money_of(run_ragshot(autoplay(folder.copy("free"))).output);
     EXPECT_GT(expected, folder.money) << "the second run adds to the first one's money";
+    EXPECT_FALSE(menu_shows_save_notice(run_ragshot(menu_dump(folder.data())).output));
     open_to_everyone(folder.data());
     const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     for (const auto& entry : fs::directory_iterator(folder.data()))
@@ -364,6 +378,10 @@ TEST(Read_only_data_folder, ItsSavedProgressIsPlayedWithAndNothingIsWritten) {
             << r->output;
         EXPECT_FALSE(has(r->output, "could not be saved")) << "said once, at the start";
     }
+    // The player is told on screen too.
+    Finished menu = run_ragshot(menu_dump(folder.data()), limits);
+    EXPECT_TRUE(menu_shows_save_notice(menu.output)) << menu.output.substr(0, 2000);
+    EXPECT_TRUE(has(menu.output, "Progress will not be saved: the data folder cannot be written"));
     EXPECT_EQ(read_file(folder.store()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.data()), fs::directory_iterator()), 4)
         << "no file was added";

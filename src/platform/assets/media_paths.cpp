@@ -3,14 +3,22 @@
 #include <string>
 
 #include "platform/assets/asset_paths.h"
+#include "platform/assets/asset_reader.h"
 
 namespace platform {
 
 std::optional<std::filesystem::path> audio_asset_path(const std::filesystem::path& root,
                                                       std::string_view name) {
-    if (name.ends_with(".wav")) name.remove_suffix(4);
+    std::string extension = ".wav";
+    if (name.ends_with(".ogg")) extension = ".ogg";
+    if (name.ends_with(".wav") || name.ends_with(".ogg")) name.remove_suffix(4);
     if (!is_valid_asset_name(name)) return std::nullopt;
-    return root / "audio" / (std::string(name) + ".wav");
+    auto path = root / "audio" / (std::string(name) + extension);
+    if (extension == ".wav" && !asset_exists(path)) {
+        auto ogg = root / "audio" / (std::string(name) + ".ogg");
+        if (asset_exists(ogg)) return ogg;
+    }
+    return path;
 }
 
 std::optional<std::filesystem::path> video_asset_path(const std::filesystem::path& root,

@@ -9,7 +9,8 @@ namespace platform {
 
 // The root is an engine's media_root (platform/scene/engine_assets.h) or any assets folder.
 
-// <root>/audio/<name>.wav (the ".wav" may be given); empty when the name fails
+// <root>/audio/<name>.wav, or <name>.ogg when only that one exists (either extension may be
+// given); empty when the name fails
 // is_valid_asset_name, so that a name from data cannot leave the folder.
 std::optional<std::filesystem::path> audio_asset_path(const std::filesystem::path& root,
                                                       std::string_view name);

@@ -12,6 +12,8 @@
 
 #include "platform/assets/asset_reader.h"
 #include "platform/assets/media_paths.h"
+#include "platform/base/log.h"
+#include "platform/video/sound_decoder.h"
 
 namespace platform {
 namespace {
@@ -96,6 +98,16 @@ std::optional<std::string> check_format(const Format& f) {
         return "has a block size of " + std::to_string(f.block_align) + " bytes where " +
                std::to_string(f.channels * f.bits / 8) + " are expected";
     return std::nullopt;
+}
+
+std::uint64_t read_u64(const std::byte* p) {
+    return read_u32(p) | (static_cast<std::uint64_t>(read_u32(p + 4)) << 32);
+}
+
+std::string too_many_samples(std::uint64_t count) {
+    return "holds " + std::to_string(count) + " samples, more than the " +
+           std::to_string(k_max_clip_samples) +
+           " a sound may have (about 3 minutes of 44.1 kHz stereo)";
 }
 
 }  // namespace
@@ -191,10 +203,7 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
     // A partial frame at the end (a writer that stopped mid-frame) is dropped.
     const std::size_t frames = data.size() / static_cast<std::size_t>(f.block_align);
     const std::size_t count = frames * static_cast<std::size_t>(f.channels);
-    if (count > k_max_clip_samples)
-        return fail("holds " + std::to_string(count) + " samples, more than the " +
-                    std::to_string(k_max_clip_samples) +
-                    " a sound may have (about 3 minutes of 44.1 kHz stereo)");
+    if (count > k_max_clip_samples) return fail(too_many_samples(count));
     try {
         // The data chunk alone is kept until the samples are first asked for.
         auto encoded = std::make_shared<const std::vector<std::byte>>(
@@ -213,7 +222,111 @@ Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view s
     }
 }
 
-Audio_clip_result load_wav_file(const std::filesystem::path& path) {
+bool is_ogg(std::span<const std::byte> bytes) {
+    return bytes.size() >= 4 && has_id(bytes.data(), "OggS");
+}
+
+Audio_clip_result parse_ogg_vorbis(std::span<const std::byte> bytes, std::string_view source,
+                                   std::string clip_name) {
+    auto fail = [&](const std::string& what) {
+        return Audio_clip_result{nullptr, "audio file '" + std::string(source) + "': " + what};
+    };
+    // The pages are walked for the stream's format (its first packet) and its length (the last
+    // page's granule position, in sample frames): the sound itself is decoded only when played.
+    constexpr std::size_t k_page_header = 27;
+    const std::byte* base = bytes.data();
+    std::size_t pos = 0;
+    std::uint32_t serial = 0;
+    int channels = 0;
+    int sample_rate = 0;
+    std::optional<std::uint64_t> frames;
+    bool first = true;
+    while (pos < bytes.size()) {
+        const std::size_t left = bytes.size() - pos;
+        if (left < 4 || !has_id(base + pos, "OggS"))
+            return fail(pos == 0 ? "not an Ogg file (no OggS page header)"
+                                 : "has no Ogg page at byte " + std::to_string(pos));
+        if (left < k_page_header)
+            return fail("truncated: the Ogg page at byte " + std::to_string(pos) +
+                        " has its header cut off");
+        const std::byte* page = base + pos;
+        if (std::to_integer<int>(page[4]) != 0)
+            return fail("has an Ogg page of unknown version " +
+                        std::to_string(std::to_integer<int>(page[4])) + " at byte " +
+                        std::to_string(pos));
+        const std::size_t segments = std::to_integer<std::size_t>(page[26]);
+        if (left < k_page_header + segments)
+            return fail("truncated: the Ogg page at byte " + std::to_string(pos) +
+                        " has its segment table cut off");
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += std::to_integer<std::size_t>(page[k_page_header + i]);
+        const std::size_t header = k_page_header + segments;
+        if (body > left - header)
+            return fail("truncated: the Ogg page at byte " + std::to_string(pos) + " declares " +
+                        std::to_string(body) + " bytes but only " +
+                        std::to_string(left - header) + " follow");
+        const std::uint32_t page_serial = read_u32(page + 14);
+        if (first) {
+            // The identification header: packet type 1, "vorbis", version 0, channels, rate.
+            const std::byte* id = page + header;
+            if (body < 30 || std::to_integer<int>(id[0]) != 1 ||
+                std::memcmp(id + 1, "vorbis", 6) != 0)
+                return fail("is an Ogg file but not Ogg Vorbis (its first stream is another codec)");
+            if (read_u32(id + 7) != 0)
+                return fail("has Vorbis version " + std::to_string(read_u32(id + 7)) +
+                            "; only version 0 exists");
+            serial = page_serial;
+            channels = std::to_integer<int>(id[11]);
+            const std::uint32_t rate = read_u32(id + 12);
+            if (channels != 1 && channels != 2)
+                return fail("has " + std::to_string(channels) +
+                            " channels; only mono and stereo are supported");
+            if (rate == 0 || rate > 768000)
+                return fail("has an invalid sample rate of " + std::to_string(rate) + " Hz");
+            sample_rate = static_cast<int>(rate);
+            first = false;
+        } else if (page_serial == serial) {
+            const std::uint64_t granule = read_u64(page + 6);
+            if (granule != ~std::uint64_t{0}) frames = granule;  // all ones: no packet ends here
+        }
+        pos += header + body;
+    }
+    if (first) return fail("too short to be an Ogg file (0 bytes)");
+    if (!frames) return fail("truncated: its Vorbis stream has no audio pages");
+    // Counted in 64 bits: a forged granule position may be near 2^64.
+    if (*frames > k_max_clip_samples)
+        return fail(too_many_samples(*frames > ~std::uint64_t{0} / 2
+                                         ? *frames
+                                         : *frames * static_cast<std::uint64_t>(channels)));
+    const std::size_t count = static_cast<std::size_t>(*frames) * static_cast<std::size_t>(channels);
+    if (count > k_max_clip_samples) return fail(too_many_samples(count));
+    try {
+        auto encoded = std::make_shared<const std::vector<std::byte>>(bytes.begin(), bytes.end());
+        auto decode = [encoded, source = std::string(source), channels, count]() {
+            std::string why;
+            std::optional<std::vector<float>> samples =
+                decode_sound(*encoded, source, channels, count, why);
+            if (!samples) {
+                log_warning(why + "; it plays as silence");
+                return std::vector<float>{};
+            }
+            // The clip's length is the granule position, as the mixer has counted it. FFmpeg's
+            // decoder drops the first packet's overlap (128 frames of the tone test), so a
+            // stream that decodes short is filled out with silence at its end.
+            samples->resize(count, 0.0f);
+            return std::move(*samples);
+        };
+        return {std::make_shared<const Audio_clip>(std::move(clip_name), channels, sample_rate,
+                                                   static_cast<std::size_t>(*frames),
+                                                   std::move(decode)),
+                {}};
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory for its " + std::to_string(count) + " samples");
+    }
+}
+
+Audio_clip_result load_sound_file(const std::filesystem::path& path) {
     const std::string shown = path.string();
     auto too_big = [&](std::uintmax_t size) -> Audio_clip_result {
         return {nullptr, "audio file '" + shown + "': is " + std::to_string(size) +
@@ -243,14 +356,20 @@ Audio_clip_result load_wav_file(const std::filesystem::path& path) {
     } catch (const std::bad_alloc&) {
         return {nullptr, "audio file '" + shown + "': not enough memory to read it"};
     }
+    if (path.extension() == ".ogg" || is_ogg(bytes))
+        return parse_ogg_vorbis(bytes, shown, path.stem().string());
     return parse_wav(bytes, shown, path.stem().string());
+}
+
+Audio_clip_result load_wav_file(const std::filesystem::path& path) {
+    return load_sound_file(path);
 }
 
 Audio_clip_result load_audio_asset(const std::filesystem::path& assets_root,
                                    std::string_view name) {
     auto path = audio_asset_path(assets_root, name);
     if (!path) return {nullptr, "audio clip '" + std::string(name) + "': not a valid asset name"};
-    return load_wav_file(*path);
+    return load_sound_file(*path);
 }
 
 std::vector<std::byte> encode_wav_pcm16(const Audio_clip& clip) {

@@ -32,7 +32,8 @@ class Audio_clip {
     std::size_t frames() const { return frames_; }
     // Seconds.
     double length() const { return static_cast<double>(frames()) / sample_rate_; }
-    // frames() × channels() samples; fewer (none) only when decoding ran out of memory.
+    // frames() × channels() samples; fewer (none) only when decoding ran out of memory or, for
+    // a compressed clip, failed (with a warning).
     const std::vector<float>& samples() const;
 
   private:
@@ -60,17 +61,24 @@ struct Audio_clip_result {
 // The most samples (all channels counted) a clip may hold: 64 MiB decoded, about 3 minutes 10
 // seconds of 44.1 kHz stereo. Longer sounds are refused with an error, not read.
 inline constexpr std::size_t k_max_clip_samples = std::size_t{1} << 24;
-// The largest WAV file read: the largest data chunk a clip may come from (64-bit samples) and
-// 1 MiB of other chunks.
+// The largest sound file read (WAV or Ogg Vorbis): the largest data chunk a WAV clip may come
+// from (64-bit samples) and 1 MiB of other chunks.
 inline constexpr std::size_t k_max_wav_file_bytes = k_max_clip_samples * 8 + (std::size_t{1} << 20);
 
-// Reads a WAV file: PCM 8/16/24/32-bit or 32-bit float, mono or stereo, any rate. The clip is
-// named after the file's stem.
+// Reads a sound file, named after its stem: WAV (PCM 8/16/24/32-bit or 32/64-bit float) or Ogg
+// Vorbis (told by its extension or its first bytes), mono or stereo, any rate. An Ogg clip's
+// format and length come from its pages; it is decoded through FFmpeg when first played.
+Audio_clip_result load_sound_file(const std::filesystem::path& path);
+// The same: kept for the callers that read WAV files.
 Audio_clip_result load_wav_file(const std::filesystem::path& path);
+// Reads Ogg Vorbis data already in memory; `source` names it in error messages.
+Audio_clip_result parse_ogg_vorbis(std::span<const std::byte> bytes, std::string_view source,
+                                   std::string clip_name);
 // Reads WAV data already in memory; `source` names it in error messages.
 Audio_clip_result parse_wav(std::span<const std::byte> bytes, std::string_view source,
                             std::string clip_name);
-// Loads <assets_root>/audio/<name>.wav.
+// Loads <assets_root>/audio/<name>.wav, or <name>.ogg where there is no .wav (or the name says
+// .ogg).
 Audio_clip_result load_audio_asset(const std::filesystem::path& assets_root, std::string_view name);
 
 // A 16-bit PCM WAV file of the clip's samples (clamped to -1..1).

@@ -1,7 +1,7 @@
 #pragma once
 // Audio in scene files: a clip field is written as the clip's asset name ("coin" for
-// assets/audio/coin.wav; "" for none), loaded through the current engine's mixer. Include this
-// header where a behaviour with clip fields registers them.
+// assets/audio/coin.wav or coin.ogg; "" for none), loaded through the current engine's mixer.
+// Include this header where a behaviour with clip fields registers them.
 
 #include <memory>
 #include <string>

@@ -56,8 +56,9 @@ class Mixer : public Subsystem {
     // The starts recorded since the last call, in order; may be empty.
     std::vector<Start> take_starts();
 
-    // The clip audio/<name>.wav of the assets folder (media_root), loaded on first use and kept;
-    // null when it cannot be loaded (the error naming the file is logged once per name).
+    // The clip audio/<name>.wav (or .ogg) of the assets folder (media_root), loaded on first
+    // use and kept; null when it cannot be loaded (the error naming the file is logged once per
+    // name).
     std::shared_ptr<const Audio_clip> clip(std::string_view name);
     // Drops the clips that nothing but this cache holds (and remembered failures).
     void release_unused() override;

@@ -507,6 +507,10 @@ bool Settings_store::in_memory() const {
     return impl_->db == nullptr;
 }
 
+bool Settings_store::saves_nothing() const {
+    return impl_->fallback;
+}
+
 const fs::path& Settings_store::path() const {
     return impl_->path;
 }

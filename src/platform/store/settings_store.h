@@ -40,6 +40,9 @@ public:
 
     // True when no file backs the store: made in memory, or opening its file failed.
     bool in_memory() const;
+    // True when save() can keep nothing: the store was opened read-only, or its file could not
+    // be opened or written (a store made in memory saves "nothing" by design and says false).
+    bool saves_nothing() const;
     // The file given to open(), made absolute; empty for a store made in memory.
     const std::filesystem::path& path() const;
 
