@@ -56,7 +56,8 @@ void register_widgets_types(platform::Type_registry& registry) {
         .method("Button_version", &On_object_button::Button_version)
         .method("On_and_Off", &On_object_button::On_and_Off);
 
-    registry.add<Unsaved_progress_notice>("Unsaved_progress_notice");
+    registry.add<Unsaved_progress_notice>("Unsaved_progress_notice")
+        .about("Shown only while the store can save nothing (a data folder that cannot be written)");
     registry.add<Version_manager>("Version_manager")
         .about("Writes the application's version into a label when it starts")
         .field("Version_text", &Version_manager::Version_text,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,9 @@ TEST(Level_validation, NamesWhatALevelLacksByObjectPath) {
 void write_level_1(Asset_folder& assets, const std::function<void(Json&)>& edit) {
     assets.copy_from(shipped_assets());
     assets.write_build({"Level_1"});
+    // A level the build does not list is an error of its own: the others go.
+    for (const char* other : {"Level_2", "Level_3", "Level_4", "Level_5", "Level_combat"})
+        std::filesystem::remove(assets.root() / "scenes" / (std::string(other) + ".json"));
     Json j = Json::parse(assets.read("scenes/Level_1.json"));
     edit(j);
     assets.write("scenes/Level_1.json", j.dump(1));
