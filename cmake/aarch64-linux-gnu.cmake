@@ -24,5 +24,9 @@ elseif(DEFINED ENV{XDG_CACHE_HOME})
 else()
   set(ragshot_cross_headers "$ENV{HOME}/.cache/ragshot/sources/arm64-headers")
 endif()
+# Their multiarch headers (SDL's _real_SDL_config.h, FFmpeg's avconfig.h) sit in the
+# architecture's own folder, which their pkg-config files leave to the compiler's default path.
+set(CMAKE_C_FLAGS_INIT "-isystem ${ragshot_cross_headers}/usr/include/aarch64-linux-gnu")
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${ragshot_cross_headers}/usr/include/aarch64-linux-gnu")
 set(ENV{PKG_CONFIG_LIBDIR}
   "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig:${ragshot_cross_headers}/usr/lib/aarch64-linux-gnu/pkgconfig")
