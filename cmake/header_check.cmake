@@ -4,11 +4,17 @@
 # a unity batch may happen to provide) fails here instead of in someone's unbatched build.
 add_custom_target(header_check)
 
-# ragshot_header_check(TARGET DIR...) checks the headers under each DIR with TARGET's flags.
+# ragshot_header_check(TARGET [FLAT] DIR...) checks the headers under each DIR with TARGET's
+# flags; FLAT takes only the DIRs' own headers, not those of their sub-folders.
 function(ragshot_header_check target)
+  cmake_parse_arguments(PARSE_ARGV 1 check "FLAT" "" "")
   set(units)
-  foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/*.h")
+  foreach(dir IN LISTS check_UNPARSED_ARGUMENTS)
+    if(check_FLAT)
+      file(GLOB headers CONFIGURE_DEPENDS "${dir}/*.h")
+    else()
+      file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/*.h")
+    endif()
     foreach(header IN LISTS headers)
       file(RELATIVE_PATH name "${CMAKE_SOURCE_DIR}" "${header}")
       set(unit "${CMAKE_BINARY_DIR}/header_check/${name}.cpp")
